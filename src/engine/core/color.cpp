@@ -1,0 +1,86 @@
+#include "engine/core/color.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+namespace {
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+std::optional<Color> Color::from_hex(std::string_view text) {
+  if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+  if (text.size() != 6) return std::nullopt;
+  float ch[3];
+  for (int i = 0; i < 3; ++i) {
+    int hi = hex_digit(text[2 * i]), lo = hex_digit(text[2 * i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    ch[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  return Color(ch[0], ch[1], ch[2], 1.0f);
+}
+
+Color Color::hex(std::string_view text) { return from_hex(text).value_or(colors::white); }
+
+float Color::v() const { return std::max({r, g, b}); }
+
+float Color::s() const {
+  float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+  if (mx <= 0.0f || mx == mn) return 0.0f;
+  return (mx - mn) / mx;
+}
+
+float Color::h() const {
+  float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+  float d = mx - mn;
+  if (d == 0.0f) return 0.0f;
+  float h;
+  if (mx == r)
+    h = (g - b) / d + (g < b ? 6.0f : 0.0f);
+  else if (mx == g)
+    h = (b - r) / d + 2.0f;
+  else
+    h = (r - g) / d + 4.0f;
+  h /= 6.0f;
+  if (h >= 1.0f) h -= 1.0f;
+  return h;
+}
+
+Color Color::from_hsv(float h, float s, float v, float a) {
+  h = h - std::floor(h);
+  float h6 = h * 6.0f;
+  int i = static_cast<int>(h6);
+  float f = h6 - static_cast<float>(i);
+  float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
+  switch (i % 6) {
+    case 0: return {v, t, p, a};
+    case 1: return {q, v, p, a};
+    case 2: return {p, v, t, a};
+    case 3: return {p, q, v, a};
+    case 4: return {t, p, v, a};
+    default: return {v, p, q, a};
+  }
+}
+
+void Color::set_h(float nh) { *this = from_hsv(nh, s(), v(), a); }
+void Color::set_s(float ns) { *this = from_hsv(h(), ns, v(), a); }
+void Color::set_v(float nv) { *this = from_hsv(h(), s(), nv, a); }
+
+std::string Color::to_hex() const {
+  auto byte = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(r), byte(g), byte(b));
+  return buf;
+}
+
+void PrintTo(const Color& c, std::ostream* os) {
+  *os << "Color(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+}  // namespace engine
