@@ -5,3 +5,8 @@
 #include "engine/core/resources.hpp"
 
 std::span<const engine::Resource> velmo_assets();
+
+namespace game {
+// Makes the embedded files known to the engine's resource lookup; safe to call often.
+void ensure_assets();
+}  // namespace game
