@@ -1,0 +1,160 @@
+#include "engine/io/atomic_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+namespace engine::io {
+namespace {
+
+// Owns a file descriptor; closing is explicit where its result matters.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { close(); }
+  int get() const { return fd_; }
+  void reset(int fd) {
+    close();
+    fd_ = fd;
+  }
+  bool valid() const { return fd_ >= 0; }
+  bool close() {
+    if (fd_ < 0) return true;
+    // On Linux the descriptor is gone even when close reports EINTR; never retry.
+    const bool ok = ::close(fd_) == 0;
+    fd_ = -1;
+    return ok;
+  }
+
+ private:
+  int fd_;
+};
+
+bool write_all(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool fsync_retry(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+// A name beside the target that no other writer picks: two saves racing in one
+// process or in two processes each get their own temporary, and O_EXCL catches the rest.
+std::string temp_name(const std::string& base, unsigned attempt) {
+  static std::atomic<unsigned long> counter{0};
+  const auto ticks = static_cast<unsigned long long>(
+      std::chrono::steady_clock::now().time_since_epoch().count());
+  char suffix[80];
+  std::snprintf(suffix, sizeof suffix, ".tmp.%ld.%lu.%llx.%u", static_cast<long>(::getpid()),
+                counter.fetch_add(1, std::memory_order_relaxed), ticks, attempt);
+  return "." + base + suffix;
+}
+
+bool write_file_atomic_impl(const std::filesystem::path& file, std::string_view bytes) {
+  const std::string base = file.filename().string();
+  if (base.empty() || base == "." || base == "..") return false;
+  const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+
+  std::filesystem::path temp;
+  Fd out;
+  for (unsigned attempt = 0; attempt < 8 && !out.valid(); ++attempt) {
+    temp = dir / temp_name(base, attempt);
+    out.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!out.valid() && errno != EEXIST) return false;
+  }
+  if (!out.valid()) return false;
+
+  // From here on a failure must take the temporary with it.
+  struct TempGuard {
+    const std::filesystem::path& path;
+    bool armed = true;
+    ~TempGuard() {
+      if (armed) ::unlink(path.c_str());
+    }
+  } guard{temp};
+
+  if (!write_all(out.get(), bytes)) return false;
+  if (!fsync_retry(out.get())) return false;
+  if (!out.close()) return false;
+  if (::rename(temp.c_str(), file.c_str()) != 0) return false;
+  guard.armed = false;
+
+  // The rename is only durable once the directory entry is on disk. Some filesystems
+  // cannot fsync a directory at all; that is no reason to call the save failed.
+  Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!d.valid()) return false;
+  if (!fsync_retry(d.get()) && errno != EINVAL && errno != ENOTSUP) return false;
+  return true;
+}
+
+std::optional<std::string> read_file_impl(const std::filesystem::path& file,
+                                          std::size_t max_bytes) {
+  // O_NONBLOCK keeps a FIFO at the path from hanging the game; it does nothing to a
+  // regular file, and anything else is refused below.
+  Fd in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!in.valid()) return std::nullopt;
+  struct stat st {};
+  if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > max_bytes) {
+    return std::nullopt;
+  }
+
+  std::string text;
+  text.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[64 * 1024];
+  // The file may grow after fstat; asking for one byte past the limit tells.
+  for (;;) {
+    const std::size_t room = max_bytes - text.size();
+    const std::size_t want = room < sizeof buffer ? room + 1 : sizeof buffer;
+    const ssize_t n = ::read(in.get(), buffer, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (static_cast<std::size_t>(n) > room) return std::nullopt;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+}  // namespace
+
+bool write_file_atomic(const std::filesystem::path& file, std::string_view bytes) {
+  try {
+    return write_file_atomic_impl(file, bytes);
+  } catch (...) {  // only allocation can throw here; a save must not take the game down
+    return false;
+  }
+}
+
+std::optional<std::string> read_file(const std::filesystem::path& file, std::size_t max_bytes) {
+  try {
+    return read_file_impl(file, max_bytes);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace engine::io
