@@ -26,7 +26,7 @@ static_assert(kSaltBytes == 16 && kNonceBytes == 24 && kTagBytes == 16,
 // Key stretching cost. The progress file is not a secret vault: the password is a build
 // setting shipped inside the game, so a costly KDF would only slow every save and load
 // (the game saves after each level) without keeping out anyone who has the binary.
-// Argon2id with 2 passes over 4 MiB costs a few milliseconds, even on a slow phone.
+// Argon2id with 2 passes over 4 MiB costs about 5 ms per save or load on a desktop.
 // These numbers are part of the file format: changing them needs a new magic.
 constexpr unsigned long long kOpsLimit = 2;
 constexpr std::size_t kMemLimit = 4u << 20;
