@@ -1,1 +1,53 @@
 #include "support/harness.hpp"
+
+#include <cstdlib>
+#include <random>
+
+#include "game/app/setup.hpp"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+  std::random_device rd;
+  auto base = std::filesystem::temp_directory_path();
+  for (;;) {
+    path = base / ("velmo-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::error_code ec;
+    if (std::filesystem::create_directories(path, ec)) break;
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(path, ec);
+}
+
+engine::AppOptions headless_options(const std::filesystem::path& data_dir, int w, int h) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  ::unsetenv("DISPLAY");
+  engine::AppOptions o = game::app_options();
+  o.headless = true;
+  o.virtual_clock = true;
+  o.data_dir = data_dir;
+  o.window_w = w;
+  o.window_h = h;
+  return o;
+}
+
+TestApp::TestApp(bool with_game, int w, int h) : TestApp(std::filesystem::path{}, with_game, w, h) {}
+
+TestApp::TestApp(const std::filesystem::path& data_dir, bool with_game, int w, int h) {
+  app = std::make_unique<engine::App>(headless_options(data_dir.empty() ? dir.path : data_dir, w, h));
+  if (with_game) {
+    game::StartOptions s;
+    s.first_screen = false;
+    game::install(*app, s);
+  }
+  drive = std::make_unique<engine::Driver>(*app);
+}
+
+}  // namespace testing_support

@@ -1,2 +1,33 @@
-// Test harness: a headless App on the virtual clock, stepped frame by frame.
+// Test harness: a headless App on the virtual clock (60 frames a second), with a driver
+// for pointer input and a fresh data directory of its own.
 #pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app.hpp"
+#include "engine/driver.hpp"
+
+namespace testing_support {
+
+// A temporary directory removed when the object goes.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::filesystem::path path;
+};
+
+engine::AppOptions headless_options(const std::filesystem::path& data_dir, int w = 720, int h = 1280);
+
+struct TestApp {
+  // `with_game`: install the game (layouts, process-wide objects) without opening a screen.
+  explicit TestApp(bool with_game = false, int w = 720, int h = 1280);
+  explicit TestApp(const std::filesystem::path& data_dir, bool with_game = true, int w = 720, int h = 1280);
+  TempDir dir;
+  std::unique_ptr<engine::App> app;
+  std::unique_ptr<engine::Driver> drive;
+};
+
+}  // namespace testing_support

@@ -62,14 +62,13 @@ class Parser {
       lines.push_back(text.substr(start, nl - start));
       start = nl + 1;
     }
-    bool told_cr = false;
+    int first_cr = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       line_no_ = static_cast<int>(i) + 1;
       std::string_view line = lines[i];
       if (!line.empty() && line.back() == '\r') {
-        // Read on, so one setting of the editor gives one message, not one per line.
-        if (!told_cr) file_error("lines end with CR LF; save the file with LF line ends");
-        told_cr = true;
+        // Read on: one setting of the editor deserves one message, not one per line.
+        if (!first_cr) first_cr = line_no_;
         line.remove_suffix(1);
       }
       feed(line);
@@ -77,6 +76,10 @@ class Parser {
     if (in_record_) {
       level_error("the file ends before this level's 'end'");
       in_record_ = false;
+    }
+    if (first_cr) {
+      line_no_ = first_cr;
+      file_error("lines end with CR LF; save the file with LF line ends");
     }
     if (!seen_content_) {
       line_no_ = 1;
@@ -215,7 +218,10 @@ class Parser {
   void record_line(std::string_view line) {
     auto key = key_of(line);
     if (!key) {
-      level_error("unexpected line " + in_quotes(line));
+      if (cur_.next == kEnd && cur_.rows == kRows)
+        level_error("expected 'end' after the 8 grid rows, found " + in_quotes(line));
+      else
+        level_error("unexpected line " + in_quotes(line));
       return;
     }
     if (*key < cur_.next) {

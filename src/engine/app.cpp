@@ -1,0 +1,303 @@
+#include "engine/app.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/io/png.hpp"
+#include "engine/platform/backend.hpp"
+
+namespace engine {
+
+Vec2 expand_logical_size(int w, int h) {
+  if (w <= 0 || h <= 0) return kDesignSize;
+  float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  float scale = std::min(fw / kDesignSize.x, fh / kDesignSize.y);
+  return {std::round(fw / scale), std::round(fh / scale)};
+}
+
+App::App(AppOptions options) : options_(std::move(options)), backend_(make_sdl_backend()), root_(std::make_unique<Element>("root")) {
+  int w = options_.window_w, h = options_.window_h;
+  if (!backend_->init(options_, w, h)) {
+    w = options_.window_w;
+    h = options_.window_h;
+  }
+  window_w_ = w;
+  window_h_ = h;
+  logical_ = expand_logical_size(w, h);
+  root_->set_size(logical_);
+  now_ = options_.virtual_clock ? 0.0 : backend_->clock_seconds();
+  last_frame_ = now_;
+  root_->attach_root(this);
+  randomize();
+}
+
+App::~App() {
+  // Elements go before the backend that their sounds and fonts live in.
+  scene_ = nullptr;
+  pressed_ = nullptr;
+  root_.reset();
+}
+
+void App::register_layout(std::string path, Builder builder) { layouts_[std::move(path)] = std::move(builder); }
+
+bool App::has_layout(std::string_view path) const { return layouts_.find(path) != layouts_.end(); }
+
+std::unique_ptr<Element> App::instance(std::string_view path) {
+  auto it = layouts_.find(path);
+  if (it == layouts_.end()) return nullptr;
+  return it->second(*this);
+}
+
+bool App::change_scene(std::string_view path) {
+  if (!has_layout(path)) return false;
+  next_scene_ = std::string(path);
+  return true;
+}
+
+void App::randomize() {
+  // The clock decides the seed; on the virtual clock that makes every run repeatable,
+  // and the seed option varies it.
+  double t = options_.virtual_clock ? now_ : static_cast<double>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::uint64_t s = static_cast<std::uint64_t>(t * 1000003.0) ^ (options_.seed * 0x9E3779B97F4A7C15ull) ^ (++seed_counter_ << 32);
+  random_.seed(s);
+}
+
+TextService& App::text() { return *backend_; }
+AudioService& App::audio() { return *backend_; }
+
+void App::set_master_mute(bool m) {
+  muted_ = m;
+  backend_->set_master_mute(m);
+}
+
+std::filesystem::path App::data_dir() const {
+  if (options_.data_dir) return *options_.data_dir;
+  return backend_->pref_path(options_.org, options_.title);
+}
+
+Font* App::make_font(Element& owner, int size, std::string file) {
+  return owner.keep(std::make_unique<Font>(backend_.get(), size, std::move(file)));
+}
+
+void App::forget(Element* e) {
+  if (pressed_ == e) pressed_ = nullptr;
+  to_free_.erase(std::remove(to_free_.begin(), to_free_.end(), e), to_free_.end());
+  if (scene_ == e) scene_ = nullptr;
+}
+
+void App::block(int ms) {
+  if (ms <= 0) return;
+  if (options_.virtual_clock) {
+    now_ += ms / 1000.0;
+  } else {
+    backend_->delay(ms);
+    backend_->flush_pointer_events();
+  }
+}
+
+void App::apply_resize(int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  window_w_ = w;
+  window_h_ = h;
+  Vec2 next = expand_logical_size(w, h);
+  bool changed = next != logical_;
+  logical_ = next;
+  root_->set_size(logical_);
+  if (scene_) scene_->set_size(logical_);
+  root_->apply_anchors();
+  if (changed) window_resized.emit(logical_);
+}
+
+namespace {
+struct Candidate {
+  Element* e;
+  int layer, z, order;
+};
+
+void collect(const Element* e, std::vector<Candidate>& out, int& order, bool want_pointer) {
+  if (!e->visible()) return;
+  if (!want_pointer || e->takes_pointer()) out.push_back({const_cast<Element*>(e), e->layer(), e->effective_z(), order});
+  ++order;
+  for (auto& c : e->children()) collect(c.get(), out, order, want_pointer);
+}
+
+void draw_tree(const Element* e, DrawList& out, int& order) {
+  if (!e->visible()) return;
+  Color tint = e->global_modulate();
+  if (tint.a > 0.0f) {
+    DrawCmd base;
+    base.layer = e->layer();
+    base.z = e->effective_z();
+    base.order = order;
+    base.rect = e->global_rect();
+    base.color = tint;
+    e->draw(out, base);
+  }
+  ++order;
+  for (auto& c : e->children()) draw_tree(c.get(), out, order);
+}
+}  // namespace
+
+Element* App::hit_test(Vec2 p) const {
+  std::vector<Candidate> cands;
+  int order = 0;
+  collect(root_.get(), cands, order, true);
+  const Candidate* best = nullptr;
+  for (const Candidate& c : cands) {
+    if (!c.e->global_rect().contains(p)) continue;
+    if (!best || std::tie(c.layer, c.z, c.order) > std::tie(best->layer, best->z, best->order)) best = &c;
+  }
+  return best ? best->e : nullptr;
+}
+
+void App::build_draw_list(DrawList& out) const {
+  out.clear();
+  int order = 0;
+  draw_tree(root_.get(), out, order);
+  out.sort();
+}
+
+void App::dispatch(const InputEvent& e) {
+  switch (e.type) {
+    case InputEvent::Type::pointer_press: {
+      pointer_ = e.pos;
+      if (pointer_down_) break;  // one pointer: a second press without release is ignored
+      pointer_down_ = true;
+      if (Element* hit = hit_test(e.pos)) {
+        pressed_ = hit;
+        hit->pointer_pressed(e.pos);
+      }
+      break;
+    }
+    case InputEvent::Type::pointer_move: pointer_ = e.pos; break;
+    case InputEvent::Type::pointer_release: {
+      pointer_ = e.pos;
+      pointer_down_ = false;
+      if (Element* p = pressed_) {
+        pressed_ = nullptr;
+        bool inside = p->visible_in_tree() && p->global_rect().contains(e.pos);
+        p->pointer_released(e.pos, inside);
+      }
+      break;
+    }
+    case InputEvent::Type::back_request:
+      if (back_handler_) back_handler_();
+      break;
+    case InputEvent::Type::resize:
+      if (e.width > 0 && e.height > 0 && (e.width != window_w_ || e.height != window_h_)) {
+        backend_->set_window_size(e.width, e.height);
+        apply_resize(e.width, e.height);
+      }
+      break;
+    case InputEvent::Type::hidden: hidden_ = true; break;
+    case InputEvent::Type::shown: hidden_ = false; break;
+    case InputEvent::Type::quit: quit_ = true; break;
+  }
+}
+
+namespace {
+void process_tree(Element* e, double dt) {
+  if (e->queued_for_removal()) return;
+  e->process(dt);
+  std::vector<Element*> kids;
+  kids.reserve(e->children().size());
+  for (auto& c : e->children()) kids.push_back(c.get());
+  for (Element* c : kids)
+    if (c->parent() == e) process_tree(c, dt);
+}
+}  // namespace
+
+void App::end_of_frame() {
+  while (!to_free_.empty()) {
+    Element* e = to_free_.front();
+    to_free_.erase(to_free_.begin());
+    if (Element* p = e->parent()) {
+      std::unique_ptr<Element> gone = p->take_child(e);
+    }
+  }
+  if (next_scene_) {
+    std::string path = std::move(*next_scene_);
+    next_scene_.reset();
+    if (scene_) {
+      Element* old = scene_;
+      std::unique_ptr<Element> gone = root_->take_child(old);
+      scene_ = nullptr;
+      gone.reset();
+    }
+    pressed_ = nullptr;
+    pointer_down_ = false;
+    std::unique_ptr<Element> next = instance(path);
+    if (next) {
+      next->set_size(logical_);
+      scene_ = next.get();
+      scene_path_ = path;
+      root_->add_child(std::move(next));
+      scene_->apply_anchors();
+    }
+    awake_ = true;
+  }
+}
+
+void App::step() {
+  if (options_.virtual_clock)
+    now_ += 1.0 / 60.0;
+  else
+    now_ = backend_->clock_seconds();
+  double dt = std::max(0.0, now_ - last_frame_);
+  last_frame_ = now_;
+  awake_ = false;
+
+  backend_->poll(pending_input_, logical_);
+  std::vector<InputEvent> events;
+  events.swap(pending_input_);
+  for (const InputEvent& e : events) dispatch(e);
+  if (!events.empty() || pointer_down_) awake_ = true;
+
+  process_tree(root_.get(), dt);
+  end_of_frame();
+
+  if (!options_.headless && !hidden_) {
+    DrawList list;
+    build_draw_list(list);
+    backend_->render(list, logical_, true);
+  }
+  ++frame_;
+}
+
+int App::run() {
+  while (!quit_) {
+    if (!options_.virtual_clock && !awake_ && pending_input_.empty()) backend_->wait_for_event(hidden_ ? 1.0 : 0.5);
+    double start = backend_->clock_seconds();
+    step();
+    if (options_.headless && !options_.virtual_clock) {
+      // No vsync without a screen: keep to about 60 frames a second.
+      int ms = static_cast<int>(1000.0 / 60.0 - (backend_->clock_seconds() - start) * 1000.0);
+      if (ms > 0) backend_->delay(ms);
+    }
+  }
+  return 0;
+}
+
+bool App::screenshot(const std::filesystem::path& png) {
+  DrawList list;
+  build_draw_list(list);
+  backend_->render(list, logical_, false);
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  if (!backend_->read_pixels(rgba, w, h)) return false;
+  return io::write_png(png, w, h, rgba.data(), w * 4);
+}
+
+nlohmann::json App::state_json() const {
+  nlohmann::json out = nlohmann::json::object();
+  out["screen"] = scene_ ? nlohmann::json(scene_->name()) : nlohmann::json(nullptr);
+  out["layout"] = scene_path_;
+  out["size"] = {logical_.x, logical_.y};
+  out["frame"] = frame_;
+  out["time"] = now_;
+  for (auto& c : root_->children()) c->describe(out);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+// The App: the frame loop, the element tree with its current screen, the process-wide
+// objects, the clock (real, or virtual in tests), input dispatch, screen switching by
+// layout path at the frame boundary, and the platform services.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/element.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/plugins.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/services.hpp"
+#include "engine/widgets/font.hpp"
+
+namespace engine {
+
+class Backend;
+
+inline constexpr Vec2 kDesignSize{720, 1280};
+
+struct AppOptions {
+  bool headless = false;       // offscreen window, no presenting
+  bool virtual_clock = false;  // 60 frames a second of virtual time, no waiting
+  std::string title = "App";
+  std::string org = "app";
+  int window_w = 540, window_h = 960;  // window points
+  std::optional<std::filesystem::path> data_dir;  // overrides the per-user data directory
+  std::uint64_t seed = 0;  // mixed into every clock seed
+};
+
+class App : public Trackable {
+ public:
+  using Builder = std::function<std::unique_ptr<Element>(App&)>;
+
+  explicit App(AppOptions options = {});
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  const AppOptions& options() const { return options_; }
+
+  // ----- screens and layouts
+  void register_layout(std::string path, Builder builder);
+  bool has_layout(std::string_view path) const;
+  // A fresh element tree from a layout; nullptr when there is no such layout.
+  std::unique_ptr<Element> instance(std::string_view path);
+  template <class T>
+  std::unique_ptr<T> instance_as(std::string_view path) {
+    auto e = instance(path);
+    if (auto* t = dynamic_cast<T*>(e.get())) {
+      e.release();
+      return std::unique_ptr<T>(t);
+    }
+    return nullptr;
+  }
+  // Requests a switch; it happens at the end of the frame. False (and nothing happens)
+  // when no layout has that path.
+  bool change_scene(std::string_view path);
+  Element* current_scene() const { return scene_; }
+  std::string current_scene_path() const { return scene_path_; }
+  Element& root() { return *root_; }
+
+  // ----- process-wide objects: under the root, created before the first screen, never discarded
+  template <class T>
+  T* add_global(std::unique_ptr<T> obj) {
+    return root_->add_child(std::move(obj));
+  }
+  template <class T>
+  T* global_as(std::string_view name) const {
+    for (auto& c : root_->children())
+      if (c.get() != scene_ && c->name() == name) return dynamic_cast<T*>(c.get());
+    return nullptr;
+  }
+
+  // ----- frame loop
+  void step();  // one frame: input, process, removals, screen switch, draw
+  int run();    // until quit()
+  void quit() { quit_ = true; }
+  bool quitting() const { return quit_; }
+  // Stops the frame loop: no frame, no input during it.
+  void block(int ms);
+  double now() const { return now_; }
+  std::uint64_t frame() const { return frame_; }
+  // Something moves: the loop must not sleep waiting for events.
+  void keep_awake() { awake_ = true; }
+
+  // ----- input and window
+  void push_input(const InputEvent& e) { pending_input_.push_back(e); }
+  Vec2 pointer_position() const { return pointer_; }
+  bool pointer_down() const { return pointer_down_; }
+  Vec2 logical_size() const { return logical_; }
+  Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }
+  void set_back_handler(std::function<void()> h) { back_handler_ = std::move(h); }
+  Signal<Vec2> window_resized;
+
+  // ----- services
+  Random& random() { return random_; }
+  // Seeds the generator from the clock (and the seed option).
+  void randomize();
+  PluginRegistry& plugins() { return plugins_; }
+  TextService& text();
+  AudioService& audio();
+  void set_master_mute(bool m);
+  bool master_muted() const { return muted_; }
+  std::filesystem::path data_dir() const;
+  // A font owned by `owner` (it lives as long as that element).
+  Font* make_font(Element& owner, int size, std::string file = kDefaultFont);
+
+  // ----- output
+  bool screenshot(const std::filesystem::path& png);
+  nlohmann::json state_json() const;
+  void build_draw_list(DrawList& out) const;
+
+  // Used by elements.
+  void defer_free(Element* e) { to_free_.push_back(e); }
+  void forget(Element* e);
+
+ private:
+  void dispatch(const InputEvent& e);
+  void apply_resize(int w, int h);
+  void end_of_frame();
+  Element* hit_test(Vec2 p) const;
+
+  AppOptions options_;
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<Element> root_;
+  std::map<std::string, Builder, std::less<>> layouts_;
+  Element* scene_ = nullptr;
+  std::string scene_path_;
+  std::optional<std::string> next_scene_;
+  std::vector<Element*> to_free_;
+  std::vector<InputEvent> pending_input_;
+  Element* pressed_ = nullptr;  // the element holding the pointer
+  Vec2 pointer_{0, 0};
+  bool pointer_down_ = false;
+  Vec2 logical_ = kDesignSize;
+  int window_w_ = 0, window_h_ = 0;
+  double now_ = 0, last_frame_ = 0;
+  std::uint64_t frame_ = 0;
+  bool quit_ = false, awake_ = true, hidden_ = false, muted_ = false;
+  std::function<void()> back_handler_;
+  Random random_;
+  PluginRegistry plugins_;
+  std::uint64_t seed_counter_ = 0;
+};
+
+// The logical size for a window: the design size scaled to fit, grown along the longer side.
+Vec2 expand_logical_size(int window_w, int window_h);
+
+}  // namespace engine

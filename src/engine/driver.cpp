@@ -1,0 +1,201 @@
+#include "engine/driver.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace engine {
+
+void Driver::frames(int n) {
+  for (int i = 0; i < n && !app_.quitting(); ++i) app_.step();
+}
+
+void Driver::wait(double seconds) { frames(static_cast<int>(std::lround(seconds * 60.0))); }
+
+void Driver::press(Vec2 p) {
+  app_.push_input({InputEvent::Type::pointer_press, p});
+  frames(1);
+}
+
+void Driver::move(Vec2 p) {
+  app_.push_input({InputEvent::Type::pointer_move, p});
+  frames(1);
+}
+
+void Driver::release(Vec2 p) {
+  app_.push_input({InputEvent::Type::pointer_release, p});
+  frames(1);
+}
+
+void Driver::drag(Vec2 from, Vec2 to, double seconds) {
+  press(from);
+  int steps = std::max(1, static_cast<int>(std::lround(seconds * 60.0)));
+  for (int i = 1; i <= steps && !app_.quitting(); ++i) move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+  release(to);
+}
+
+Element* Driver::find_visible(std::string_view name) const {
+  auto visible_match = [&](Element* e) { return e && e->visible_in_tree() ? e : nullptr; };
+  if (name.find('/') != std::string_view::npos) {
+    if (Element* s = app_.current_scene())
+      if (Element* e = visible_match(s->get(name))) return e;
+    return visible_match(app_.root().get(name));
+  }
+  // Prefer a visible match anywhere in the tree, searching the current screen first.
+  std::function<Element*(Element*)> search = [&](Element* e) -> Element* {
+    for (auto& c : e->children()) {
+      if (!c->visible()) continue;
+      if (c->name() == name) return c.get();
+      if (Element* f = search(c.get())) return f;
+    }
+    return nullptr;
+  };
+  if (Element* s = app_.current_scene()) {
+    if (s->name() == name) return s;
+    if (Element* e = search(s)) return e;
+  }
+  return search(&app_.root());
+}
+
+bool Driver::tap(std::string_view name) {
+  Element* e = find_visible(name);
+  if (!e) return false;
+  Vec2 c = e->global_rect().center();
+  press(c);
+  release(c);
+  return true;
+}
+
+void Driver::back() {
+  app_.push_input({InputEvent::Type::back_request, {}});
+  frames(1);
+}
+
+void Driver::resize(int w, int h) {
+  InputEvent e{InputEvent::Type::resize, {}};
+  e.width = w;
+  e.height = h;
+  app_.push_input(e);
+  frames(1);
+}
+
+std::optional<double> ScriptRunner::number(const std::string& s) {
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+namespace {
+std::optional<std::string> need(const ScriptRunner::Args& a, std::size_t lo, std::size_t hi) {
+  if (a.size() < lo || a.size() > hi) {
+    return "expects " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) + " argument" +
+           (hi == 1 ? "" : "s") + ", got " + std::to_string(a.size());
+  }
+  return std::nullopt;
+}
+
+// Reads arguments as numbers; fills `out` or names the bad one.
+std::optional<std::string> numbers(const ScriptRunner::Args& a, std::vector<double>& out) {
+  out.clear();
+  for (const std::string& s : a) {
+    auto v = ScriptRunner::number(s);
+    if (!v) return "not a number: '" + s + "'";
+    out.push_back(*v);
+  }
+  return std::nullopt;
+}
+
+ScriptRunner::Command pointer(void (Driver::*fn)(Vec2)) {
+  return [fn](Driver& d, const ScriptRunner::Args& a, std::ostream&) -> std::optional<std::string> {
+    if (auto e = need(a, 2, 2)) return e;
+    std::vector<double> v;
+    if (auto e = numbers(a, v)) return e;
+    (d.*fn)({static_cast<float>(v[0]), static_cast<float>(v[1])});
+    return std::nullopt;
+  };
+}
+}  // namespace
+
+ScriptRunner::ScriptRunner() {
+  add("wait", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
+    if (auto e = need(a, 1, 1)) return e;
+    std::vector<double> v;
+    if (auto e = numbers(a, v)) return e;
+    if (v[0] < 0 || v[0] > 86400) return "seconds out of range: " + a[0];
+    d.wait(v[0]);
+    return std::nullopt;
+  });
+  add("press", pointer(&Driver::press));
+  add("move", pointer(&Driver::move));
+  add("release", pointer(&Driver::release));
+  add("drag", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
+    if (auto e = need(a, 4, 5)) return e;
+    std::vector<double> v;
+    if (auto e = numbers(a, v)) return e;
+    double secs = v.size() == 5 ? v[4] : 0.25;
+    if (secs < 0 || secs > 600) return "seconds out of range: " + a[4];
+    d.drag({static_cast<float>(v[0]), static_cast<float>(v[1])}, {static_cast<float>(v[2]), static_cast<float>(v[3])}, secs);
+    return std::nullopt;
+  });
+  add("tap", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
+    if (auto e = need(a, 1, 1)) return e;
+    if (!d.tap(a[0])) return "no visible element named '" + a[0] + "'";
+    return std::nullopt;
+  });
+  add("back", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
+    if (auto e = need(a, 0, 0)) return e;
+    d.back();
+    return std::nullopt;
+  });
+  add("resize", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
+    if (auto e = need(a, 2, 2)) return e;
+    std::vector<double> v;
+    if (auto e = numbers(a, v)) return e;
+    if (v[0] < 1 || v[1] < 1 || v[0] > 16384 || v[1] > 16384 || v[0] != std::floor(v[0]) || v[1] != std::floor(v[1]))
+      return "window size must be whole numbers from 1 to 16384";
+    d.resize(static_cast<int>(v[0]), static_cast<int>(v[1]));
+    return std::nullopt;
+  });
+  add("state", [](Driver& d, const Args& a, std::ostream& out) -> std::optional<std::string> {
+    if (auto e = need(a, 0, 0)) return e;
+    out << d.app().state_json().dump() << "\n" << std::flush;
+    return std::nullopt;
+  });
+  add("screenshot", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
+    if (auto e = need(a, 1, 1)) return e;
+    if (!d.app().screenshot(a[0])) return "could not write screenshot '" + a[0] + "'";
+    return std::nullopt;
+  });
+  add("quit", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
+    if (auto e = need(a, 0, 0)) return e;
+    d.app().quit();
+    return std::nullopt;
+  });
+}
+
+int ScriptRunner::run(Driver& d, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::string line;
+  int number = 0;
+  while (!d.app().quitting() && std::getline(in, line)) {
+    ++number;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    Args args;
+    std::string cmd, w;
+    if (!(words >> cmd)) continue;
+    while (words >> w) args.push_back(w);
+    auto it = commands_.find(cmd);
+    if (it == commands_.end()) {
+      err << "script line " << number << ": unknown command '" << cmd << "'\n";
+      return 2;
+    }
+    if (auto e = it->second(d, args, out)) {
+      err << "script line " << number << ": " << cmd << ": " << *e << "\n";
+      return 2;
+    }
+  }
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// Drives a running App the way a person does: pointer presses, moves, drags, taps on
+// named elements, back requests, resizes, and waiting on the clock. The scripting
+// interface (--script) and the tests both use it; the game adds its own commands.
+#pragma once
+#include <functional>
+#include <istream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/app.hpp"
+
+namespace engine {
+
+class Driver {
+ public:
+  explicit Driver(App& app) : app_(app) {}
+  App& app() { return app_; }
+
+  void frames(int n);
+  void wait(double seconds);
+  void press(Vec2 p);
+  void move(Vec2 p);
+  void release(Vec2 p);
+  // Press, move in steps (one a frame) over `seconds`, release.
+  void drag(Vec2 from, Vec2 to, double seconds = 0.25);
+  // Press and release at the centre of the visible element with this name or path.
+  bool tap(std::string_view name_or_path);
+  void back();
+  void resize(int w, int h);
+
+  // The visible element under the current screen (or anywhere) with this name or path.
+  Element* find_visible(std::string_view name_or_path) const;
+
+ private:
+  App& app_;
+};
+
+// The line-based scripting interface: one command a line, '#' starts a comment.
+class ScriptRunner {
+ public:
+  using Args = std::vector<std::string>;
+  // A command returns an error message, or nothing on success.
+  using Command = std::function<std::optional<std::string>(Driver&, const Args&, std::ostream& out)>;
+
+  ScriptRunner();
+  void add(std::string name, Command c) { commands_[std::move(name)] = std::move(c); }
+  // Runs to the end of the script or a quit; returns the exit code (0, or 2 on an error).
+  int run(Driver& d, std::istream& in, std::ostream& out, std::ostream& err);
+
+  static std::optional<double> number(const std::string& s);
+
+ private:
+  std::map<std::string, Command, std::less<>> commands_;
+};
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+#include "engine/platform/procedural.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+
+namespace engine {
+namespace {
+
+struct Px {
+  float r, g, b, a;
+};
+
+using Shape = std::function<Px(float x, float y)>;  // x, y in 0..1 of the texture box
+
+// Supersampled rendering: 4 × 4 samples a pixel keep every edge smooth.
+std::vector<std::uint8_t> render(int w, int h, const Shape& shape) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4, 0);
+  const int n = 4;
+  for (int py = 0; py < h; ++py) {
+    for (int px = 0; px < w; ++px) {
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int sy = 0; sy < n; ++sy)
+        for (int sx = 0; sx < n; ++sx) {
+          float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / n) / static_cast<float>(w);
+          float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / n) / static_cast<float>(h);
+          Px p = shape(x, y);
+          r += p.r * p.a;
+          g += p.g * p.a;
+          b += p.b * p.a;
+          a += p.a;
+        }
+      std::size_t i = (static_cast<std::size_t>(py) * w + px) * 4;
+      float inv = a > 0 ? 1.0f / a : 0.0f;
+      out[i + 0] = static_cast<std::uint8_t>(std::clamp(r * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
+      out[i + 1] = static_cast<std::uint8_t>(std::clamp(g * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
+      out[i + 2] = static_cast<std::uint8_t>(std::clamp(b * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
+      out[i + 3] = static_cast<std::uint8_t>(std::clamp(a / (n * n), 0.0f, 1.0f) * 255.0f + 0.5f);
+    }
+  }
+  return out;
+}
+
+Px grey(float v, float a = 1) { return {v, v, v, a}; }
+const Px kNone{0, 0, 0, 0};
+
+// Rounded rectangle in pixel units, radius rad.
+bool in_rounded(float x, float y, float w, float h, float rad) {
+  float cx = std::clamp(x, rad, w - rad), cy = std::clamp(y, rad, h - rad);
+  float dx = x - cx, dy = y - cy;
+  return x >= 0 && y >= 0 && x <= w && y <= h && dx * dx + dy * dy <= rad * rad;
+}
+
+bool in_polygon(const std::vector<std::pair<float, float>>& poly, float x, float y) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    auto [xi, yi] = poly[i];
+    auto [xj, yj] = poly[j];
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+  }
+  return in;
+}
+
+std::vector<std::pair<float, float>> star_points(float cx, float cy, float outer, float inner) {
+  std::vector<std::pair<float, float>> p;
+  for (int i = 0; i < 10; ++i) {
+    float ang = -std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
+    float r = (i % 2 == 0) ? outer : inner;
+    p.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
+  }
+  return p;
+}
+
+float dist_to_segment(float px, float py, float ax, float ay, float bx, float by) {
+  float vx = bx - ax, vy = by - ay;
+  float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+  float dx = px - (ax + t * vx), dy = py - (ay + t * vy);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+Px hsv(float h, float s, float v) {
+  h = h - std::floor(h);
+  int i = static_cast<int>(h * 6);
+  float f = h * 6 - static_cast<float>(i);
+  float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  switch (i % 6) {
+    case 0: return {v, t, p, 1};
+    case 1: return {q, v, p, 1};
+    case 2: return {p, v, t, 1};
+    case 3: return {p, q, v, 1};
+    case 4: return {t, p, v, 1};
+    default: return {v, p, q, 1};
+  }
+}
+
+Shape icon(const std::string& name, float w, float h) {
+  float s = std::min(w, h);
+  float ox = (w - s) / 2 / w, oy = (h - s) / 2 / h;
+  auto norm = [=](float x, float y) { return std::pair<float, float>{(x - ox) * w / s, (y - oy) * h / s}; };
+  const float stroke = 0.09f;
+  if (name == "play")
+    return [=](float x, float y) {
+      auto [u, v] = norm(x, y);
+      return in_polygon({{0.3f, 0.2f}, {0.3f, 0.8f}, {0.82f, 0.5f}}, u, v) ? grey(1) : kNone;
+    };
+  if (name == "back")
+    return [=](float x, float y) {
+      auto [u, v] = norm(x, y);
+      bool head = dist_to_segment(u, v, 0.25f, 0.5f, 0.5f, 0.25f) < stroke || dist_to_segment(u, v, 0.25f, 0.5f, 0.5f, 0.75f) < stroke;
+      bool shaft = dist_to_segment(u, v, 0.27f, 0.5f, 0.78f, 0.5f) < stroke;
+      return head || shaft ? grey(1) : kNone;
+    };
+  if (name == "home")
+    return [=](float x, float y) {
+      auto [u, v] = norm(x, y);
+      bool roof = in_polygon({{0.5f, 0.14f}, {0.88f, 0.5f}, {0.12f, 0.5f}}, u, v);
+      bool body = u > 0.22f && u < 0.78f && v >= 0.46f && v < 0.84f;
+      bool door = u > 0.43f && u < 0.57f && v > 0.6f && v < 0.84f;
+      return (roof || body) && !door ? grey(1) : kNone;
+    };
+  if (name == "retry")
+    return [=](float x, float y) {
+      auto [u, v] = norm(x, y);
+      float dx = u - 0.5f, dy = v - 0.52f;
+      float r = std::sqrt(dx * dx + dy * dy);
+      float ang = std::atan2(dy, dx);
+      bool arc = std::abs(r - 0.28f) < stroke && !(ang < -0.6f && ang > -1.9f);
+      bool head = in_polygon({{0.53f, 0.1f}, {0.72f, 0.25f}, {0.5f, 0.38f}}, u, v);
+      return arc || head ? grey(1) : kNone;
+    };
+  if (name == "sound_on" || name == "sound_off")
+    return [=](float x, float y) {
+      auto [u, v] = norm(x, y);
+      bool body = in_polygon({{0.14f, 0.38f}, {0.3f, 0.38f}, {0.5f, 0.2f}, {0.5f, 0.8f}, {0.3f, 0.62f}, {0.14f, 0.62f}}, u, v);
+      bool extra = false;
+      if (name == "sound_on") {
+        float dx = u - 0.5f, dy = v - 0.5f;
+        float r = std::sqrt(dx * dx + dy * dy);
+        bool right = dx > 0.05f && std::abs(dy) < dx * 1.1f;
+        extra = right && (std::abs(r - 0.2f) < 0.045f || std::abs(r - 0.34f) < 0.045f);
+      } else {
+        extra = dist_to_segment(u, v, 0.62f, 0.36f, 0.88f, 0.64f) < 0.055f ||
+                dist_to_segment(u, v, 0.62f, 0.64f, 0.88f, 0.36f) < 0.055f;
+      }
+      return body || extra ? grey(1) : kNone;
+    };
+  if (name == "huesort")
+    // Rainbow bars climbing in hue order: the board sorted by colour.
+    return [=](float x, float y) {
+      auto [u, v] = norm(x, y);
+      for (int i = 0; i < 5; ++i) {
+        float x0 = 0.12f + static_cast<float>(i) * 0.155f;
+        float top = 0.68f - static_cast<float>(i) * 0.11f;
+        if (in_rounded((u - x0) * 100, (v - top) * 100, 12, (0.86f - top) * 100, 4)) {
+          Px c = hsv(0.83f - static_cast<float>(i) * 0.19f, 0.55f, 1.0f);
+          return c;
+        }
+      }
+      return kNone;
+    };
+  if (name == "lock")
+    return [=](float x, float y) {
+      auto [u, v] = norm(x, y);
+      bool body = in_rounded((u - 0.24f) * 100, (v - 0.45f) * 100, 52, 40, 8);
+      float dx = u - 0.5f, dy = v - 0.45f;
+      bool shackle = dy < 0 && std::abs(std::sqrt(dx * dx + dy * dy) - 0.17f) < 0.05f;
+      return body || shackle ? grey(1) : kNone;
+    };
+  return [](float, float) { return grey(1); };
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> paint_texture(std::string_view spec_view, int w, int h) {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  std::string spec(spec_view);
+  std::string kind = spec.substr(0, spec.find(':'));
+  std::string arg = spec.find(':') == std::string::npos ? "" : spec.substr(spec.find(':') + 1);
+  float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  float shorter = std::min(fw, fh);
+  auto num = [&](float fallback) { return arg.empty() ? fallback : std::strtof(arg.c_str(), nullptr); };
+
+  if (kind == "rounded" || kind == "tile" || kind == "panel") {
+    float rad = std::clamp(num(kind == "panel" ? 0.08f : 0.22f), 0.0f, 0.5f) * shorter;
+    return render(w, h, [=](float x, float y) {
+      float X = x * fw, Y = y * fh;
+      if (!in_rounded(X, Y, fw, fh, rad)) return kNone;
+      if (kind == "rounded") return grey(1);
+      if (kind == "panel") {
+        bool inner = in_rounded(X - 3, Y - 3, fw - 6, fh - 6, std::max(0.0f, rad - 3));
+        return inner ? grey(1) : grey(0.86f);
+      }
+      // A tile: soft bevel, lighter at the top, a touch darker at the bottom.
+      float edge = std::min({X, Y, fw - X, fh - Y});
+      float shade = 1.0f - 0.10f * y;
+      if (edge < shorter * 0.06f) shade *= (Y < fh * 0.5f) ? 1.0f : 0.9f;
+      return grey(std::min(1.0f, shade));
+    });
+  }
+  if (kind == "disc")
+    return render(w, h, [](float x, float y) {
+      float dx = x - 0.5f, dy = y - 0.5f;
+      return dx * dx + dy * dy <= 0.25f ? grey(1) : kNone;
+    });
+  if (kind == "ring") {
+    float t = std::clamp(num(0.15f), 0.01f, 1.0f);
+    return render(w, h, [=](float x, float y) {
+      float dx = x - 0.5f, dy = y - 0.5f, r = std::sqrt(dx * dx + dy * dy);
+      return r <= 0.5f && r >= 0.5f * (1 - t) ? grey(1) : kNone;
+    });
+  }
+  if (kind == "ball")
+    return render(w, h, [](float x, float y) {
+      float dx = x - 0.5f, dy = y - 0.5f, r2 = dx * dx + dy * dy;
+      if (r2 > 0.25f) return kNone;
+      // Lit from the top left: brightest there, gently darker toward the rim.
+      float lx = x - 0.38f, ly = y - 0.34f;
+      float shade = 1.0f - 0.55f * std::sqrt(lx * lx + ly * ly);
+      float rim = std::sqrt(r2) / 0.5f;
+      shade -= 0.12f * std::pow(rim, 6.0f);
+      return grey(std::clamp(shade + 0.12f, 0.55f, 1.0f));
+    });
+  if (kind == "shine")
+    // The soft white highlight laid over a ball, untinted.
+    return render(w, h, [](float x, float y) {
+      float dx = (x - 0.36f) / 0.2f, dy = (y - 0.3f) / 0.13f;
+      float d = dx * dx + dy * dy;
+      if (d >= 1) return kNone;
+      return grey(1, 0.75f * (1 - d) * (1 - d));
+    });
+  if (kind == "glow")
+    return render(w, h, [](float x, float y) {
+      float dx = x - 0.5f, dy = y - 0.5f, r = std::sqrt(dx * dx + dy * dy) / 0.5f;
+      if (r >= 1) return kNone;
+      return grey(1, (1 - r) * (1 - r));
+    });
+  if (kind == "star") {
+    auto pts = star_points(0.5f, 0.53f, 0.48f, 0.21f);
+    return render(w, h, [pts](float x, float y) {
+      if (!in_polygon(pts, x, y)) return kNone;
+      float shade = 1.0f - 0.25f * y;
+      return grey(shade);
+    });
+  }
+  if (kind == "icon") return render(w, h, icon(arg, fw, fh));
+  return render(w, h, [](float, float) { return grey(1); });
+}
+
+}  // namespace engine

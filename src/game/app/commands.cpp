@@ -1,0 +1,22 @@
+#include "game/app/commands.hpp"
+
+#include <algorithm>
+
+#include "game/assets.hpp"
+#include "game/levels/catalogue.hpp"
+
+namespace game {
+
+bool is_level_family(std::string_view key) {
+  return std::find(kFamilies.begin(), kFamilies.end(), key) != kFamilies.end();
+}
+
+int dump_levels(std::ostream& out) {
+  ensure_assets();
+  out << dump_catalogue_json() << "\n";
+  return 0;
+}
+
+void add_script_commands(engine::ScriptRunner&) {}
+
+}  // namespace game

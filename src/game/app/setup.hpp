@@ -1,0 +1,23 @@
+// Puts the game into an App: the embedded files, the layouts by path, the process-wide
+// objects, the back request handler and the first screen.
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/app.hpp"
+
+namespace game {
+
+struct StartOptions {
+  std::optional<std::pair<std::string, int>> level;  // open this level directly
+  bool demo_ads = false;
+  bool dump_levels = false;
+  bool first_screen = true;  // tests may build an App without opening a screen
+};
+
+engine::AppOptions app_options();
+void install(engine::App& app, const StartOptions& start = {});
+const char* first_screen();
+
+}  // namespace game
