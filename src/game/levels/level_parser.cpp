@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,20 +53,13 @@ class Parser {
   explicit Parser(std::string_view file_label) : fixed_label_(file_label) {}
 
   ParseResult run(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0; start <= text.size();) {
-      std::size_t nl = text.find('\n', start);
-      if (nl == std::string_view::npos) {
-        if (start < text.size()) lines.push_back(text.substr(start));
-        break;
-      }
-      lines.push_back(text.substr(start, nl - start));
-      start = nl + 1;
-    }
     int first_cr = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      line_no_ = static_cast<int>(i) + 1;
-      std::string_view line = lines[i];
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t nl = text.find('\n', start);
+      if (nl == std::string_view::npos) nl = text.size();
+      std::string_view line = text.substr(start, nl - start);
+      start = nl + 1;
+      ++line_no_;
       if (!line.empty() && line.back() == '\r') {
         // Read on: one setting of the editor deserves one message, not one per line.
         if (!first_cr) first_cr = line_no_;
@@ -89,6 +83,12 @@ class Parser {
   }
 
  private:
+  static std::array<std::int8_t, 128> no_slots() {
+    std::array<std::int8_t, 128> a;
+    a.fill(-1);
+    return a;
+  }
+
   struct Pending {
     std::string title;            // "level 7" as written, for messages
     std::optional<int> number;    // nullopt when the level line is broken
@@ -99,10 +99,34 @@ class Parser {
     bool has_legend = false;
     int legend_line = 0;
     std::vector<std::pair<char, std::string>> legend;
+    std::array<std::int8_t, 128> slot = no_slots();  // legend char -> its entry, -1 when not in the legend
     std::array<bool, 128> used{};
     int rows = 0;                 // grid rows read so far
     bool in_rows = false;
   };
+
+  // In place: a fresh Pending would build and move 64 cells for every level.
+  void reset_pending() {
+    cur_.title.clear();
+    cur_.number.reset();
+    cur_.bad = false;
+    cur_.next = kName;
+    cur_.record.nombre.clear();
+    cur_.record.tiempo = 0;
+    cur_.record.colorAleatorio = false;
+    for (Hueco& h : cur_.record.huecos) {
+      h.tipo = Hueco::Tipo::hueco;
+      h.color.clear();
+    }
+    cur_.aleatorio.reset();
+    cur_.has_legend = false;
+    cur_.legend_line = 0;
+    cur_.legend.clear();
+    cur_.slot = no_slots();
+    cur_.used.fill(false);
+    cur_.rows = 0;
+    cur_.in_rows = false;
+  }
 
   std::string label() const {
     if (!fixed_label_.empty()) return std::string(fixed_label_);
@@ -169,7 +193,7 @@ class Parser {
   void start_level(std::string_view line) {
     levels_started_ = true;
     in_record_ = true;
-    cur_ = Pending{};
+    reset_pending();
     std::string_view num = line.size() > 6 ? line.substr(6) : std::string_view{};
     cur_.title = "level " + std::string(num);
     if (num.empty() || !std::all_of(num.begin(), num.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -307,19 +331,18 @@ class Parser {
                   ": six lower-case hex digits after '#'");
       return;
     }
-    for (const auto& [have, _] : cur_.legend) {
-      if (have == c) {
-        level_error("legend char " + in_quotes(std::string(1, c)) + " is given twice");
-        return;
-      }
+    if (legend_colour(c)) {
+      level_error("legend char " + in_quotes(std::string(1, c)) + " is given twice");
+      return;
     }
+    cur_.slot[static_cast<unsigned char>(c)] = static_cast<std::int8_t>(cur_.legend.size());
     cur_.legend.emplace_back(c, std::string(hex));
   }
 
   const std::string* legend_colour(char c) const {
-    for (const auto& [have, text] : cur_.legend)
-      if (have == c) return &text;
-    return nullptr;
+    auto u = static_cast<unsigned char>(c);
+    if (u >= cur_.slot.size() || cur_.slot[u] < 0) return nullptr;
+    return &cur_.legend[static_cast<std::size_t>(cur_.slot[u])].second;
   }
 
   void grid_row(std::string_view line) {
@@ -328,9 +351,9 @@ class Parser {
       cur_.in_rows = false;
       cur_.next = kEnd;
     }
-    std::string row_name = "grid row " + std::to_string(row + 1);
+    auto row_name = [row] { return "grid row " + std::to_string(row + 1); };
     if (line.size() != 8) {
-      level_error(row_name + " has " + std::to_string(line.size()) + " characters, it needs 8");
+      level_error(row_name() + " has " + std::to_string(line.size()) + " characters, it needs 8");
       return;
     }
     const bool pic = picture();
@@ -342,7 +365,7 @@ class Parser {
         if (c == kGenerated)
           cell.tipo = Hueco::Tipo::cero;
         else
-          level_error(row_name + ": a random level's grid holds only '0' and '.', found " + in_quotes(std::string(1, c)));
+          level_error(row_name() + ": a random level's grid holds only '0' and '.', found " + in_quotes(std::string(1, c)));
         continue;
       }
       if (const std::string* text = legend_colour(c)) {
@@ -350,7 +373,7 @@ class Parser {
         cell.color = *text;
         cur_.used[static_cast<unsigned char>(c)] = true;
       } else if (cur_.has_legend) {
-        level_error(row_name + ": unknown legend char " + in_quotes(std::string(1, c)));
+        level_error(row_name() + ": unknown legend char " + in_quotes(std::string(1, c)));
       } else {
         cur_.bad = true;  // the missing legend is already reported
       }
