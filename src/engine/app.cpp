@@ -230,10 +230,10 @@ void App::end_of_frame() {
     std::unique_ptr<Element> next = instance(path);
     if (next) {
       next->set_size(logical_);
+      next->apply_anchors();  // placed for this window before its set-up reads positions
       scene_ = next.get();
       scene_path_ = path;
       root_->add_child(std::move(next));
-      scene_->apply_anchors();
     }
     awake_ = true;
   }

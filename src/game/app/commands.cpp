@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/app/autoplay.hpp"
 #include "game/assets.hpp"
 #include "game/levels/catalogue.hpp"
 
@@ -17,6 +18,13 @@ int dump_levels(std::ostream& out) {
   return 0;
 }
 
-void add_script_commands(engine::ScriptRunner&) {}
+void add_script_commands(engine::ScriptRunner& runner) {
+  runner.add("autoplay", [](engine::Driver& d, const engine::ScriptRunner::Args& a, std::ostream&) -> std::optional<std::string> {
+    if (!a.empty()) return "expects no arguments";
+    AutoplayResult r = autoplay(d);
+    if (!r.completed) return r.error;
+    return std::nullopt;
+  });
+}
 
 }  // namespace game

@@ -1,7 +1,11 @@
 #include "game/app/setup.hpp"
 
+#include "game/ads/ads.hpp"
 #include "game/assets.hpp"
+#include "game/colors/colormap.hpp"
 #include "game/layouts/registry.hpp"
+#include "game/menus/timer_salir.hpp"
+#include "game/state/global.hpp"
 
 namespace game {
 
@@ -19,7 +23,21 @@ const char* first_screen() { return "Demo"; }
 void install(engine::App& app, const StartOptions& start) {
   ensure_assets();
   layouts::register_all(app);
-  if (start.first_screen) app.change_scene(first_screen());
+  // The process-wide objects: none uses another when it is created.
+  app.add_global(std::make_unique<Global>(app.data_dir() / "velmo_pilvex.save", default_save_pass()));
+  app.add_global(std::make_unique<RandomColor>());
+  make_ads(app, start.demo_ads);
+  make_timer_salir(app);
+  if (start.level) {
+    // As the level buttons would: the set, its stars row, the level number.
+    Global* g = global(app);
+    g->nivel_select.color = start.level->first;
+    g->nivel_select.nivel = color_family(start.level->first) ? color_family(start.level->first)->level : 0;
+    g->nivel_select.subnivel = start.level->second;
+    app.change_scene("scenes/ventanas/Game");
+  } else if (start.first_screen) {
+    app.change_scene(first_screen());
+  }
 }
 
 }  // namespace game

@@ -101,6 +101,7 @@ class Parser {
     std::vector<std::pair<char, std::string>> legend;
     std::array<std::int8_t, 128> slot = no_slots();  // legend char -> its entry, -1 when not in the legend
     std::array<bool, 128> used{};
+    std::array<bool, 256> told{};  // grid chars already reported: one message each, not one a cell
     int rows = 0;                 // grid rows read so far
     bool in_rows = false;
   };
@@ -124,6 +125,7 @@ class Parser {
     cur_.legend.clear();
     cur_.slot = no_slots();
     cur_.used.fill(false);
+    cur_.told.fill(false);
     cur_.rows = 0;
     cur_.in_rows = false;
   }
@@ -322,6 +324,8 @@ class Parser {
     }
     char c = entry[0];
     std::string_view hex = entry.substr(2);
+    // Whatever is wrong with the entry, its char is the author's: no second message per cell.
+    cur_.told[static_cast<unsigned char>(c)] = true;
     if (c < 0x21 || c > 0x7e || c == kHole || c == kGenerated || c == '=' || c == '#') {
       level_error("legend char " + in_quotes(std::string(1, c)) + " is not allowed");
       return;
@@ -345,6 +349,13 @@ class Parser {
     return &cur_.legend[static_cast<std::size_t>(cur_.slot[u])].second;
   }
 
+  void grid_char_error(char c, const std::string& msg) {
+    cur_.bad = true;
+    bool& told = cur_.told[static_cast<unsigned char>(c)];
+    if (!told) level_error(msg);
+    told = true;
+  }
+
   void grid_row(std::string_view line) {
     int row = cur_.rows++;
     if (cur_.rows == kRows) {
@@ -365,7 +376,8 @@ class Parser {
         if (c == kGenerated)
           cell.tipo = Hueco::Tipo::cero;
         else
-          level_error(row_name() + ": a random level's grid holds only '0' and '.', found " + in_quotes(std::string(1, c)));
+          grid_char_error(c, row_name() + ": a random level's grid holds only '0' and '.', found " +
+                                 in_quotes(std::string(1, c)));
         continue;
       }
       if (const std::string* text = legend_colour(c)) {
@@ -373,7 +385,7 @@ class Parser {
         cell.color = *text;
         cur_.used[static_cast<unsigned char>(c)] = true;
       } else if (cur_.has_legend) {
-        level_error(row_name() + ": unknown legend char " + in_quotes(std::string(1, c)));
+        grid_char_error(c, row_name() + ": unknown legend char " + in_quotes(std::string(1, c)));
       } else {
         cur_.bad = true;  // the missing legend is already reported
       }

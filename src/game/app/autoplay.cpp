@@ -1,0 +1,72 @@
+#include "game/app/autoplay.hpp"
+
+#include "game/board/button_pieza_ball.hpp"
+#include "game/board/cuadrado.hpp"
+#include "game/flow/game.hpp"
+
+namespace game {
+
+namespace {
+
+Game* running_game(engine::App& app) { return dynamic_cast<Game*>(app.current_scene()); }
+
+// A ball at rest in the tray that can be taken, and an empty square of its colour.
+bool next_move(Game& g, ButtonPiezaBall*& ball, Cuadrado*& square) {
+  engine::Element* tray = g.get("CPiezas");
+  if (!tray) return false;
+  for (auto& c : tray->children()) {
+    auto* b = dynamic_cast<ButtonPiezaBall*>(c.get());
+    if (!b || b->disabled() || b->queued_for_removal() || b->moving) continue;
+    if (auto* a = b->animator(); a && a->running()) continue;
+    for (Celda cell : g.Cuadrados.celdas_en_orden_columnas()) {
+      Cuadrado* sq = g.Cuadrados.at(cell);
+      if (sq->pelota == nullptr && sq->self_modulate() == b->color()) {
+        ball = b;
+        square = sq;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+AutoplayResult autoplay(engine::Driver& d, int max_drops) {
+  AutoplayResult r;
+  for (int guard = 0; guard < max_drops * 4 && !d.app().quitting(); ++guard) {
+    Game* g = running_game(d.app());
+    if (!g) {
+      r.error = "no game screen is running";
+      return r;
+    }
+    if (g->nivel_completado) {
+      r.completed = true;
+      return r;
+    }
+    if (r.drops >= max_drops) break;
+    ButtonPiezaBall* ball = nullptr;
+    Cuadrado* square = nullptr;
+    if (!next_move(*g, ball, square)) {
+      d.frames(1);  // a ball may still be on its way back
+      continue;
+    }
+    engine::Vec2 from = ball->global_rect().center();
+    engine::Vec2 to = square->global_rect().center();
+    d.drag(from, to, 8.0 / 60.0);
+    ++r.drops;
+    // Wait for the glide to end (the placed ball is the one that was dragged).
+    for (int i = 0; i < 60; ++i) {
+      Game* still = running_game(d.app());
+      if (!still || still != g) break;
+      auto* a = ball->animator();
+      if (!a || !a->running()) break;
+      d.frames(1);
+    }
+    d.frames(1);  // the frame that notices completion
+  }
+  if (r.error.empty()) r.error = "the level did not complete";
+  return r;
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+// How a board element reaches the running game: the screen whose root is named "Game"
+// implements this, and balls and tokens find it by that name.
+#pragma once
+
+namespace engine {
+class App;
+}
+
+namespace game {
+
+class TableroCuadrados;
+class TableroPelotas;
+
+class BoardHost {
+ public:
+  virtual ~BoardHost() = default;
+  virtual TableroCuadrados& cuadrados() = 0;
+  virtual TableroPelotas& pelotas() = 0;
+};
+
+// The running game screen, or nullptr when none is up.
+BoardHost* board_host(engine::App& app);
+
+}  // namespace game

@@ -1,0 +1,174 @@
+#include "game/board/button_pieza_ball.hpp"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app.hpp"
+#include "game/board/board_host.hpp"
+#include "game/board/tablero_cuadrados.hpp"
+#include "game/board/tablero_pelotas.hpp"
+
+namespace game {
+
+using engine::Color;
+using engine::Vec2;
+
+BoardHost* board_host(engine::App& app) {
+  for (auto& c : app.root().children())
+    if (c->name() == "Game" && !c->queued_for_removal())
+      if (auto* host = dynamic_cast<BoardHost*>(c.get())) return host;
+  return nullptr;
+}
+
+void ButtonPiezaBall::set_data(Vec2 position, Color color) {
+  set_position(position);
+  initial_position = position;
+  if (auto* b = ball()) b->set_self_modulate(color);
+  if (auto* t = trail()) t->set_default_color(color);
+}
+
+Color ButtonPiezaBall::color() const {
+  auto* b = ball();
+  return b ? b->self_modulate() : Color{};
+}
+
+void ButtonPiezaBall::entered() {
+  trail_move = false;
+  if (auto* t = trail()) t->clear_points();
+}
+
+void ButtonPiezaBall::ready() {
+  pressed.connect(this, [this] { on_press(); });
+  released.connect(this, [this] { on_release(); });
+  if (auto* a = animator()) a->finished.connect(this, [this](int) { on_animation_finished(); });
+}
+
+void ButtonPiezaBall::on_press() {
+  moving = true;
+  // Taken up again on its way back: the pointer has it now, not the bounce.
+  if (auto* a = animator(); a && a->running()) a->stop_all();
+  set_z(10);  // a dragged ball passes over the others
+}
+
+void ButtonPiezaBall::process(double) {
+  if (!app()) return;
+  if (moving) {
+    set_global_position(app()->pointer_position() - size() * 0.5f);
+    trail_move = true;
+    app()->keep_awake();
+  }
+  if (trail_move) move_trail();
+}
+
+void ButtonPiezaBall::move_trail() {
+  engine::TrailLine* t = trail();
+  if (!t) return;
+  // The trail's origin sits half a ball from the screen's origin and its points are the
+  // ball's top-left corners on screen: each lies where the ball's centre was.
+  t->set_global_position(size() * 0.5f);
+  t->add_point(global_position());
+  while (static_cast<int>(t->point_count()) > trail_lenght) t->remove_point(0);
+}
+
+void ButtonPiezaBall::on_release() {
+  if (!app()) return;
+  BoardHost* host = board_host(*app());
+  engine::Animator* a = animator();
+  engine::SoundPlayer* s = sonido();
+  Vec2 centre = global_position() + size() * 0.5f;
+  std::optional<Vec2> target;
+  if (host) target = host->cuadrados().tablero_position_4_pieza(this, centre, color());
+  if (!target) {
+    if (s) s->set_stream("resources/sounds/wrong.wav");
+    Vec2 home = initial_position.value_or(position()) + (parent() ? parent()->global_position() : Vec2{});
+    if (a) a->animate(this, engine::Property::global_position, global_position(), home, 0.5, engine::Curve::bounce, engine::Ease::out);
+  } else {
+    if (s) s->set_stream("resources/sounds/correct.wav");
+    if (a) a->animate(this, engine::Property::global_position, global_position(), *target, 0.5, engine::Curve::elastic, engine::Ease::out);
+    crer_nueva_bola();
+    set_disabled(true);
+    placed_ = true;
+  }
+  if (a) a->start();
+  if (s) s->play();
+  moving = false;
+}
+
+void ButtonPiezaBall::on_animation_finished() {
+  trail_move = false;
+  if (auto* t = trail()) t->clear_points();
+  set_z(0);
+}
+
+void ButtonPiezaBall::colocar_en(Vec2 global_pos) {
+  if (auto* a = animator(); a && a->running()) {
+    a->stop_all();
+    on_animation_finished();
+  }
+  set_global_position(global_pos);
+}
+
+ButtonPiezaBall* ButtonPiezaBall::spawn_sibling(Color c) {
+  if (!app() || !parent()) return nullptr;
+  auto fresh = app()->instance_as<ButtonPiezaBall>("scenes/PiezaBall");
+  if (!fresh) return nullptr;
+  ButtonPiezaBall* b = add_sibling_after(std::move(fresh));
+  b->initial_position = initial_position;
+  if (auto* sb = b->ball()) sb->set_self_modulate(c);
+  if (auto* t = b->trail()) t->set_default_color(c);
+  b->set_global_position(initial_position.value_or(position()) + parent()->global_position());
+  return b;
+}
+
+void ButtonPiezaBall::crer_nueva_bola() {
+  if (!app()) return;
+  BoardHost* host = board_host(*app());
+  if (!host) return;
+  TableroPelotas& tray = host->pelotas();
+  Color c = color();
+  auto it = std::find_if(tray.todos_colores_pelotas.begin(), tray.todos_colores_pelotas.end(),
+                         [&](const GrupoColor* g) { return g->color == c; });
+  if (it == tray.todos_colores_pelotas.end()) return;
+  GrupoColor* g = *it;
+  g->count = std::max(0, g->count - 1);
+  if (g->count == 0) {
+    remove_and_spawn_new_bola(g);
+    return;
+  }
+  spawn_sibling(c);
+}
+
+bool ButtonPiezaBall::pelota_en_array_colores_pelotas(const Color& c) const {
+  if (!app()) return false;
+  BoardHost* host = board_host(*app());
+  if (!host) return false;
+  float hue = c.h();
+  const auto& shown = host->pelotas().colores_pelotas;
+  return std::any_of(shown.begin(), shown.end(), [hue](const GrupoColor* g) { return g->color.h() == hue; });
+}
+
+void ButtonPiezaBall::remove_and_spawn_new_bola(GrupoColor* exhausted) {
+  if (!app()) return;
+  BoardHost* host = board_host(*app());
+  if (!host) return;
+  TableroPelotas& tray = host->pelotas();
+  float hue = exhausted->color.h();
+  auto shown = std::find_if(tray.colores_pelotas.begin(), tray.colores_pelotas.end(),
+                            [hue](const GrupoColor* g) { return g->color.h() == hue; });
+  if (shown != tray.colores_pelotas.end()) tray.colores_pelotas.erase(shown);
+  for (GrupoColor* g : tray.todos_colores_pelotas) {
+    if (g->count > 0 && !pelota_en_array_colores_pelotas(g->color)) {
+      spawn_sibling(g->color);
+      tray.colores_pelotas.push_back(g);
+      return;
+    }
+  }
+}
+
+void ButtonPiezaBall::describe_into(nlohmann::json& out) const {
+  Vec2 c = global_position() + size() * 0.5f;
+  out = {{"center", {c.x, c.y}}, {"color", color().to_hex()}, {"moving", moving}, {"trail", trail() ? trail()->point_count() : 0}};
+}
+
+}  // namespace game

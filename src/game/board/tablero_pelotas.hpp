@@ -1,0 +1,42 @@
+// The ball tray `TableroPelotas`: the colour groups of the board (one per hue, with the
+// number of squares still waiting for a ball), laid out as one ball per group in an
+// 8 × 2 grid, and the two group lists through which the balls keep the tray stocked.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/color.hpp"
+#include "engine/core/element.hpp"
+
+namespace game {
+
+class TableroCuadrados;
+
+// A colour group record; both lists of the tray point at the same records.
+struct GrupoColor {
+  engine::Color color;
+  int count = 0;
+};
+
+class TableroPelotas {
+ public:
+  engine::Element* main_container = nullptr;
+  int width = 8;
+  int height = 2;
+  float offset = 0;
+  std::vector<GrupoColor*> todos_colores_pelotas;  // every group, shuffled
+  std::vector<GrupoColor*> colores_pelotas;        // the groups shown in the tray
+
+  void init(engine::Element* container, int columns, int rows, const TableroCuadrados& board);
+  void obter_colores(const std::vector<engine::Color>& colores);
+  void spawn_pieza();
+  // First tray column for n groups.
+  int first_column(int groups) const;
+  // Groups with a count above 0 that are not shown.
+  int waiting_groups() const;
+
+ private:
+  std::vector<std::unique_ptr<GrupoColor>> groups_;
+};
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#include "game/colors/colormap.hpp"
+
+#include <cmath>
+
+#include "engine/app.hpp"
+
+namespace game {
+
+const std::map<std::string, ColorFamily, std::less<>>& colormap_base() {
+  static const std::map<std::string, ColorFamily, std::less<>> table{
+      {"monochrome", {{0, 0}, -1, "FFFFFF", "444444"}},
+      {"rainbow", {{0, 360}, 0, "FFFFFF", "444444"}},
+      {"red", {{-26, 18}, 1, "FF4136", "800600"}},
+      {"orange", {{19, 46}, 2, "FF851B", "663000"}},
+      {"yellow", {{47, 62}, 3, "FFDC00", "665800"}},
+      {"green", {{63, 178}, 4, "2ECC40", "11541D"}},
+      {"blue", {{179, 257}, 5, "00B0DC", "114BEC"}},
+      {"purple", {{258, 282}, 6, "B10DC9", "6D0994"}},
+      {"pink", {{283, 334}, 7, "EF8BDF", "F012BE"}},
+  };
+  return table;
+}
+
+const ColorFamily* color_family(std::string_view key) {
+  auto it = colormap_base().find(key);
+  return it == colormap_base().end() ? nullptr : &it->second;
+}
+
+std::string family_of_level(int n) {
+  for (const auto& [key, fam] : colormap_base())
+    if (fam.level == n && n >= 0) return key;
+  return {};
+}
+
+RandomColor::RandomColor() : engine::Element("RandomColor") {}
+
+void RandomColor::entered() {
+  if (app()) app()->randomize();
+  colormap = colormap_base();
+}
+
+std::array<int, 2> RandomColor::get_hue_range(std::string_view key) const {
+  if (!key.empty()) {
+    auto it = colormap.find(key);
+    if (it != colormap.end()) return it->second.hue_range;
+  }
+  return {0, 360};
+}
+
+double RandomColor::pick_hue(double hue) { return hue < 0 ? hue + 360.0 : hue; }
+
+engine::Color RandomColor::hsv_to_rgb(double h, double s, double v) {
+  int i = static_cast<int>(h * 6.0);  // cut toward zero
+  double f = h * 6.0 - i;
+  double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  double r = 0, g = 0, b = 0;
+  switch (((i % 6) + 6) % 6) {
+    case 0: r = v; g = t; b = p; break;
+    case 1: r = q; g = v; b = p; break;
+    case 2: r = p; g = v; b = t; break;
+    case 3: r = p; g = q; b = v; break;
+    case 4: r = t; g = p; b = v; break;
+    default: r = v; g = p; b = q; break;
+  }
+  return {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), 1.0f};
+}
+
+engine::Color RandomColor::rand_color_mix(engine::Color c, engine::Color mix) {
+  return {(c.r + mix.r) / 2, (c.g + mix.g) / 2, (c.b + mix.b) / 2, 1.0f};
+}
+
+std::vector<engine::Color> RandomColor::generate(std::string_view key, int count, bool) {
+  std::vector<engine::Color> out;
+  if (count <= 0) return out;
+  auto [low, high] = get_hue_range(key);
+  double d = static_cast<double>(high - low) / count;
+  out.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    double hue = pick_hue(low + i * d);
+    out.push_back(rand_color_mix(hsv_to_rgb(hue / 360.0, 1, 1), mix_color));
+  }
+  if (app()) app()->random().shuffle(out);
+  return out;
+}
+
+std::vector<engine::Color> RandomColor::adaptar_colores(const std::vector<engine::Color>& colores) const {
+  std::vector<engine::Color> out;
+  out.reserve(colores.size());
+  for (const engine::Color& c : colores) out.push_back(rand_color_mix(c, mix_color));
+  return out;
+}
+
+RandomColor* random_color(engine::App& app) { return app.global_as<RandomColor>("RandomColor"); }
+
+}  // namespace game

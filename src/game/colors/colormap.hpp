@@ -1,0 +1,53 @@
+// The colour family table `colormap_base` and the palette generator `RandomColor`,
+// which turns a family into evenly spaced pastel colours and softens picture colours
+// into pastel.
+#pragma once
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/color.hpp"
+#include "engine/core/element.hpp"
+
+namespace engine {
+class App;
+}
+
+namespace game {
+
+struct ColorFamily {
+  std::array<int, 2> hue_range;  // degrees; a negative low end h stands for h + 360
+  int level;                     // stars row, -1 for "monochrome"
+  std::string font_color;        // six hex digits
+  std::string font_outline_modulate;
+};
+
+const std::map<std::string, ColorFamily, std::less<>>& colormap_base();
+// The family with this key, or nullptr.
+const ColorFamily* color_family(std::string_view key);
+// The family key whose `level` is n ("rainbow" for 0 ... "pink" for 7), or "".
+std::string family_of_level(int n);
+
+class RandomColor : public engine::Element {
+ public:
+  RandomColor();
+
+  std::map<std::string, ColorFamily, std::less<>> colormap;
+  engine::Color mix_color{0.5f, 0.5f, 0.5f, 0.5f};  // white with every channel halved
+
+  // `count` pastel colours of evenly spaced hues over the family's range, shuffled.
+  std::vector<engine::Color> generate(std::string_view key, int count, bool misma_distancia = true);
+  std::vector<engine::Color> adaptar_colores(const std::vector<engine::Color>& colores) const;
+  std::array<int, 2> get_hue_range(std::string_view key) const;
+  static double pick_hue(double hue);
+  static engine::Color hsv_to_rgb(double h, double s, double v);
+  static engine::Color rand_color_mix(engine::Color c, engine::Color mix);
+
+  void entered() override;
+};
+
+RandomColor* random_color(engine::App& app);
+
+}  // namespace game

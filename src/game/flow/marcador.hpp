@@ -1,0 +1,20 @@
+// The scoreboard `Marcador`: a panel with the move counter and the score, whose shared
+// font shrinks until both numbers fit.
+#pragma once
+#include "engine/widgets/label.hpp"
+#include "engine/widgets/sprite.hpp"
+
+namespace game {
+
+// The fitting never goes below this size, so the loop always ends.
+inline constexpr int kMinFontSize = 8;
+
+class Marcador : public engine::Sprite {
+ public:
+  Marcador() : engine::Sprite("Marcador", "panel:0.3") {}
+  void process(double dt) override;
+  // Lowers the label's font size by whole pixels until its text fits its width.
+  static void adapt_text_size(engine::Label& label);
+};
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#include "game/flow/poder.hpp"
+
+#include "engine/app.hpp"
+#include "game/board/board_host.hpp"
+#include "game/board/tablero_cuadrados.hpp"
+#include "game/state/global.hpp"
+
+namespace game {
+
+void BotonPoder::ready() {
+  pressed.connect(this, [this] { on_press(); });
+  released.connect(this, [this] { on_release(); });
+}
+
+void BotonPoder::on_press() {
+  moving = true;
+  if (auto* a = animator(); a && a->running()) a->stop_all();
+  set_z(20);
+}
+
+void BotonPoder::process(double) {
+  if (moving && app()) {
+    set_global_position(app()->pointer_position() - size() * 0.5f);
+    app()->keep_awake();
+  }
+}
+
+void BotonPoder::on_release() {
+  if (!app()) return;
+  if (Global* g = global(*app())) g->movimientos += 5;  // whatever the power-up yields
+  if (ejecutar_poder()) {
+    moving = false;
+    queue_free();
+    return;
+  }
+  moving = false;
+  if (auto* a = animator()) {
+    a->animate(this, engine::Property::global_position, global_position(), initial_position.value_or(global_position()),
+               0.5, engine::Curve::bounce, engine::Ease::out);
+    a->start();
+  }
+}
+
+bool BotonPoder::ejecutar_poder() {
+  switch (poder) {
+    case PODERES::SUFFLE: return shuffle_ball_colors();
+    case PODERES::HUE_SORT: return hue_sort();
+    case PODERES::AUTO_COLOCAR:
+    case PODERES::STOP_TIME:
+    case PODERES::MULTIPLICA_PUNTOS: return false;
+  }
+  return false;
+}
+
+bool BotonPoder::hue_sort() {
+  if (app())
+    if (BoardHost* host = board_host(*app())) host->cuadrados().hue_sort();
+  return true;
+}
+
+bool BotonPoder::shuffle_ball_colors() { return true; }
+
+void SlotPoder::set_initial_position_poder(engine::Vec2 slot) {
+  if (BotonPoder* t = token()) t->initial_position = slot;
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+// The square and the ball. Both are one board cell (80 pixels on the game screen) in
+// size: the board and the tray place them by their top-left corners and never scale them.
+#include <memory>
+
+#include "engine/core/animator.hpp"
+#include "engine/widgets/label.hpp"
+#include "engine/widgets/sound_player.hpp"
+#include "engine/widgets/sprite.hpp"
+#include "engine/widgets/trail_line.hpp"
+#include "game/board/button_pieza_ball.hpp"
+#include "game/board/cuadrado.hpp"
+#include "game/layouts/registry.hpp"
+
+namespace game::layouts {
+
+using namespace engine;
+
+constexpr float kCell = 80;
+
+void register_board_layouts(App& app) {
+  app.register_layout("scenes/Cuadrado", [](App& a) {
+    auto sq = std::make_unique<Cuadrado>();
+    sq->set_size({kCell, kCell});
+    // The flash: a soft ring in the square's colour that bursts out over the neighbours.
+    auto* fx = sq->add_child(std::make_unique<Sprite>("efecto", "ring:0.22"));
+    fx->set_size({kCell * 1.6f, kCell * 1.6f});
+    fx->set_position({-kCell * 0.3f, -kCell * 0.3f});
+    fx->set_pivot_center();
+    fx->set_modulate({1, 1, 1, 0});
+    fx->set_z(50);
+    auto* puntos = sq->add_child(std::make_unique<Element>("Puntos"));
+    puntos->set_size({kCell, kCell});
+    puntos->set_pivot_center();
+    puntos->set_scale({0.6f, 0.6f});
+    puntos->set_modulate({1, 1, 1, 0});
+    puntos->set_z(1);
+    Font* f = a.make_font(*sq, 34);
+    auto* label = puntos->add_child(std::make_unique<Label>("puntuacion", f, ""));
+    label->set_size({kCell, kCell});
+    label->set_font_color(Color::hex("ffffff"));
+    label->set_outline_color(Color::hex("8a6fb8"));
+    label->set_outline_size(4);
+    sq->add_child(std::make_unique<Animator>("Animator"));
+    return sq;
+  });
+
+  app.register_layout("scenes/PiezaBall", [](App&) {
+    auto b = std::make_unique<ButtonPiezaBall>();
+    b->set_size({kCell, kCell});
+    auto* trail = b->add_child(std::make_unique<TrailLine>("trail"));
+    trail->set_width(30);
+    trail->set_self_modulate({1, 1, 1, 0.55f});
+    auto* ball = b->add_child(std::make_unique<Sprite>("ball", "ball"));
+    ball->set_size({kCell - 14, kCell - 14});
+    ball->set_position({7, 7});
+    auto* shine = ball->add_child(std::make_unique<Sprite>("shine", "shine"));
+    shine->set_size({kCell - 14, kCell - 14});
+    b->add_child(std::make_unique<SoundPlayer>("Sonido"));
+    b->add_child(std::make_unique<Animator>("Animator"));
+    return b;
+  });
+}
+
+}  // namespace game::layouts
