@@ -202,6 +202,24 @@ TEST(LevelsParser, ReportsEachMistakeWithFileLineAndLevelAndDropsOnlyThatLevel) 
   }
 }
 
+TEST(LevelsParser, ReportsAMistakeOnceNotOncePerCell) {
+  const std::string name = "name: four squares";
+  struct Case {
+    const char* what;
+    std::string level;
+  };
+  const Case cases[] = {
+      {"a bad colour used by 16 cells", level1(name, "legend: r=#E23B3B", kRows)},
+      {"an unknown char in three rows", level1(name, "legend: r=#e23b3b", "rrxx....\nrrxx....\nrrrx....\n" + kRows.substr(27))},
+      {"a colour in a random grid", level1(name, "", "00rr....\n00rr....\n" + kZeros.substr(18), "colorAleatorio: true")},
+  };
+  for (const Case& c : cases) {
+    ParseResult r = parse_level_file("set red\n\n" + c.level + "\n" + kGoodLevel2);
+    EXPECT_EQ(r.errors.size(), 1u) << c.what << ":\n" << (r.errors.empty() ? "" : r.errors.back());
+    EXPECT_EQ(r.table.find("level_red_1"), nullptr) << c.what;
+  }
+}
+
 TEST(LevelsParser, ADuplicateLevelKeepsTheFirstAndNamesItsLine) {
   std::string second = kGoodLevel2;
   second.replace(second.find("tiny heart"), 10, "other heart");
