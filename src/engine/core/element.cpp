@@ -70,10 +70,12 @@ void Element::queue_free() {
 void Element::enter_tree(App* app) {
   app_ = app;
   entered();
-  // Snapshot: entered() of a child may add siblings.
+  // Snapshot: entered() of a child may add siblings. A child that entered() added here
+  // has already entered through add_child.
   std::vector<Element*> kids;
   for (auto& c : children_) kids.push_back(c.get());
-  for (Element* c : kids) c->enter_tree(app);
+  for (Element* c : kids)
+    if (c->app_ != app) c->enter_tree(app);
 }
 
 void Element::run_ready() {

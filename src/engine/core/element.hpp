@@ -56,10 +56,12 @@ class Element : public Trackable {
     return raw;
   }
   // Inserts directly after this element in its parent's children (drawn over it).
+  // Without a parent the sibling is dropped and nullptr returned.
   template <class T>
   T* add_sibling_after(std::unique_ptr<T> sibling) {
+    if (!parent_) return nullptr;
     T* raw = sibling.get();
-    if (parent_) parent_->insert_child(std::move(sibling), index_in_parent() + 1);
+    parent_->insert_child(std::move(sibling), index_in_parent() + 1);
     return raw;
   }
   // Moves a child of another parent under this one (taken from the old parent).
