@@ -193,11 +193,13 @@ std::vector<std::uint8_t> paint_texture(std::string_view spec_view, int w, int h
         bool inner = in_rounded(X - 3, Y - 3, fw - 6, fh - 6, std::max(0.0f, rad - 3));
         return inner ? grey(1) : grey(0.86f);
       }
-      // A tile: soft bevel, lighter at the top, a touch darker at the bottom.
-      float edge = std::min({X, Y, fw - X, fh - Y});
-      float shade = 1.0f - 0.10f * y;
-      if (edge < shorter * 0.06f) shade *= (Y < fh * 0.5f) ? 1.0f : 0.9f;
-      return grey(std::min(1.0f, shade));
+      // A tile: a soft sheen at the top fading to a gentle shade at the bottom, and a
+      // slim lighter rim at the top edge, so it reads as a soft raised tile.
+      float edge_top = Y / shorter, edge_bottom = (fh - Y) / shorter;
+      float shade = 1.0f - 0.08f * y;
+      if (edge_bottom < 0.07f) shade -= 0.07f * (1.0f - edge_bottom / 0.07f);
+      if (edge_top < 0.05f) shade = std::min(1.0f, shade + 0.04f);
+      return grey(std::clamp(shade, 0.0f, 1.0f));
     });
   }
   if (kind == "disc")
@@ -216,12 +218,13 @@ std::vector<std::uint8_t> paint_texture(std::string_view spec_view, int w, int h
     return render(w, h, [](float x, float y) {
       float dx = x - 0.5f, dy = y - 0.5f, r2 = dx * dx + dy * dy;
       if (r2 > 0.25f) return kNone;
-      // Lit from the top left: brightest there, gently darker toward the rim.
-      float lx = x - 0.38f, ly = y - 0.34f;
-      float shade = 1.0f - 0.55f * std::sqrt(lx * lx + ly * ly);
+      // Lit softly from the top left; the rim darkens only a little, so the ball keeps
+      // its pastel colour.
+      float lx = x - 0.4f, ly = y - 0.36f;
+      float shade = 1.0f - 0.32f * std::sqrt(lx * lx + ly * ly);
       float rim = std::sqrt(r2) / 0.5f;
-      shade -= 0.12f * std::pow(rim, 6.0f);
-      return grey(std::clamp(shade + 0.12f, 0.55f, 1.0f));
+      shade -= 0.10f * std::pow(rim, 8.0f);
+      return grey(std::clamp(shade + 0.06f, 0.7f, 1.0f));
     });
   if (kind == "shine")
     // The soft white highlight laid over a ball, untinted.

@@ -338,13 +338,15 @@ class SdlBackend final : public Backend {
       SDL_Vertex a = vtx(x0 + nx * w0, y0 + ny * w0, f0), b = vtx(x0 - nx * w0, y0 - ny * w0, f0);
       SDL_Vertex cc = vtx(x1 + nx * w1, y1 + ny * w1, f1), d = vtx(x1 - nx * w1, y1 - ny * w1, f1);
       verts.insert(verts.end(), {a, b, cc, b, d, cc});
-      if (disc) {
-        SDL_Color col = to_sdl(c.color.with_alpha(c.color.a * f1));
-        SDL_SetTextureColorMod(disc, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(disc, col.a);
-        SDL_FRect r{x1 - w1, y1 - w1, 2 * w1, 2 * w1};
-        SDL_RenderCopyF(renderer_, disc, nullptr, &r);
-      }
+    }
+    if (disc) {
+      // A round head at the newest point; the segments themselves overlap enough.
+      float w = c.width * sy / 2;
+      SDL_Color col = to_sdl(c.color);
+      SDL_SetTextureColorMod(disc, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(disc, col.a);
+      SDL_FRect r{c.points.back().x * sx - w, c.points.back().y * sy - w, 2 * w, 2 * w};
+      SDL_RenderCopyF(renderer_, disc, nullptr, &r);
     }
     if (!verts.empty()) SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
   }
