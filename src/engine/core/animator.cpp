@@ -65,6 +65,8 @@ void Animator::start() {
     if (a.active) continue;
     a.active = true;
     a.elapsed = 0;
+    a.on_clock = app() != nullptr;
+    if (a.on_clock) a.started_at = app()->now();
     a.set(a.from);
   }
   if (app() && running()) app()->keep_awake();
@@ -89,8 +91,9 @@ void Animator::process(double dt) {
   std::vector<int> done;
   for (Anim& a : anims_) {
     if (!a.active) continue;
-    a.elapsed += dt;
-    double t = a.duration <= 0 ? 1.0 : std::min(1.0, a.elapsed / a.duration);
+    if (a.on_clock && app()) a.elapsed = app()->now() - a.started_at;
+    else a.elapsed += dt;
+    double t = a.duration <= 0 || a.elapsed + 1e-9 >= a.duration ? 1.0 : a.elapsed / a.duration;
     a.set(interpolate(a.from, a.to, ease(a.curve, a.ease, t)));
     if (t >= 1.0) done.push_back(a.id);
   }

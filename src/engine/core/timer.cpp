@@ -7,12 +7,17 @@ namespace engine {
 void Timer::start(double seconds) {
   running_ = true;
   left_ = seconds;
-  if (app()) app()->keep_awake();
+  on_clock_ = app() != nullptr;
+  if (app()) {
+    ends_at_ = app()->now() + seconds;
+    app()->keep_awake();
+  }
 }
 
 void Timer::process(double dt) {
   if (!running_) return;
-  left_ -= dt;
+  if (on_clock_ && app()) left_ = ends_at_ - app()->now();
+  else left_ -= dt;
   if (left_ <= 1e-9) {
     running_ = false;
     timeout.emit();

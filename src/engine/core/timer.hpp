@@ -17,6 +17,11 @@ class Timer : public Element {
  private:
   bool running_ = false;
   double left_ = 0;
+  // In the tree the timer counts on the App clock from the moment it was started, so
+  // a start inside a frame (a button handler, an earlier element's process) waits the
+  // full time; off the tree it counts the frames' time once it is added.
+  bool on_clock_ = false;
+  double ends_at_ = 0;
 };
 
 }  // namespace engine
