@@ -181,6 +181,8 @@ std::vector<BrokenCase> broken_cases() {
       {"level 0", "level 0\n" + level1(name, legend, kRows).substr(8), 3, "level number 0 is outside 1..25", "level 0"},
       {"level 26", "level 26\n" + level1(name, legend, kRows).substr(8), 3, "level number 26 is outside 1..25", "level 26"},
       {"a leading zero", "level 01\n" + level1(name, legend, kRows).substr(8), 3, "leading zero", "level 01"},
+      {"a huge number", "level 12345678901\n" + level1(name, legend, kRows).substr(8), 3, "is outside 1..25",
+       "level 12345678901"},
       {"no number", "level one\n" + level1(name, legend, kRows).substr(8), 3, "malformed level line", "level ?"},
       {"no end", level1(name, legend, kRows).substr(0, level1(name, legend, kRows).size() - 4), 18,
        "no 'end' before the next level"},

@@ -205,7 +205,7 @@ class Parser {
     }
     auto n = plain_number(num);
     if (!n) {
-      level_error("level number " + in_quotes(num) + " has a leading zero");
+      level_error("level number " + in_quotes(num) + (num.front() == '0' ? " has a leading zero" : " is outside 1..25"));
       return;
     }
     if (*n < kFirstLevel || *n > kLastLevel) {
