@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless.
+# Sets up, builds and runs every test headless: the normal build, then the whole suite
+# again under AddressSanitizer + UndefinedBehaviorSanitizer (leak checks included).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
 unset DISPLAY
-scripts/setup.sh build
 jobs=$(nproc 2>/dev/null || echo 2)
+
+scripts/setup.sh build
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 900
+
+scripts/setup.sh build-asan -DVELMO_SANITIZE=ON -DVELMO_BENCH=OFF -DVELMO_CHECK_LEVELS=OFF
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp"
+ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 1800
