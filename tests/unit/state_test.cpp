@@ -1,0 +1,367 @@
+// The shared game state and the progress file: when a finished level's rating is stored
+// and the set rating recomputed, and what a progress file on disk turns into at start-up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/encrypted_file.hpp"
+#include "game/state/global.hpp"
+#include "support/harness.hpp"
+
+namespace fs = std::filesystem;
+using game::Global;
+using game::TablaEstrellas;
+using testing_support::TempDir;
+
+namespace {
+
+constexpr const char* kPass = "71kov";
+
+// Rows of the stars table by colour set.
+constexpr int kRainbow = 0, kRed = 1, kGreen = 4, kPink = 7;
+
+TablaEstrellas pattern_table() {
+  TablaEstrellas t{};
+  for (int r = 0; r < 8; ++r)
+    for (int e = 0; e < 26; ++e) t[r][e] = (r * 7 + e * 3) % 4;
+  return t;
+}
+
+std::string table_line(const TablaEstrellas& t) { return game::estrellas_to_line(t); }
+
+// A case's description as a test name.
+std::string test_name(std::string_view text) {
+  std::string out;
+  for (char ch : text) out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return out;
+}
+
+class ProgressFile : public ::testing::Test {
+ protected:
+  fs::path file() const { return dir.path / "velmo_pilvex.save"; }
+  std::unique_ptr<Global> fresh() const { return std::make_unique<Global>(file(), kPass); }
+  void write_plain(const std::string& text, const char* pass = kPass) const {
+    ASSERT_TRUE(engine::io::write_encrypted(file(), pass, text));
+  }
+  std::string decoded() const {
+    engine::io::ReadResult r = engine::io::read_encrypted(file(), kPass);
+    EXPECT_EQ(r.status, engine::io::ReadStatus::ok);
+    return r.text;
+  }
+  TempDir dir;
+};
+
+// ---------------------------------------------------------------- the rating rule
+
+struct SaveCase {
+  const char* name;
+  std::function<void(TablaEstrellas&)> before;  // the table before the finish
+  int nivel, subnivel, stars;
+  int want_entry;  // entry subnivel-1 of row nivel afterwards
+  int want_set;    // entry 25 of row nivel afterwards
+  bool written;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveGameRule : public ProgressFile, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveGameRule, StoresOnlyARiseAndRecomputesTheSetFromTheLevels) {
+  const SaveCase& c = GetParam();
+  auto g = fresh();
+  if (c.before) c.before(g->estrellas);
+  const TablaEstrellas before = g->estrellas;
+  g->nivel_select = {"whatever", c.nivel, c.subnivel};
+
+  g->save_game(c.stars);
+
+  EXPECT_EQ(g->estrellas[c.nivel][c.subnivel - 1], c.want_entry);
+  EXPECT_EQ(g->estrellas[c.nivel][25], c.want_set);
+  EXPECT_EQ(g->saves_written(), c.written ? 1 : 0);
+  EXPECT_EQ(fs::exists(file()), c.written);
+  // Nothing else in the table moves: other levels, and the set ratings of other rows.
+  for (int r = 0; r < 8; ++r)
+    for (int e = 0; e < 26; ++e) {
+      if (r == c.nivel && (e == c.subnivel - 1 || e == 25)) continue;
+      EXPECT_EQ(g->estrellas[r][e], before[r][e]) << "row " << r << " entry " << e;
+    }
+  if (c.written) {
+    // What is on disk is the table in memory.
+    EXPECT_EQ(fresh()->estrellas, g->estrellas);
+  }
+}
+
+auto fill_row(int row, int value) {
+  return [row, value](TablaEstrellas& t) {
+    for (int e = 0; e < 25; ++e) t[row][e] = value;
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveGameRule,
+    ::testing::Values(
+        SaveCase{"first finish of green 4 with 2 stars", nullptr, kGreen, 4, 2, 2, 0, true},
+        SaveCase{"same level again with 1 star", [](TablaEstrellas& t) { t[kGreen][3] = 2; }, kGreen, 4, 1, 2, 0, false},
+        SaveCase{"same level again with 2 stars", [](TablaEstrellas& t) { t[kGreen][3] = 2; }, kGreen, 4, 2, 2, 0, false},
+        SaveCase{"same level again with 3 stars", [](TablaEstrellas& t) { t[kGreen][3] = 2; }, kGreen, 4, 3, 3, 0, true},
+        SaveCase{"0 stars on a fresh table", nullptr, kRed, 1, 0, 0, 0, false},
+        SaveCase{"0 stars on a rated level", [](TablaEstrellas& t) { t[kRed][0] = 1; }, kRed, 1, 0, 1, 0, false},
+        SaveCase{"gold on a gold level", fill_row(kPink, 3), kPink, 9, 3, 3, 0, false},
+        SaveCase{"24 golds and a 0, then the last level earns gold",
+                 [](TablaEstrellas& t) {
+                   fill_row(kRainbow, 3)(t);
+                   t[kRainbow][24] = 0;
+                 },
+                 kRainbow, 25, 3, 3, 3, true},
+        SaveCase{"a stale set rating takes no part",
+                 [](TablaEstrellas& t) {
+                   fill_row(kRed, 3)(t);
+                   t[kRed][0] = 1;
+                   t[kRed][25] = 3;
+                 },
+                 kRed, 1, 2, 2, 2, true},
+        SaveCase{"all rated 1 to 3 with one bronze",
+                 [](TablaEstrellas& t) {
+                   for (int e = 0; e < 25; ++e) t[kPink][e] = 1 + e % 3;  // 1, 2, 3, 1, ...
+                   t[kPink][24] = 0;
+                 },
+                 kPink, 25, 2, 2, 1, true},
+        SaveCase{"the last unrated level of a silver row earns bronze",
+                 [](TablaEstrellas& t) {
+                   fill_row(kGreen, 2)(t);
+                   t[kGreen][12] = 0;
+                 },
+                 kGreen, 13, 1, 1, 1, true}),
+    [](const ::testing::TestParamInfo<SaveCase>& i) { return test_name(i.param.name); });
+
+TEST_F(ProgressFile, ARatingNeverFallsOverASequenceOfFinishes) {
+  auto g = fresh();
+  g->nivel_select = {"green", kGreen, 4};
+  const int finishes[] = {2, 1, 2, 0, 3, 2, 3};
+  const int best[] = {2, 2, 2, 2, 3, 3, 3};
+  const int writes[] = {1, 1, 1, 1, 2, 2, 2};
+  for (std::size_t i = 0; i < std::size(finishes); ++i) {
+    g->save_game(finishes[i]);
+    EXPECT_EQ(g->estrellas[kGreen][3], best[i]) << "after finish " << i;
+    EXPECT_EQ(g->saves_written(), writes[i]) << "after finish " << i;
+  }
+  EXPECT_EQ(fresh()->estrellas[kGreen][3], 3);
+}
+
+TEST_F(ProgressFile, AFailedWriteKeepsTheRatingAndTheNextRiseWritesEverything) {
+  auto g = fresh();
+  // The save path's folder is a plain file: nothing can be written below it.
+  { std::ofstream(dir.path / "blocker") << "x"; }
+  g->save_file_path = dir.path / "blocker" / "velmo_pilvex.save";
+  g->nivel_select = {"red", kRed, 3};
+  g->save_game(2);
+  EXPECT_EQ(g->estrellas[kRed][2], 2);
+  EXPECT_FALSE(fs::exists(g->save_file_path));
+
+  g->save_file_path = file();
+  g->nivel_select = {"blue", 5, 1};
+  g->save_game(1);
+  auto back = fresh();
+  EXPECT_EQ(back->estrellas[kRed][2], 2);
+  EXPECT_EQ(back->estrellas[5][0], 1);
+}
+
+// ---------------------------------------------------------------- reading at start-up
+
+TEST_F(ProgressFile, NoFileStartsFromZerosAndZeroStarsCreateNone) {
+  auto g = fresh();
+  EXPECT_EQ(g->estrellas, TablaEstrellas{});
+  EXPECT_FALSE(g->mute);
+  EXPECT_EQ(g->movimientos, 0);
+  EXPECT_EQ(g->puntuacion, 0);
+  EXPECT_EQ(g->piezas_totales, 0);
+  EXPECT_EQ(g->nivel_select.color, "");
+  EXPECT_EQ(g->nivel_select.nivel, 0);
+  EXPECT_EQ(g->nivel_select.subnivel, 0);
+  g->nivel_select = {"orange", 2, 5};
+  g->save_game(0);
+  EXPECT_FALSE(fs::exists(file()));
+  g->save_game(1);
+  EXPECT_TRUE(fs::exists(file()));
+}
+
+TEST_F(ProgressFile, ARestartKeepsOnlyTheRatings) {
+  auto g = fresh();
+  g->mute = true;
+  g->movimientos = 40;
+  g->puntuacion = 3100;
+  g->piezas_totales = 31;
+  g->nivel_select = {"yellow", 3, 2};
+  g->save_game(3);
+  auto next = fresh();
+  EXPECT_FALSE(next->mute);
+  EXPECT_EQ(next->movimientos, 0);
+  EXPECT_EQ(next->puntuacion, 0);
+  EXPECT_EQ(next->piezas_totales, 0);
+  EXPECT_EQ(next->nivel_select.color, "");
+  EXPECT_EQ(next->estrellas[3][1], 3);
+}
+
+TEST_F(ProgressFile, AllRatingsComeBackInANewRun) {
+  auto g = fresh();
+  g->estrellas = pattern_table();
+  ASSERT_TRUE(g->save());
+  EXPECT_EQ(fresh()->estrellas, pattern_table());
+}
+
+TEST_F(ProgressFile, TheWrittenFileIsOneLineOfBracketsDigitsAndCommas) {
+  auto g = fresh();
+  g->estrellas = pattern_table();
+  g->estrellas[kGreen][3] = 0;
+  g->nivel_select = {"green", kGreen, 4};
+  g->save_game(2);
+  const std::string text = decoded();
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+  const std::string line = text.substr(0, text.size() - 1);
+  EXPECT_EQ(line.find_first_not_of("[],0123"), std::string::npos) << line;
+  nlohmann::json j = nlohmann::json::parse(line);
+  ASSERT_TRUE(j.is_array());
+  ASSERT_EQ(j.size(), 8u);
+  for (std::size_t r = 0; r < 8; ++r) {
+    ASSERT_EQ(j[r].size(), 26u);
+    for (std::size_t e = 0; e < 26; ++e) EXPECT_EQ(j[r][e].get<int>(), g->estrellas[r][e]);
+  }
+}
+
+TEST_F(ProgressFile, ASaveReplacesTheWholeFile) {
+  // An older file with two tables: after a rise only the current table is left.
+  TablaEstrellas old{};
+  old[kPink][0] = 1;
+  write_plain(table_line(TablaEstrellas{}) + "\n" + table_line(old) + "\n");
+  auto g = fresh();
+  EXPECT_EQ(g->estrellas, old);
+  g->nivel_select = {"pink", kPink, 2};
+  g->save_game(3);
+  TablaEstrellas want = old;
+  want[kPink][1] = 3;
+  EXPECT_EQ(decoded(), table_line(want) + "\n");
+}
+
+struct FileCase {
+  const char* name;
+  std::function<std::string()> text;
+  bool gives_table;  // the pattern table, or else all zeros
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgressFileText : public ProgressFile, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(ProgressFileText, LoadsTheLastNonEmptyValueWhenItIsATable) {
+  write_plain(GetParam().text());
+  auto g = fresh();
+  EXPECT_EQ(g->estrellas, GetParam().gives_table ? pattern_table() : TablaEstrellas{});
+  // Reading never writes.
+  EXPECT_EQ(g->saves_written(), 0);
+}
+
+std::string with_entry(const std::string& value, int row = 2, int entry = 5) {
+  nlohmann::json j = nlohmann::json::parse(table_line(pattern_table()));
+  j[row][entry] = nlohmann::json::parse(value);
+  return j.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressFileText,
+    ::testing::Values(
+        FileCase{"the writer's own line", [] { return table_line(pattern_table()) + "\n"; }, true},
+        FileCase{"no final line break", [] { return table_line(pattern_table()); }, true},
+        FileCase{"only an empty array", [] { return std::string("[]\n"); }, false},
+        FileCase{"empty text", [] { return std::string(); }, false},
+        FileCase{"a line that is not JSON, then a table",
+                 [] { return "stars: lots\n" + table_line(pattern_table()) + "\n"; }, true},
+        FileCase{"two tables: the second wins",
+                 [] { return table_line(TablaEstrellas{}) + "\n" + table_line(pattern_table()) + "\n"; }, true},
+        FileCase{"the second table is the zero one",
+                 [] { return table_line(pattern_table()) + "\n" + table_line(TablaEstrellas{}) + "\n"; }, false},
+        FileCase{"empty values after the table are skipped",
+                 [] { return table_line(pattern_table()) + "\nnull\nfalse\n0\n\"\"\n[]\n{}\n\n"; }, true},
+        FileCase{"a broken line after the table is skipped",
+                 [] { return table_line(pattern_table()) + "\n[[1,2,\n"; }, true},
+        FileCase{"whole ratings written as reals", [] {
+                   std::string s = table_line(pattern_table());
+                   std::string out;
+                   for (char ch : s) {
+                     out += ch;
+                     if (ch >= '0' && ch <= '3') out += ".0";
+                   }
+                   return out + "\n";
+                 }, true},
+        FileCase{"seven rows", [] {
+                   nlohmann::json j = nlohmann::json::parse(table_line(pattern_table()));
+                   j.erase(7);
+                   return j.dump() + "\n";
+                 }, false},
+        FileCase{"a row of 25", [] {
+                   nlohmann::json j = nlohmann::json::parse(table_line(pattern_table()));
+                   j[3].erase(25);
+                   return j.dump() + "\n";
+                 }, false},
+        FileCase{"a rating of 4", [] { return with_entry("4") + "\n"; }, false},
+        FileCase{"a rating of -1", [] { return with_entry("-1") + "\n"; }, false},
+        FileCase{"a rating of 2.5", [] { return with_entry("2.5") + "\n"; }, false},
+        FileCase{"a rating as text", [] { return with_entry("\"3\"") + "\n"; }, false},
+        FileCase{"a record instead of a table", [] { return std::string("{\"stars\":[1,2,3]}\n"); }, false},
+        FileCase{"a bare number", [] { return std::string("3\n"); }, false}),
+    [](const ::testing::TestParamInfo<FileCase>& i) { return test_name(i.param.name); });
+
+TEST_F(ProgressFile, ADamagedFileReadsAsZeros) {
+  write_plain(table_line(pattern_table()) + "\n");
+  std::string raw;
+  {
+    std::ifstream in(file(), std::ios::binary);
+    raw.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(raw.size(), 70u);
+  raw[raw.size() - 3] ^= 0x20;
+  { std::ofstream(file(), std::ios::binary | std::ios::trunc) << raw; }
+  EXPECT_EQ(fresh()->estrellas, TablaEstrellas{});
+}
+
+TEST_F(ProgressFile, AFileOfAnotherPasswordReadsAsZerosAndIsReplacedOnTheNextRise) {
+  write_plain(table_line(pattern_table()) + "\n", "not-our-password");
+  auto g = fresh();
+  EXPECT_EQ(g->estrellas, TablaEstrellas{});
+  g->nivel_select = {"blue", 5, 7};
+  g->save_game(1);
+  TablaEstrellas want{};
+  want[5][6] = 1;
+  EXPECT_EQ(fresh()->estrellas, want);
+}
+
+TEST_F(ProgressFile, RealRatingsFromTheFileCompareAndSaveAsWholeNumbers) {
+  // A stored 3.0 is gold: a later gold finish is no rise, a silver one neither.
+  TablaEstrellas t{};
+  t[kRed][6] = 3;
+  std::string line = table_line(t);
+  line.replace(line.find('3'), 1, "3.0");
+  write_plain(line + "\n");
+  auto g = fresh();
+  EXPECT_EQ(g->estrellas[kRed][6], 3);
+  g->nivel_select = {"red", kRed, 7};
+  g->save_game(3);
+  g->save_game(2);
+  EXPECT_EQ(g->saves_written(), 0);
+  g->nivel_select = {"red", kRed, 8};
+  g->save_game(1);
+  EXPECT_EQ(decoded().find('.'), std::string::npos);
+}
+
+}  // namespace
