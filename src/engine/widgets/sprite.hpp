@@ -39,7 +39,7 @@ class Popup : public Element {
  public:
   explicit Popup(std::string name = "Popup") : Element(std::move(name)) {
     hide();
-    set_blocks_pointer(false);
+    set_blocks_pointer(true);
   }
   void popup() { show(); }
 };
