@@ -18,7 +18,7 @@ engine::AppOptions app_options() {
   return o;
 }
 
-const char* first_screen() { return "Demo"; }
+const char* first_screen() { return "Main"; }
 
 void install(engine::App& app, const StartOptions& start) {
   ensure_assets();

@@ -1,0 +1,77 @@
+#include "game/menus/color_level_button.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app.hpp"
+#include "engine/widgets/label.hpp"
+#include "game/colors/colormap.hpp"
+#include "game/menus/star_badge.hpp"
+#include "game/state/global.hpp"
+
+namespace game {
+
+namespace {
+void paint_label(engine::Element* e, const ColorFamily& fam) {
+  if (auto* l = dynamic_cast<engine::Label*>(e)) {
+    l->set_font_color(engine::Color::hex(fam.font_color));
+    l->set_outline_color(engine::Color::hex(fam.font_outline_modulate));
+  }
+}
+}  // namespace
+
+ColorLevelButton::ColorLevelButton(std::string key, std::string texture)
+    : engine::Button(key, std::move(texture)), color(std::move(key)) {}
+
+void ColorLevelButton::mostrar_estrellas(int r) { game::mostrar_estrellas(*this, r); }
+
+void ColorLevelButton::ready() {
+  const ColorFamily* fam = color_family(color);
+  // Only the eight sets with levels have a stars row; "monochrome" has none.
+  bool playable = fam && fam->level >= 0 && fam->level < 8;
+  const int L = playable ? fam->level : -1;
+
+  if (playable)
+    if (Global* g = global(*app())) mostrar_estrellas(g->estrellas[static_cast<std::size_t>(L)][25]);
+  feedback_.attach(*this);
+
+  if (playable && color != "rainbow") {
+    if (auto* l = find_as<engine::Label>("Label")) {
+      l->set_text(std::to_string(L));
+      paint_label(l, *fam);
+    }
+  } else if (playable) {
+    // Each letter of the rainbow takes the colours of the set with its number.
+    if (engine::Element* labels = find_child("Labels"))
+      for (int n = 1; n <= 7; ++n)
+        if (const ColorFamily* f = color_family(family_of_level(n)))
+          paint_label(labels->find_child("Label" + std::to_string(n), false), *f);
+  }
+
+  activated.connect(this, [this, playable, L] {
+    if (!playable) return;
+    engine::App& a = *app();
+    if (Global* g = global(a)) {
+      g->nivel_select.color = color;
+      g->nivel_select.nivel = L;
+    }
+    a.change_scene("scenes/ventanas/nivel/SubLevel");
+  });
+}
+
+Colores::Colores() : engine::ColorRect("Colores", engine::Color::hex("fbf5ff")) {}
+
+void Colores::describe(nlohmann::json& out) const {
+  nlohmann::json badges = nlohmann::json::object();
+  std::function<void(const engine::Element&)> walk = [&](const engine::Element& e) {
+    for (auto& c : e.children()) {
+      if (auto* b = dynamic_cast<const ColorLevelButton*>(c.get()))
+        badges[b->color] = badge_shown(*b);
+      else
+        walk(*c);
+    }
+  };
+  walk(*this);
+  out["badges"] = badges;
+}
+
+}  // namespace game

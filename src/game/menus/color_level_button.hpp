@@ -1,0 +1,35 @@
+// `ColorLevelButton`: one colour set on the colour-set screen, in its family's colours,
+// with the set's rating on its badge. Activating it records the set in global's
+// selection and opens the level selection.
+#pragma once
+#include <string>
+
+#include "engine/widgets/button.hpp"
+#include "engine/widgets/sprite.hpp"
+#include "game/menus/button.hpp"
+
+namespace game {
+
+class ColorLevelButton : public engine::Button {
+ public:
+  // `color`: the family key of the button's set, set by the layout.
+  explicit ColorLevelButton(std::string color = {}, std::string texture = "tile:0.22");
+  std::string color;
+  float top() const { return feedback_.top; }
+
+  // Shows rating r on the badge (see star_badge.hpp).
+  void mostrar_estrellas(int r);
+  void ready() override;
+
+ private:
+  PressFeedback feedback_;
+};
+
+// The colour-set screen's root, `Colores`: tells the scripting which badge each set shows.
+class Colores : public engine::ColorRect {
+ public:
+  Colores();
+  void describe(nlohmann::json& out) const override;
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "game/menus/main_menu.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app.hpp"
+#include "game/menus/mute.hpp"
+#include "game/state/global.hpp"
+
+namespace game {
+
+Main::Main() : engine::ColorRect("Main", engine::Color::hex("fdf6ee")) {}
+
+void Main::ready() {
+  Global* g = global(*app());
+  if (g && g->mute)
+    if (auto* m = find_as<engine::Button>("Mute")) m->set_pressed(true);
+}
+
+void Main::describe(nlohmann::json& out) const {
+  nlohmann::json j;
+  auto* m = find_as<engine::Button>("Mute");
+  j["mute"] = m ? nlohmann::json(m->is_pressed()) : nlohmann::json(nullptr);
+  out["main"] = j;
+}
+
+}  // namespace game

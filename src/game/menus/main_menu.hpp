@@ -1,0 +1,17 @@
+// The main menu `Main`, the game's home screen: the title, the way to the colour sets,
+// and the mute toggle. The back-button guard knows it by its root's name.
+#pragma once
+#include "engine/widgets/sprite.hpp"
+
+namespace game {
+
+class Main : public engine::ColorRect {
+ public:
+  Main();
+  // Brings the toggle into line with global's mute (the toggle's own handler then runs
+  // once more with true, which changes nothing).
+  void ready() override;
+  void describe(nlohmann::json& out) const override;
+};
+
+}  // namespace game
