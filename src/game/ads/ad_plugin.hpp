@@ -1,0 +1,25 @@
+// The mobile ad plugin as the game sees it: registered with the platform under the name
+// "AdMob", it fetches and draws the ads itself; the ad service only tells it what to
+// load, where the banner sits, and when to show the interstitial.
+#pragma once
+#include <string>
+
+#include "engine/core/plugins.hpp"
+
+namespace game {
+
+inline constexpr const char* kAdPluginName = "AdMob";
+
+class AdMobPlugin : public engine::Plugin {
+ public:
+  // Production or test mode, the object the plugin addresses its event reports to, the
+  // child-directed-treatment flag and the highest content rating of the ads.
+  virtual void init(bool is_real, int instance_id, bool child_directed, const std::string& max_content_rating) = 0;
+  virtual void loadBanner(const std::string& unit_id, bool is_top) = 0;
+  virtual void loadInterstitial(const std::string& unit_id) = 0;
+  virtual void showInterstitial() = 0;
+  // The window changed size: the plugin lays its banner out again.
+  virtual void resize() = 0;
+};
+
+}  // namespace game
