@@ -246,18 +246,25 @@ void App::step() {
     now_ = backend_->clock_seconds();
   double dt = std::max(0.0, now_ - last_frame_);
   last_frame_ = now_;
+  bool was_awake = awake_;
   awake_ = false;
 
-  backend_->poll(pending_input_, logical_);
+  // The window's events go first: they are older than the ones pushed since the last
+  // frame, and a resize we made ourselves comes back from the window a frame later, so
+  // after it it would undo a newer scripted resize.
   std::vector<InputEvent> events;
-  events.swap(pending_input_);
+  backend_->poll(events, logical_);
+  events.insert(events.end(), pending_input_.begin(), pending_input_.end());
+  pending_input_.clear();
   for (const InputEvent& e : events) dispatch(e);
   if (!events.empty() || pointer_down_) awake_ = true;
 
   process_tree(root_.get(), dt);
   end_of_frame();
 
-  if (!options_.headless && !hidden_) {
+  // A frame in which nothing happened looks like the last one: no need to draw it.
+  bool draw = was_awake || awake_ || !events.empty() || frame_ == 0;
+  if (!options_.headless && !hidden_ && draw) {
     DrawList list;
     build_draw_list(list);
     backend_->render(list, logical_, true);
@@ -267,7 +274,7 @@ void App::step() {
 
 int App::run() {
   while (!quit_) {
-    if (!options_.virtual_clock && !awake_ && pending_input_.empty()) backend_->wait_for_event(hidden_ ? 1.0 : 0.5);
+    if (!options_.virtual_clock && !awake_ && pending_input_.empty()) backend_->wait_for_event(5.0);
     double start = backend_->clock_seconds();
     step();
     if (options_.headless && !options_.virtual_clock) {

@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <map>
 #include <unordered_map>
@@ -67,17 +68,57 @@ class SdlBackend final : public Backend {
       if (audio_ok_) Mix_AllocateChannels(32);
     }
     TTF_Init();
+    const bool gpu = !o.headless && gpu_present();
+    if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Hidden until the renderer exists: otherwise SDL maps the window twice.
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.window_w, o.window_h, flags);
     if (!window_) return false;
-    if (!o.headless) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (gpu)
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ && gl_is_software()) {
+      // A GL rasterizer in software (no GPU, e.g. a virtual display) costs about 80 MB
+      // and more CPU than SDL's own software renderer: start over without GL.
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_DestroyWindow(window_);
+      SDL_GL_UnloadLibrary();
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.window_w, o.window_h, flags);
+      if (!window_) return false;
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (!o.headless) SDL_ShowWindow(window_);
     SDL_GetWindowSize(window_, &w, &h);
     return true;
+  }
+
+  // Without a graphics device any GL would rasterize in software: SDL's own software
+  // renderer does the same work with a fraction of the memory.
+  static bool gpu_present() {
+#ifdef __linux__
+    std::error_code ec;
+    if (std::getenv("SDL_RENDER_DRIVER")) return true;  // the user chose
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+  }
+
+  bool gl_is_software() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::string_view(info.name).find("opengl") == std::string_view::npos)
+      return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return false;
+    const unsigned char* r = get(0x1F01);  // GL_RENDERER
+    if (!r) return false;
+    std::string_view name(reinterpret_cast<const char*>(r));
+    return name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos ||
+           name.find("swrast") != std::string_view::npos || name.find("Software") != std::string_view::npos;
   }
 
   double clock_seconds() override {
