@@ -1,0 +1,272 @@
+// The App: screen switches at the frame boundary, process-wide objects that outlive
+// screens, the window's logical size and what a resize re-does, and the back request.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app.hpp"
+#include "engine/widgets/button.hpp"
+#include "engine/widgets/sprite.hpp"
+#include "support/harness.hpp"
+
+using namespace engine;
+using testing_support::TestApp;
+
+namespace {
+
+// A screen root that counts how often it leaves the tree.
+class Screen : public Element {
+ public:
+  Screen(std::string name, int* gone) : Element(std::move(name)), gone_(gone) {}
+  void exited() override { ++*gone_; }
+
+ private:
+  int* gone_;
+};
+
+// Screens "A" (with a button that asks for "B") and "B"; counts screens built and torn down.
+struct Screens {
+  int built = 0, gone = 0;
+  std::string switch_to = "B";
+  void install(App& app) {
+    app.register_layout("A", [this](App&) {
+      ++built;
+      auto s = std::make_unique<Screen>("ScreenA", &gone);
+      auto* b = s->add_child(std::make_unique<Button>("go", "rect"));
+      b->set_position({100, 100});
+      b->set_size({200, 100});
+      return s;
+    });
+    app.register_layout("B", [this](App&) {
+      ++built;
+      auto s = std::make_unique<Screen>("ScreenB", &gone);
+      return s;
+    });
+  }
+};
+
+}  // namespace
+
+TEST(ScreenSwitch, FromAButtonHandlerTakesEffectAtTheFrameEndAndKeepsProcessWideObjects) {
+  TestApp t;
+  Screens screens;
+  screens.install(*t.app);
+  auto* global = t.app->add_global(std::make_unique<Element>("global"));
+  auto* timer_like = t.app->add_global(std::make_unique<Sprite>("overlay"));
+  ASSERT_TRUE(t.app->change_scene("A"));
+  EXPECT_EQ(t.app->current_scene(), nullptr) << "nothing until the frame ends";
+  t.app->step();
+  ASSERT_NE(t.app->current_scene(), nullptr);
+  EXPECT_EQ(t.app->current_scene()->name(), "ScreenA");
+  EXPECT_EQ(t.app->current_scene_path(), "A");
+  EXPECT_EQ(t.app->current_scene()->size(), t.app->logical_size());
+
+  Element* a = t.app->current_scene();
+  auto* go = a->get_as<Button>("go");
+  ASSERT_NE(go, nullptr);
+  bool accepted = false;
+  std::string scene_inside;
+  int handler_runs = 0;
+  go->activated.connect([&] {
+    ++handler_runs;
+    accepted = t.app->change_scene("B");
+    scene_inside = t.app->current_scene()->name();  // the old screen is still there
+  });
+  t.drive->press({150, 150});
+  t.drive->release({150, 150});
+  EXPECT_EQ(handler_runs, 1);
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(scene_inside, "ScreenA");
+  ASSERT_NE(t.app->current_scene(), nullptr);
+  EXPECT_EQ(t.app->current_scene()->name(), "ScreenB");
+  EXPECT_EQ(t.app->current_scene_path(), "B");
+  EXPECT_EQ(screens.built, 2);
+  EXPECT_EQ(screens.gone, 1);
+
+  // The process-wide objects are the same objects, still in the tree.
+  EXPECT_EQ(t.app->global_as<Element>("global"), global);
+  EXPECT_EQ(t.app->global_as<Sprite>("overlay"), timer_like);
+  EXPECT_TRUE(global->in_tree());
+  EXPECT_EQ(t.app->global_as<Element>("ScreenB"), nullptr) << "the screen is not a process-wide object";
+  // Exactly the globals and the screen are under the root.
+  EXPECT_EQ(t.app->root().children().size(), 3u);
+}
+
+TEST(ScreenSwitch, UnknownPathChangesNothing) {
+  TestApp t;
+  Screens screens;
+  screens.install(*t.app);
+  t.app->change_scene("A");
+  t.app->step();
+  Element* a = t.app->current_scene();
+  for (const char* bad : {"", "a", "scenes/Nope", "A/", " A"}) {
+    EXPECT_FALSE(t.app->change_scene(bad)) << bad;
+    t.app->step();
+    EXPECT_EQ(t.app->current_scene(), a) << bad;
+    EXPECT_EQ(t.app->current_scene_path(), "A");
+  }
+  EXPECT_EQ(screens.built, 1);
+  EXPECT_EQ(screens.gone, 0);
+  // A bad request after a good one in the same frame does not cancel the good one.
+  EXPECT_TRUE(t.app->change_scene("B"));
+  EXPECT_FALSE(t.app->change_scene("missing"));
+  t.app->step();
+  EXPECT_EQ(t.app->current_scene_path(), "B");
+}
+
+TEST(ScreenSwitch, SwitchDropsThePointerHeldOnTheOldScreen) {
+  TestApp t;
+  Screens screens;
+  screens.install(*t.app);
+  t.app->change_scene("A");
+  t.app->step();
+  auto* go = t.app->current_scene()->get_as<Button>("go");
+  go->pressed.connect([&] { t.app->change_scene("B"); });
+  t.drive->press({150, 150});
+  EXPECT_EQ(t.app->current_scene_path(), "B");
+  t.drive->release({150, 150});  // the pressed button is gone: the release must go nowhere
+  EXPECT_FALSE(t.app->pointer_down());
+}
+
+TEST(LogicalSize, DesignSizeScaledToFitAndGrownAlongTheLongerSide) {
+  struct Case { int w, h; Vec2 want; };
+  const Case cases[] = {
+      {720, 1280, {720, 1280}},   // the design size
+      {1080, 1920, {720, 1280}},  // same shape, larger
+      {540, 960, {720, 1280}},    // same shape, smaller
+      {1280, 1280, {1280, 1280}}, // wider: the height fits, more to the sides
+      {1920, 1080, {2276, 1280}}, // landscape
+      {720, 1600, {720, 1600}},   // taller phone: more above and below
+      {1080, 2400, {720, 1600}},
+      {1440, 1280, {1440, 1280}},
+      {0, 100, {720, 1280}},      // no window yet
+      {100, -1, {720, 1280}},
+  };
+  for (const Case& k : cases) {
+    Vec2 got = expand_logical_size(k.w, k.h);
+    EXPECT_EQ(got, k.want) << k.w << "x" << k.h;
+    // Never smaller than the design size on either side, and the same shape as the window.
+    if (k.w > 0 && k.h > 0) {
+      EXPECT_GE(got.x, kDesignSize.x);
+      EXPECT_GE(got.y, kDesignSize.y);
+      EXPECT_NEAR(got.x / got.y, static_cast<float>(k.w) / static_cast<float>(k.h), 1e-3f) << k.w << "x" << k.h;
+    }
+  }
+}
+
+TEST(Window, ResizeRaisesTheSignalAndReAnchors) {
+  TestApp t;
+  Screens screens;
+  screens.install(*t.app);
+  t.app->change_scene("A");
+  t.app->step();
+  ASSERT_EQ(t.app->logical_size(), (Vec2{720, 1280}));
+  Element* scene = t.app->current_scene();
+  auto* corner = scene->add_child(std::make_unique<Sprite>("corner"));
+  corner->set_size({100, 100});
+  corner->set_anchor({1, 1}, {-10, -10});
+  EXPECT_EQ(corner->position(), (Vec2{610, 1170}));
+  std::vector<Vec2> raised;
+  t.app->window_resized.connect([&](Vec2 s) { raised.push_back(s); });
+
+  t.drive->resize(1280, 1280);
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0], (Vec2{1280, 1280}));
+  EXPECT_EQ(t.app->logical_size(), (Vec2{1280, 1280}));
+  EXPECT_EQ(scene->size(), (Vec2{1280, 1280}));
+  EXPECT_EQ(t.app->root().size(), (Vec2{1280, 1280}));
+  EXPECT_EQ(corner->position(), (Vec2{1170, 1170}));
+  EXPECT_EQ(t.app->window_size(), (Vec2{1280, 1280}));
+
+  // Same shape, other size: the logical size stays, so no signal.
+  t.drive->resize(640, 640);
+  EXPECT_EQ(raised.size(), 1u);
+  EXPECT_EQ(t.app->logical_size(), (Vec2{1280, 1280}));
+
+  // Back to portrait.
+  t.drive->resize(1080, 1920);
+
+  ASSERT_EQ(raised.size(), 2u);
+  EXPECT_EQ(raised[1], (Vec2{720, 1280}));
+  EXPECT_EQ(corner->position(), (Vec2{610, 1170}));
+  t.drive->frames(5);
+  EXPECT_EQ(raised.size(), 2u) << "one resize, one signal";
+  // The window's answer to the earlier 640x640 must not undo the later size.
+  EXPECT_EQ(t.app->window_size(), (Vec2{1080, 1920}));
+  EXPECT_EQ(t.app->logical_size(), (Vec2{720, 1280}));
+
+
+  // A new screen is built at the current size.
+  t.drive->resize(1280, 1280);
+  t.app->change_scene("B");
+  t.app->step();
+  EXPECT_EQ(t.app->current_scene()->size(), (Vec2{1280, 1280}));
+}
+
+TEST(Requests, BackGoesToTheGameAndTheEngineNeverQuitsByItself) {
+  TestApp t;
+  int backs = 0;
+  t.drive->back();
+  EXPECT_FALSE(t.app->quitting()) << "no handler: a back request does nothing";
+  t.app->set_back_handler([&] { ++backs; });
+  t.drive->back();
+  t.drive->back();
+  EXPECT_EQ(backs, 2);
+  EXPECT_FALSE(t.app->quitting());
+  t.app->quit();
+  EXPECT_TRUE(t.app->quitting());
+  EXPECT_EQ(t.app->run(), 0) << "run() returns once quit() was asked";
+}
+
+TEST(Clock, VirtualClockSteps60FramesASecondAndBlockMovesItWithoutFrames) {
+  TestApp t;
+  const double t0 = t.app->now();
+  const std::uint64_t f0 = t.app->frame();
+  t.drive->wait(1.0);
+  EXPECT_EQ(t.app->frame(), f0 + 60);
+  EXPECT_NEAR(t.app->now() - t0, 1.0, 1e-9);
+  t.app->block(250);
+  EXPECT_EQ(t.app->frame(), f0 + 60);
+  EXPECT_NEAR(t.app->now() - t0, 1.25, 1e-9);
+  t.app->block(0);
+  t.app->block(-5);
+  EXPECT_NEAR(t.app->now() - t0, 1.25, 1e-9);
+}
+
+TEST(Random, SeededFromTheVirtualClockRepeatsAndShufflesEveryOrder) {
+  // Two runs on the virtual clock draw the same numbers.
+  std::vector<std::int64_t> first, second;
+  for (auto* out : {&first, &second}) {
+    TestApp t;
+    t.drive->frames(7);
+    t.app->randomize();
+    for (int i = 0; i < 8; ++i) out->push_back(t.app->random().range(1, 1000));
+  }
+  EXPECT_EQ(first, second);
+
+  Random r;
+  r.seed(42);
+  // range() includes both ends and nothing outside.
+  bool lo = false, hi = false;
+  for (int i = 0; i < 2000; ++i) {
+    auto v = r.range(3, 6);
+    ASSERT_GE(v, 3);
+    ASSERT_LE(v, 6);
+    lo |= v == 3;
+    hi |= v == 6;
+  }
+  EXPECT_TRUE(lo && hi);
+  // Every order of three items comes up, each about a sixth of the time.
+  std::map<std::vector<int>, int> seen;
+  const int n = 6000;
+  for (int i = 0; i < n; ++i) {
+    std::vector<int> v{1, 2, 3};
+    r.shuffle(v);
+    ++seen[v];
+  }
+  EXPECT_EQ(seen.size(), 6u);
+  for (auto& [order, count] : seen) EXPECT_NEAR(count, n / 6, n / 6 * 0.15);
+}
