@@ -1,8 +1,127 @@
+// The results screen: the level's name, its three stars over a soft halo, the efficiency
+// bar with its percentage, and the two round-cornered buttons that appear at the end.
+#include <memory>
+
+#include "engine/widgets/label.hpp"
+#include "engine/widgets/sound_player.hpp"
+#include "engine/widgets/sprite.hpp"
+#include "engine/widgets/trail_line.hpp"
+#include "game/flow/perder.hpp"
+#include "game/layouts/place.hpp"
 #include "game/layouts/registry.hpp"
+#include "game/menus/button.hpp"
 
 namespace game::layouts {
 
-// Placeholder until the results screen lands.
-void register_results_layout(engine::App&) {}
+using namespace engine;
+
+namespace {
+
+struct StarSlot {
+  const char* holder;
+  const char* star;
+  Vec2 pos;
+  float size;
+  const char* color;
+};
+
+// Growing from bronze to gold, standing on one line, so the rank reads at a glance.
+constexpr StarSlot kSlots[] = {
+    {"Star3", "bronce", {16, 96}, 165, "e6a46e"},
+    {"Star2", "plata", {191, 71}, 190, "bfcddd"},
+    {"Star1", "oro", {391, 46}, 215, "ffcf3f"},
+};
+
+void add_star(Element* holder, const StarSlot& slot) {
+  auto* box = holder->add_child(std::make_unique<Container>(slot.holder));
+  box->set_position(slot.pos);
+  box->set_size({slot.size, slot.size});
+  // The empty place of a star not earned yet.
+  auto* hueco = box->add_child(std::make_unique<Sprite>("hueco", "star"));
+  hueco->set_size(box->size());
+  hueco->set_self_modulate(Color::hex("f3eff8"));
+  auto* star = box->add_child(std::make_unique<Sprite>(slot.star, "star"));
+  star->set_size(box->size());
+  star->set_self_modulate(Color::hex(slot.color));
+  star->hide();
+  auto* efecto = star->add_child(std::make_unique<Sprite>("efecto", "glow"));
+  float grow = slot.size * 0.3f;
+  efecto->set_position({-grow / 2, -grow / 2});
+  efecto->set_size({slot.size + grow, slot.size + grow});
+  efecto->set_pivot_center();
+  efecto->set_modulate(colors::transparent);  // seen only while its effect runs
+}
+
+Button* add_nav_button(Element* holder, const char* name, const char* scene, Vec2 pos, const char* tile,
+                       const char* icon_texture, const char* icon_color) {
+  auto* b = holder->add_child(std::make_unique<Button>(name, scene, "tile:0.3"));
+  b->set_position(pos);
+  b->set_size({170, 170});
+  b->set_pivot_center();
+  b->set_self_modulate(Color::hex(tile));
+  auto* icon = b->add_child(std::make_unique<Sprite>("icon", icon_texture));
+  icon->set_position({32, 30});
+  icon->set_size({106, 106});
+  icon->set_self_modulate(Color::hex(icon_color));
+  b->hide();
+  return b;
+}
+
+}  // namespace
+
+void register_results_layout(App& app) {
+  app.register_layout("scenes/ventanas/Perder", [](App& a) {
+    auto root = std::make_unique<Perder>();
+    root->set_size(kDesignSize);
+
+    auto* box = root->add_child(std::make_unique<Sprite>("LevelBox", "panel:0.08"));
+    place(box, {50, 190}, {620, 740});
+    box->set_self_modulate(Color::hex("ffffff"));
+
+    Font* title = a.make_font(*root, 84);
+    auto* nivel = box->add_child(std::make_unique<Label>("LabelNivel", title, ""));
+    nivel->set_position({0, 34});
+    nivel->set_size({620, 112});
+    nivel->set_font_color(Color::hex("ffffff"));
+    nivel->set_outline_color(Color::hex("8a6fb8"));
+    nivel->set_outline_size(6);
+
+    auto* halo = box->add_child(std::make_unique<Sprite>("halo", "glow"));
+    halo->set_position({40, 150});
+    halo->set_size({540, 330});
+    halo->set_self_modulate(Color::hex("fff1c2"));
+
+    auto* stars = box->add_child(std::make_unique<Container>("Estrellas"));
+    stars->set_position({0, 160});
+    stars->set_size({620, 300});
+    for (const StarSlot& s : kSlots) add_star(stars, s);
+
+    auto* puntos = box->add_child(std::make_unique<Container>("puntos"));
+    puntos->set_position({60, 486});
+    puntos->set_size({500, 210});
+    Font* caption = a.make_font(*root, 30);
+    auto* cap = puntos->add_child(std::make_unique<Label>("caption", caption, "efficiency"));
+    cap->set_size({500, 40});
+    cap->set_font_color(Color::hex("a99bc4"));
+    auto* bar = puntos->add_child(std::make_unique<ProgressBar>("progress_bar"));
+    bar->set_position({0, 52});
+    bar->set_size({500, 64});
+    bar->set_background(Color::hex("efe8f6"));
+    bar->set_fill(Color::hex("b9a6e8"));
+    Font* pct_font = a.make_font(*root, 48);
+    auto* pct = puntos->add_child(std::make_unique<Label>("porcentaje", pct_font, "0%"));
+    pct->set_position({0, 130});
+    pct->set_size({500, 70});
+    pct->set_font_color(Color::hex("6b5b95"));
+
+    auto* botones = root->add_child(std::make_unique<Container>("Botones"));
+    place(botones, {150, 980}, {420, 170});
+    add_nav_button(botones, "home", "Main", {0, 0}, "cfe3fb", "icon:home", "5f82b4");
+    add_nav_button(botones, "reintentar", "scenes/ventanas/Game", {250, 0}, "cdefd9", "icon:retry", "4f9170");
+
+    root->add_child(std::make_unique<SoundPlayer>("Player"));
+    return root;
+  });
+}
 
 }  // namespace game::layouts

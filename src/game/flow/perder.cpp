@@ -1,0 +1,126 @@
+#include "game/flow/perder.hpp"
+
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app.hpp"
+#include "engine/widgets/label.hpp"
+#include "engine/widgets/sound_player.hpp"
+#include "game/ads/ads.hpp"
+#include "game/colors/colormap.hpp"
+#include "game/state/global.hpp"
+
+namespace game {
+
+using engine::Color;
+using engine::Vec2;
+
+double eficiencia(int piezas_totales, int movimientos) {
+  if (movimientos <= 0) return 100.0;
+  return static_cast<double>(piezas_totales) / static_cast<double>(movimientos) * 100.0;
+}
+
+Perder::Perder() : engine::ColorRect("Perder", Color::hex("fbf5ee")) {
+  animator_ = add_child(std::make_unique<engine::Animator>("Animator"));
+  entrance_ = add_child(std::make_unique<engine::Animator>("AnimatorBotones"));
+}
+
+void Perder::ready() {
+  engine::App& a = *app();
+  Global* g = global(a);
+  progress_bar = get_as<engine::ProgressBar>("LevelBox/puntos/progress_bar");
+  animator_->finished.connect(this, [this](int) { finalizado = true; });
+
+  std::string color = g ? g->nivel_select.color : std::string();
+  int subnivel = g ? g->nivel_select.subnivel : 0;
+  if (auto* label = find_as<engine::Label>("LabelNivel")) {
+    // An unknown set keeps the layout's colours.
+    if (const ColorFamily* fam = color_family(color)) {
+      label->set_font_color(Color::hex(fam->font_color));
+      label->set_outline_color(Color::hex(fam->font_outline_modulate));
+      // The bar fills in a pastel of the set's colour; white (rainbow) keeps the layout's.
+      Color c = Color::hex(fam->font_color);
+      if (progress_bar && c.s() > 0.1f) progress_bar->set_fill(c.lerp(engine::colors::white, 0.5f));
+    }
+    label->set_text(color + " " + std::to_string(subnivel));
+  }
+
+  efficiency = g ? eficiencia(g->piezas_totales, g->movimientos) : 0.0;
+  if (progress_bar) {
+    animator_->animate_float(
+        progress_bar, [bar = progress_bar](float v) { bar->set_value(v); }, 0.0f, static_cast<float>(efficiency),
+        kBarSeconds, engine::Curve::quint, engine::Ease::out);
+    animator_->start();
+  }
+}
+
+void Perder::process(double) {
+  if (!progress_bar) return;
+  // The effects fade into the screen's own background.
+  Color fade = self_modulate().with_alpha(0);
+  for (const FilaEstrella& fila : kFilasEstrellas) {
+    engine::Element* star = find_child(fila.estrella);
+    if (star && progress_bar->value() >= fila.umbral && !star->visible()) mostrar_estrella(fila, star, fade);
+  }
+  if (auto* pct = get_as<engine::Label>("LevelBox/puntos/porcentaje"))
+    pct->set_text(std::to_string(static_cast<int>(std::floor(progress_bar->value()))) + "%");
+  if (!animator_->running() && finalizado) finish();
+}
+
+void Perder::mostrar_estrella(const FilaEstrella& fila, engine::Element* star, Color fade) {
+  star->show();
+  if (auto* player = find_as<engine::SoundPlayer>("Player")) {
+    player->set_stream(fila.sonido);
+    player->play();  // cuts off the chime of a star shown just before
+  }
+  if (engine::Element* efecto = star->find_child("efecto", false)) {
+    animator_->animate(efecto, engine::Property::scale, Vec2{3, 3}, Vec2{1, 1}, kEfectoSeconds, engine::Curve::linear);
+    animator_->animate(efecto, engine::Property::modulate, star->self_modulate(), fade, kEfectoSeconds, engine::Curve::linear);
+    animator_->start();
+  }
+  ++estrellas;
+}
+
+void Perder::finish() {
+  engine::App& a = *app();
+  a.block(kPausaAnuncioMs);
+  if (Ads* service = ads(a)) service->showInterstitial();
+  for (const char* name : {"home", "reintentar"}) {
+    engine::Element* b = find_child(name);
+    if (!b) continue;
+    b->show();
+    entrance_->animate(b, engine::Property::scale, Vec2{0.6f, 0.6f}, Vec2{1, 1}, 0.6, engine::Curve::elastic, engine::Ease::out);
+  }
+  entrance_->start();
+  if (Global* g = global(a)) g->save_game(estrellas);
+  finalizado = false;
+}
+
+void Perder::describe(nlohmann::json& out) const {
+  nlohmann::json stars = nlohmann::json::object();
+  nlohmann::json shown = nlohmann::json::array();
+  for (const FilaEstrella& fila : kFilasEstrellas) {
+    const engine::Element* star = find_child(fila.estrella);
+    bool v = star && star->visible();
+    stars[fila.estrella] = v;
+    if (v) shown.push_back(fila.estrella);
+  }
+  auto visible = [this](const char* name) {
+    const engine::Element* e = find_child(name);
+    return e && e->visible();
+  };
+  const auto* label = find_as<engine::Label>("LabelNivel");
+  out["perder"] = {{"progress_bar", progress_bar ? progress_bar->value() : 0.0},
+                   {"efficiency", efficiency},
+                   {"label", label ? label->text() : std::string()},
+                   {"stars", stars},
+                   {"shown", shown},
+                   {"estrellas", estrellas},
+                   {"finalizado", finalizado},
+                   {"home", visible("home")},
+                   {"reintentar", visible("reintentar")}};
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+// The results screen `Perder`: names the level in its colour set's colours, fills the
+// bar up to the level's efficiency, awards bronze, silver and gold as the bar passes 50,
+// 75 and 95, and once every animation on it is over shows the interstitial, reveals
+// `home` and `reintentar`, and hands the star count to `global`.
+#pragma once
+#include <array>
+
+#include "engine/core/animator.hpp"
+#include "engine/widgets/sprite.hpp"
+#include "engine/widgets/trail_line.hpp"
+
+namespace game {
+
+struct FilaEstrella {
+  const char* estrella;  // the star element
+  const char* holder;    // the element that holds it
+  double umbral;         // bar value from which it is earned
+  const char* sonido;
+};
+
+// Judged in this order every frame, so a frame that passes two thresholds shows both,
+// bronze first, and only the later chime is heard.
+inline constexpr std::array<FilaEstrella, 3> kFilasEstrellas{{
+    {"bronce", "Star3", 50.0, "resources/sounds/Rise01.wav"},
+    {"plata", "Star2", 75.0, "resources/sounds/Rise02.wav"},
+    {"oro", "Star1", 95.0, "resources/sounds/Rise03.wav"},
+}};
+
+inline constexpr double kBarSeconds = 3.0;
+inline constexpr double kEfectoSeconds = 1.0;
+inline constexpr int kPausaAnuncioMs = 500;
+
+// Squares ÷ moves in percent. A board without squares completes before any move, so
+// with no move made nothing was wasted: 100.
+double eficiencia(int piezas_totales, int movimientos);
+
+class Perder : public engine::ColorRect {
+ public:
+  Perder();
+
+  engine::ProgressBar* progress_bar = nullptr;
+  int estrellas = 0;        // stars shown on this screen (not the stars table of `global`)
+  bool finalizado = false;  // an animation ended since the last finish step
+  double efficiency = 0;    // what the bar is filling up to
+
+  engine::Animator* animator() const { return animator_; }
+
+  void ready() override;             // the set-up
+  void process(double dt) override;  // the frame step
+  void mostrar_estrella(const FilaEstrella& fila, engine::Element* star, engine::Color fade);
+  void finish();
+
+  void describe(nlohmann::json& out) const override;
+
+ private:
+  engine::Animator* animator_ = nullptr;
+  engine::Animator* entrance_ = nullptr;  // the buttons' pop-in; apart, so it never re-arms the finish
+};
+
+}  // namespace game
