@@ -50,6 +50,8 @@ class TableroCuadrados {
   // The first square of this colour in column order, or nothing.
   std::optional<Celda> buscar_cuadrado_de_color(const engine::Color& c) const;
   bool ordenado_ok() const;
+  // One walk of the list against the squares in column order; ordenar repeats it.
+  void pass();
   int passes_last() const { return passes_last_; }
 
   Cuadrado* at(Celda c) const;
@@ -59,7 +61,6 @@ class TableroCuadrados {
  private:
   void spawn_cuadrado(std::span<const Hueco> huecos, const std::vector<engine::Color>& colores);
   void obtener_colores_tablero();
-  void pass();
   int passes_last_ = 0;
 };
 
