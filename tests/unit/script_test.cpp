@@ -1,0 +1,219 @@
+// The line-based scripting interface: what a script may say, what a mistake costs
+// (exit 2 and the line named), and the commands that look at the program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/driver.hpp"
+#include "engine/widgets/button.hpp"
+#include "support/harness.hpp"
+
+using namespace engine;
+using testing_support::TestApp;
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+Result run_script(TestApp& t, const std::string& script, ScriptRunner* runner = nullptr) {
+  ScriptRunner own;
+  ScriptRunner& r = runner ? *runner : own;
+  std::istringstream in(script);
+  std::ostringstream out, err;
+  int code = r.run(*t.drive, in, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> lines_of(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+}  // namespace
+
+TEST(Script, MistakesExitWithTwoAndNameTheLine) {
+  struct Case {
+    const char* script;
+    const char* line;  // "script line N"
+    const char* says;  // part of the message
+  };
+  const Case cases[] = {
+      {"frobnicate\n", "script line 1", "unknown command 'frobnicate'"},
+      {"# set-up\n\nwait 0.1\nPRESS 1 2\n", "script line 4", "unknown command 'PRESS'"},
+      {"press 1\n", "script line 1", "press: expects 2 arguments, got 1"},
+      {"press 1 2 3\n", "script line 1", "got 3"},
+      {"press a b\n", "script line 1", "not a number: 'a'"},
+      {"move 10 1e\n", "script line 1", "not a number: '1e'"},
+      {"release 5 nan\n", "script line 1", "not a number: 'nan'"},
+      {"wait\n", "script line 1", "wait: expects 1 argument, got 0"},
+      {"wait -1\n", "script line 1", "seconds out of range"},
+      {"wait 100000\n", "script line 1", "seconds out of range"},
+      {"wait 0.5s\n", "script line 1", "not a number: '0.5s'"},
+      {"drag 1 2 3\n", "script line 1", "expects 4 to 5 arguments"},
+      {"drag 1 2 3 4 -1\n", "script line 1", "seconds out of range"},
+      {"resize 0 100\n", "script line 1", "whole numbers from 1 to 16384"},
+      {"resize 100.5 100\n", "script line 1", "whole numbers"},
+      {"resize 100 20000\n", "script line 1", "whole numbers"},
+      {"tap\n", "script line 1", "expects 1 argument"},
+      {"tap nothing_here\n", "script line 1", "no visible element named 'nothing_here'"},
+      {"back now\n", "script line 1", "back: expects 0 arguments, got 1"},
+      {"state all\n", "script line 1", "state: expects 0 arguments"},
+      {"screenshot\n", "script line 1", "screenshot: expects 1 argument"},
+      {"quit please\n", "script line 1", "quit: expects 0 arguments"},
+      {"wait 0\nwait 0 # fine\n  wait   x  \n", "script line 3", "not a number: 'x'"},
+  };
+  for (const Case& k : cases) {
+    TestApp t;
+    Result r = run_script(t, k.script);
+    EXPECT_EQ(r.code, 2) << k.script;
+    EXPECT_NE(r.err.find(k.line), std::string::npos) << k.script << " -> " << r.err;
+    EXPECT_NE(r.err.find(k.says), std::string::npos) << k.script << " -> " << r.err;
+    EXPECT_EQ(lines_of(r.err).size(), 1u) << "one message: " << r.err;
+  }
+}
+
+TEST(Script, StopsAtTheFirstMistake) {
+  TestApp t;
+  const std::uint64_t f0 = t.app->frame();
+  Result r = run_script(t, "wait 0.5\nbogus\nwait 10\n");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(t.app->frame(), f0 + 30) << "nothing after the bad line runs";
+}
+
+TEST(Script, CommentsBlankLinesAndTheEndOfTheScript) {
+  struct Case { const char* script; int frames; };
+  const Case cases[] = {
+      {"", 0},
+      {"\n\n   \n\t\n", 0},
+      {"# only a comment\n", 0},
+      {"wait 0.5 # half a second\n", 30},
+      {"   wait    1   \n#wait 5\n", 60},
+      {"wait 0.25\nwait 0.25", 30},  // the last line without a newline counts
+      {"wait 0.1\r\nwait 0.1\r\n", 12},  // scripts written with Windows line ends
+  };
+  for (const Case& k : cases) {
+    TestApp t;
+    const std::uint64_t f0 = t.app->frame();
+    Result r = run_script(t, k.script);
+    EXPECT_EQ(r.code, 0) << k.script << " -> " << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(t.app->frame(), f0 + static_cast<std::uint64_t>(k.frames)) << k.script;
+  }
+}
+
+TEST(Script, QuitStopsTheScriptAndTheApp) {
+  TestApp t;
+  const std::uint64_t f0 = t.app->frame();
+  Result r = run_script(t, "wait 0.1\nquit\nwait 5\nbogus\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(t.app->quitting());
+  EXPECT_EQ(t.app->frame(), f0 + 6);
+}
+
+TEST(Script, StatePrintsOneJsonLine) {
+  TestApp t;
+  Result r = run_script(t, "wait 0.5\nstate\nwait 0.5\nstate\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> lines = lines_of(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  nlohmann::json first = nlohmann::json::parse(lines[0]), second = nlohmann::json::parse(lines[1]);
+  ASSERT_TRUE(first.is_object());
+  EXPECT_EQ(first["size"], (nlohmann::json{720, 1280}));
+  EXPECT_EQ(second["frame"].get<std::uint64_t>() - first["frame"].get<std::uint64_t>(), 30u);
+  EXPECT_NEAR(second["time"].get<double>() - first["time"].get<double>(), 0.5, 1e-9);
+  EXPECT_TRUE(first.contains("screen"));
+  EXPECT_TRUE(first.contains("layout"));
+}
+
+TEST(Script, PointerCommandsReachButtons) {
+  TestApp t;
+  auto* b = t.app->root().add_child(std::make_unique<Button>("ok", "rect"));
+  b->set_position({100, 100});
+  b->set_size({200, 100});
+  int activations = 0, presses = 0;
+  b->activated.connect([&] { ++activations; });
+  b->pressed.connect([&] { ++presses; });
+  Result r = run_script(t,
+                        "press 150 150\nrelease 150 150\n"  // a tap
+                        "press 150 150\nmove 600 600\nrelease 600 600\n"  // dragged off
+                        "drag 120 120 280 180 0.1\n"                      // a drag on it
+                        "tap ok\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(presses, 4);
+  EXPECT_EQ(activations, 3);
+  b->hide();
+  r = run_script(t, "tap ok\n");
+  EXPECT_EQ(r.code, 2) << "a hidden element cannot be tapped";
+}
+
+TEST(Script, ScreenshotWritesAPng) {
+  TestApp t;
+  auto file = t.dir.path / "shot.png";
+  Result r = run_script(t, "wait 0.1\nscreenshot " + file.string() + "\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << file;
+  std::vector<unsigned char> head(24);
+  in.read(reinterpret_cast<char*>(head.data()), 24);
+  ASSERT_EQ(in.gcount(), 24);
+  const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  EXPECT_TRUE(std::equal(signature, signature + 8, head.begin()));
+  EXPECT_EQ(std::string(head.begin() + 12, head.begin() + 16), "IHDR");
+  auto be32 = [&](int at) {
+    return static_cast<std::uint32_t>(head[at]) << 24 | static_cast<std::uint32_t>(head[at + 1]) << 16 |
+           static_cast<std::uint32_t>(head[at + 2]) << 8 | head[at + 3];
+  };
+  EXPECT_EQ(be32(16), 720u);
+  EXPECT_EQ(be32(20), 1280u);
+
+  // A place that cannot be written is a mistake of the script.
+  r = run_script(t, "screenshot " + (t.dir.path / "no" / "such" / "dir" / "x.png").string() + "\n");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("could not write screenshot"), std::string::npos) << r.err;
+}
+
+TEST(Script, CommandsAddedByTheGame) {
+  TestApp t;
+  ScriptRunner runner;
+  int calls = 0;
+  runner.add("score", [&](Driver&, const ScriptRunner::Args& a, std::ostream& out) -> std::optional<std::string> {
+    ++calls;
+    if (a.size() != 1) return "expects a number";
+    out << "score " << a[0] << "\n";
+    return std::nullopt;
+  });
+  Result r = run_script(t, "score 5\n\nscore\n", &runner);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(r.out, "score 5\n");
+  EXPECT_NE(r.err.find("script line 3: score: expects a number"), std::string::npos) << r.err;
+}
+
+TEST(Script, NumbersAreWholeFiniteDecimalWords) {
+  struct Case { const char* text; bool ok; double value; };
+  const Case cases[] = {
+      {"0", true, 0},     {"12", true, 12},      {"-3.5", true, -3.5},  {"1e3", true, 1000},
+      {".5", true, 0.5},  {"", false, 0},        {"1.2.3", false, 0},   {"12px", false, 0},
+      {"inf", false, 0},  {"nan", false, 0},     {" 1", false, 0},      {"1e400", false, 0},
+  };
+  for (const Case& k : cases) {
+    auto v = ScriptRunner::number(k.text);
+    EXPECT_EQ(v.has_value(), k.ok) << "'" << k.text << "'";
+    if (k.ok && v) {
+      EXPECT_EQ(*v, k.value) << k.text;
+    }
+  }
+}
