@@ -79,13 +79,17 @@ void ButtonPiezaBall::on_release() {
   Vec2 centre = global_position() + size() * 0.5f;
   std::optional<Vec2> target;
   if (host) target = host->cuadrados().tablero_position_4_pieza(this, centre, color());
+  // The glide and the bounce run in the tray container's own coordinates: the same
+  // screen path while nothing moves, and still the right cell when a window resize moves
+  // the containers while the ball is on its way.
+  Vec2 container = parent() ? parent()->global_position() : Vec2{};
   if (!target) {
     if (s) s->set_stream("resources/sounds/wrong.wav");
-    Vec2 home = initial_position.value_or(position()) + (parent() ? parent()->global_position() : Vec2{});
-    if (a) a->animate(this, engine::Property::global_position, global_position(), home, 0.5, engine::Curve::bounce, engine::Ease::out);
+    Vec2 home = initial_position.value_or(position());
+    if (a) a->animate(this, engine::Property::position, position(), home, 0.5, engine::Curve::bounce, engine::Ease::out);
   } else {
     if (s) s->set_stream("resources/sounds/correct.wav");
-    if (a) a->animate(this, engine::Property::global_position, global_position(), *target, 0.5, engine::Curve::elastic, engine::Ease::out);
+    if (a) a->animate(this, engine::Property::position, position(), *target - container, 0.5, engine::Curve::elastic, engine::Ease::out);
     crer_nueva_bola();
     set_disabled(true);
     placed_ = true;

@@ -35,8 +35,11 @@ void BotonPoder::on_release() {
   }
   moving = false;
   if (auto* a = animator()) {
-    a->animate(this, engine::Property::global_position, global_position(), initial_position.value_or(global_position()),
-               0.5, engine::Curve::bounce, engine::Ease::out);
+    // Home is a screen position; the bounce runs relative to the slot so that a resize
+    // during it still lands the token in the slot.
+    engine::Vec2 slot = parent() ? parent()->global_position() : engine::Vec2{};
+    engine::Vec2 home = initial_position.value_or(global_position()) - slot;
+    a->animate(this, engine::Property::position, position(), home, 0.5, engine::Curve::bounce, engine::Ease::out);
     a->start();
   }
 }

@@ -1,0 +1,158 @@
+// Seeded random storms of presses, drags, releases, back requests and resizes over every
+// screen. The game must never crash, and its invariants hold at every frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "game/app/setup.hpp"
+#include "game/board/button_pieza_ball.hpp"
+#include "game/board/cuadrado.hpp"
+#include "game/flow/game.hpp"
+#include "game/state/global.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+using engine::Vec2;
+
+const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Game", "Perder"};
+
+// Every broken invariant of the current frame, as text (empty when all hold).
+std::vector<std::string> check(engine::App& app) {
+  std::vector<std::string> bad;
+  game::Global* g = game::global(app);
+  if (g->movimientos < 0) bad.push_back("movimientos < 0");
+  if (g->puntuacion < 0) bad.push_back("puntuacion < 0");
+  if (g->piezas_totales < 0) bad.push_back("piezas_totales < 0");
+  engine::Element* scene = app.current_scene();
+  if (!scene || !kScreens.count(scene->name())) bad.push_back("unknown screen: " + (scene ? scene->name() : std::string("none")));
+  auto* game_screen = dynamic_cast<game::Game*>(scene);
+  if (!game_screen) return bad;
+  const game::TableroCuadrados& board = game_screen->Cuadrados;
+  if (board.piezas_colocadas > static_cast<int>(board.colores_cuadrados.size())) bad.push_back("piezas_colocadas above the squares");
+  int bound = 0;
+  for (game::Celda c : board.celdas_en_orden_columnas()) {
+    game::Cuadrado* sq = board.at(c);
+    if (!sq->pelota) continue;
+    ++bound;
+    game::ButtonPiezaBall* ball = sq->pelota;
+    if (!ball->disabled()) bad.push_back("a placed ball can still be pressed");
+    bool gliding = ball->animator() && ball->animator()->running();
+    if (!gliding && ball->global_position() != sq->global_position()) bad.push_back("a placed ball is off its square");
+  }
+  if (bound != board.piezas_colocadas) bad.push_back("piezas_colocadas differs from the squares holding a ball");
+  // Every shown group has exactly one ball that can still be dragged.
+  engine::Element* tray = scene->get("CPiezas");
+  for (const game::GrupoColor* grp : game_screen->Pelotas.colores_pelotas) {
+    int draggable = 0;
+    for (auto& c : tray->children())
+      if (auto* b = dynamic_cast<game::ButtonPiezaBall*>(c.get()))
+        if (!b->disabled() && !b->queued_for_removal() && b->color() == grp->color) ++draggable;
+    if (grp->count > 0 && draggable != 1) bad.push_back("a shown group has " + std::to_string(draggable) + " draggable balls");
+  }
+  return bad;
+}
+
+// A point the storm aims at: mostly where something can be pressed, sometimes anywhere.
+Vec2 target(engine::App& app, std::mt19937& rng) {
+  std::vector<engine::Element*> pressable;
+  std::function<void(engine::Element*)> walk = [&](engine::Element* e) {
+    if (!e->visible()) return;
+    if (e->takes_pointer()) pressable.push_back(e);
+    for (auto& c : e->children()) walk(c.get());
+  };
+  walk(&app.root());
+  Vec2 size = app.logical_size();
+  if (!pressable.empty() && rng() % 4 != 0) {
+    engine::Rect r = pressable[rng() % pressable.size()]->global_rect();
+    return r.center();
+  }
+  std::uniform_real_distribution<float> x(-20, size.x + 20), y(-20, size.y + 20);
+  return {x(rng), y(rng)};
+}
+
+void storm(unsigned seed, int frames, std::set<std::string>& seen) {
+  SCOPED_TRACE("monkey seed " + std::to_string(seed));
+  testing_support::TempDir dir;
+  engine::AppOptions o = testing_support::headless_options(dir.path);
+  o.seed = seed;
+  engine::App app(o);
+  game::install(app);
+  engine::Driver d(app);
+  std::mt19937 rng(seed);
+  const int sizes[][2] = {{720, 1280}, {540, 960}, {1280, 720}, {800, 800}, {400, 1000}, {1440, 2560}};
+  int frame = 0;
+  bool down = false;
+  while (frame < frames && !app.quitting()) {
+    int pick = static_cast<int>(rng() % 100);
+    if (pick < 35) {
+      Vec2 p = target(app, rng);
+      app.push_input({down ? engine::InputEvent::Type::pointer_release : engine::InputEvent::Type::pointer_press, p});
+      down = !down;
+    } else if (pick < 80) {
+      app.push_input({engine::InputEvent::Type::pointer_move, target(app, rng)});
+    } else if (pick < 84) {
+      app.push_input({engine::InputEvent::Type::back_request, {}});
+    } else if (pick < 87) {
+      engine::InputEvent e{engine::InputEvent::Type::resize, {}};
+      e.width = sizes[rng() % 6][0];
+      e.height = sizes[rng() % 6][1];
+      app.push_input(e);
+    }
+    int steps = 1 + static_cast<int>(rng() % (pick >= 87 ? 40 : 3));
+    for (int i = 0; i < steps && frame < frames && !app.quitting(); ++i, ++frame) {
+      app.step();
+      if (app.current_scene()) seen.insert(app.current_scene()->name());
+      std::vector<std::string> bad = check(app);
+      ASSERT_TRUE(bad.empty()) << "frame " << frame << ": " << bad.front();
+    }
+  }
+}
+
+TEST(Monkey, RandomStormsOverEveryScreenKeepTheGameWhole) {
+  std::set<std::string> seen;
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    storm(seed * 7919u, 4000, seen);
+    if (HasFatalFailure()) return;
+  }
+  // The storms must really get around: the menus, the level choice and the board.
+  for (const char* screen : {"Main", "Colores", "SubLevel", "Game"}) EXPECT_TRUE(seen.count(screen)) << screen << " never reached";
+}
+
+// Straight into a level, so the storms spend their time on the board.
+TEST(Monkey, StormsOnTheBoardKeepEveryBallInPlace) {
+  for (unsigned seed = 100; seed < 108; ++seed) {
+    SCOPED_TRACE("monkey seed " + std::to_string(seed));
+    testing_support::TempDir dir;
+    engine::AppOptions o = testing_support::headless_options(dir.path);
+    o.seed = seed;
+    engine::App app(o);
+    game::StartOptions s;
+    const char* families[] = {"rainbow", "red", "orange", "yellow", "green", "blue", "purple", "pink"};
+    s.level = {families[seed % 8], static_cast<int>(1 + seed % 25)};
+    game::install(app, s);
+    std::mt19937 rng(seed);
+    bool down = false;
+    for (int frame = 0; frame < 3000 && !app.quitting(); ++frame) {
+      int pick = static_cast<int>(rng() % 100);
+      if (pick < 20) {
+        app.push_input({down ? engine::InputEvent::Type::pointer_release : engine::InputEvent::Type::pointer_press, target(app, rng)});
+        down = !down;
+      } else if (pick < 70) {
+        app.push_input({engine::InputEvent::Type::pointer_move, target(app, rng)});
+      } else if (pick == 70) {
+        engine::InputEvent e{engine::InputEvent::Type::resize, {}};
+        e.width = 400 + static_cast<int>(rng() % 1200);
+        e.height = 400 + static_cast<int>(rng() % 1600);
+        app.push_input(e);
+      }
+      app.step();
+      std::vector<std::string> bad = check(app);
+      ASSERT_TRUE(bad.empty()) << "frame " << frame << ": " << bad.front();
+    }
+  }
+}
+
+}  // namespace
