@@ -121,7 +121,7 @@ std::unique_ptr<Element> build_main(App& a) {
   anim->start();
 
   auto* jugar = panel->add_child(std::make_unique<game::Button>("jugar", "scenes/ventanas/nivel/Colores", "tile:0.32"));
-  jugar->set_position({200, 760});
+  jugar->set_position({200, 730});
   jugar->set_size({320, 150});
   jugar->set_self_modulate(Color::hex("b9ead3"));
   auto* play = jugar->add_child(std::make_unique<Sprite>("icon", "icon:play"));
@@ -134,7 +134,7 @@ std::unique_ptr<Element> build_main(App& a) {
   jl->set_outline_size(4);
 
   auto* mute = panel->add_child(std::make_unique<Mute>());
-  mute->set_position({304, 1010});
+  mute->set_position({304, 920});
   mute->set_size({112, 112});
   mute->set_self_modulate(kIcon);
   mute->tile_color = kTileWhite;
@@ -253,6 +253,8 @@ std::unique_ptr<Element> build_guard(App& a) {
   auto* popup = layer->add_child(std::make_unique<Popup>("Popup"));
   popup->set_size({580, 116});
   popup->set_anchor({0.5f, 1.0f}, {0, -120});
+  // A passing notice, not a dialog: taps go through to the screen below.
+  popup->set_blocks_pointer(false);
   auto* shade = popup->add_child(std::make_unique<Sprite>("sombra", "rounded:0.5"));
   shade->set_position({0, 7});
   shade->set_size({580, 116});

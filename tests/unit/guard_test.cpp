@@ -1,0 +1,172 @@
+// The back-button exit guard on the virtual clock: a first request only shows the notice
+// for a second; a second within it goes home to the main menu, or quits from it; the
+// timer is never restarted by a second request.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app.hpp"
+#include "engine/core/draw_list.hpp"
+#include "engine/widgets/label.hpp"
+#include "game/menus/timer_salir.hpp"
+#include "game/state/global.hpp"
+#include "support/harness.hpp"
+
+using testing_support::TestApp;
+
+namespace {
+
+constexpr const char* kGame = "scenes/ventanas/Game";
+
+struct Guard : ::testing::Test {
+  TestApp t{true};
+  engine::App& app() { return *t.app; }
+  engine::Driver& drive() { return *t.drive; }
+  game::TimerSalir& guard() { return *game::timer_salir(app()); }
+
+  void open(const char* path) {
+    game::global(app())->nivel_select = {"red", 1, 3};
+    ASSERT_TRUE(app().change_scene(path));
+    drive().frames(1);
+  }
+  bool notice() { return app().state_json()["guard"]["notice"].get<bool>(); }
+  bool salir() { return app().state_json()["guard"]["salir"].get<bool>(); }
+};
+
+// One request after another, each after `wait` seconds, and what must follow it.
+struct Step {
+  double wait;
+  const char* screen;  // root name of the screen afterwards
+  bool quits;
+};
+struct SequenceCase {
+  const char* name;
+  const char* start;
+  std::vector<Step> steps;
+};
+
+class GuardSequences : public Guard, public ::testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(GuardSequences, EachRequestDoesWhatTheArmedStateSays) {
+  const SequenceCase& c = GetParam();
+  open(c.start);
+  for (std::size_t i = 0; i < c.steps.size(); ++i) {
+    SCOPED_TRACE("request " + std::to_string(i + 1));
+    const Step& s = c.steps[i];
+    drive().wait(s.wait);
+    drive().back();
+    ASSERT_NE(app().current_scene(), nullptr);
+    EXPECT_EQ(app().current_scene()->name(), s.screen);
+    EXPECT_EQ(app().quitting(), s.quits);
+    if (!app().quitting()) {
+      // Whatever it did, the guard stays armed with its notice up.
+      EXPECT_TRUE(salir());
+      EXPECT_TRUE(notice());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuardSequences,
+    ::testing::Values(SequenceCase{"one_on_game", kGame, {{0, "Game", false}}},
+                      SequenceCase{"one_on_main", "Main", {{0, "Main", false}}},
+                      SequenceCase{"two_within_a_second_on_game", kGame, {{0, "Game", false}, {0.5, "Main", false}}},
+                      SequenceCase{"two_within_a_second_on_main", "Main", {{0, "Main", false}, {0.9, "Main", true}}},
+                      SequenceCase{"two_a_second_apart_on_game", kGame, {{0, "Game", false}, {1.0, "Game", false}}},
+                      SequenceCase{"two_a_second_apart_on_main", "Main", {{0, "Main", false}, {1.5, "Main", false}}},
+                      SequenceCase{"three_within_a_second_on_game", kGame,
+                                   {{0, "Game", false}, {0.3, "Main", false}, {0.3, "Main", true}}},
+                      SequenceCase{"three_on_game_the_last_too_late", kGame,
+                                   {{0, "Game", false}, {0.3, "Main", false}, {0.8, "Main", false}}},
+                      SequenceCase{"from_the_colour_sets", "scenes/ventanas/nivel/Colores",
+                                   {{0, "Colores", false}, {0.2, "Main", false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Guard, AFirstRequestShowsTheNoticeForOneSecondAndNothingElse) {
+  open(kGame);
+  EXPECT_FALSE(notice());
+  EXPECT_FALSE(salir());
+  drive().back();
+  EXPECT_TRUE(notice());
+  EXPECT_EQ(app().current_scene_path(), kGame);
+  drive().wait(0.9);
+  EXPECT_TRUE(notice());
+  EXPECT_TRUE(salir());
+  drive().wait(0.1);
+  EXPECT_FALSE(notice());
+  EXPECT_FALSE(salir());
+  EXPECT_EQ(app().current_scene_path(), kGame);
+  EXPECT_FALSE(app().quitting());
+}
+
+TEST_F(Guard, TheSecondRequestGoesHomeButDoesNotRestartTheSecond) {
+  open(kGame);
+  drive().back();
+  drive().wait(0.8);
+  drive().back();
+  ASSERT_EQ(app().current_scene_path(), "Main");
+  EXPECT_TRUE(notice()) << "the notice outlasts the switch to the main menu";
+  drive().wait(0.2);  // a second after the first request, long before one after the second
+  EXPECT_FALSE(notice());
+  EXPECT_FALSE(salir());
+  // Disarmed: the next request on the main menu is a first one again.
+  drive().back();
+  EXPECT_FALSE(app().quitting());
+  EXPECT_TRUE(notice());
+}
+
+TEST_F(Guard, NoticeSaysWhatASecondRequestWouldDo) {
+  open(kGame);
+  drive().back();
+  auto* aviso = dynamic_cast<engine::Label*>(guard().find_child("aviso"));
+  ASSERT_NE(aviso, nullptr);
+  EXPECT_EQ(aviso->text(), guard().aviso_inicio);
+  drive().wait(1.0);
+  open("Main");
+  drive().back();
+  EXPECT_EQ(aviso->text(), guard().aviso_salir);
+}
+
+TEST_F(Guard, NoticeIsDrawnAboveTheScreenAndLetsTapsThrough) {
+  open("scenes/ventanas/nivel/Colores");
+  drive().back();
+  engine::DrawList list;
+  app().build_draw_list(list);
+  int notice_layer = -1, top_screen_layer = -1;
+  for (const engine::DrawCmd& c : list.cmds) {
+    if (c.kind == engine::DrawCmd::Kind::text && c.text == guard().aviso_inicio)
+      notice_layer = c.layer;
+    else if (c.layer < 100)
+      top_screen_layer = std::max(top_screen_layer, c.layer);
+  }
+  EXPECT_GT(notice_layer, top_screen_layer);
+  // The pink set's tile lies under the notice: a tap there still picks the set.
+  engine::Element* popup = guard().find_child("Popup");
+  engine::Element* pink = app().current_scene()->find_child("pink");
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(pink, nullptr);
+  engine::Rect a = popup->global_rect(), b = pink->global_rect();
+  engine::Vec2 spot{(std::max(a.pos.x, b.pos.x) + std::min(a.pos.x + a.size.x, b.pos.x + b.size.x)) / 2,
+                    (std::max(a.pos.y, b.pos.y) + std::min(a.pos.y + a.size.y, b.pos.y + b.size.y)) / 2};
+  ASSERT_TRUE(a.contains(spot) && b.contains(spot)) << "the notice no longer overlaps the pink set";
+  drive().press(spot);
+  drive().release(spot);
+  EXPECT_EQ(app().current_scene_path(), "scenes/ventanas/nivel/SubLevel");
+  EXPECT_EQ(game::global(app())->nivel_select.color, "pink");
+}
+
+TEST_F(Guard, IsTheAppsBackHandlerFromStartUp) {
+  // No screen at all yet: a request still arms the guard, and a second opens the main menu.
+  drive().back();
+  EXPECT_TRUE(salir());
+  drive().back();
+  ASSERT_NE(app().current_scene(), nullptr);
+  EXPECT_EQ(app().current_scene()->name(), "Main");
+  EXPECT_FALSE(app().quitting());
+}
+
+}  // namespace

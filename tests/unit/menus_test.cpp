@@ -1,0 +1,437 @@
+// The menus as a player meets them: press feedback on every navigation and selection
+// button, the mute toggle across screens and restarts, the rating badges and label
+// colours of the colour sets, the numbering of the level buttons, and the selection each
+// button leaves in global.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app.hpp"
+#include "engine/widgets/label.hpp"
+#include "engine/widgets/sound_player.hpp"
+#include "engine/widgets/sprite.hpp"
+#include "game/colors/colormap.hpp"
+#include "game/layouts/place.hpp"
+#include "game/levels/catalogue.hpp"
+#include "game/menus/button.hpp"
+#include "game/menus/color_level_button.hpp"
+#include "game/menus/star_badge.hpp"
+#include "game/menus/sub_level.hpp"
+#include "game/state/global.hpp"
+#include "support/harness.hpp"
+
+using engine::Color;
+using engine::Vec2;
+using testing_support::TestApp;
+
+namespace {
+
+constexpr const char* kColores = "scenes/ventanas/nivel/Colores";
+constexpr const char* kSubLevel = "scenes/ventanas/nivel/SubLevel";
+constexpr const char* kGame = "scenes/ventanas/Game";
+
+const Color kGrey = Color::hex("9c9c9c");
+const Color kWhite = Color::hex("ffffff");
+
+struct Menus : ::testing::Test {
+  TestApp t{true};
+  engine::App& app() { return *t.app; }
+  engine::Driver& drive() { return *t.drive; }
+  game::Global& g() { return *game::global(app()); }
+
+  void open(const char* path) {
+    ASSERT_TRUE(app().change_scene(path)) << path;
+    drive().frames(1);
+    ASSERT_EQ(app().current_scene_path(), path);
+  }
+  template <class T = engine::Element>
+  T* find(const std::string& name) {
+    return dynamic_cast<T*>(drive().find_visible(name));
+  }
+  nlohmann::json state() { return app().state_json(); }
+};
+
+// ----------------------------------------------------------------- press feedback
+
+// Frame table of a navigation button with a target, held and let go:
+//   press on it          -> tint 9c9c9c, top edge top + 5, bottom edge unmoved
+//   release over it      -> tint ffffff, top edge top, the target screen opens
+//   release off it       -> tint ffffff, top edge top, the screen stays
+// An empty or unknown target behaves as "off": the feedback runs, nothing switches.
+struct FeedbackCase {
+  const char* name;
+  std::string load_scene;
+  bool release_inside;
+  bool switches;
+};
+
+class NavigationFeedback : public ::testing::TestWithParam<FeedbackCase> {};
+
+TEST_P(NavigationFeedback, TintAndTopEdgeComeBackAndOnlyAKnownTargetOpens) {
+  const FeedbackCase& c = GetParam();
+  TestApp t(true);
+  engine::App& app = *t.app;
+  app.register_layout("prueba/origen", [&c](engine::App&) {
+    auto root = std::make_unique<engine::ColorRect>("Origen");
+    auto* panel = root->add_child(std::make_unique<engine::Container>("panel"));
+    game::layouts::place(panel, {0, 0}, engine::kDesignSize);
+    auto* b = panel->add_child(std::make_unique<game::Button>("boton", c.load_scene));
+    b->set_position({200, 500});
+    b->set_size({300, 140});
+    return root;
+  });
+  app.register_layout("prueba/destino", [](engine::App&) { return std::make_unique<engine::ColorRect>("Destino"); });
+  app.change_scene("prueba/origen");
+  t.drive->frames(1);
+
+  auto* b = app.current_scene()->find_as<game::Button>("boton");
+  ASSERT_NE(b, nullptr);
+  const float top = b->position().y, bottom = b->position().y + b->size().y;
+  EXPECT_EQ(b->top(), top);
+  const Vec2 centre = b->global_rect().center();
+
+  t.drive->press(centre);
+  EXPECT_EQ(b->modulate(), kGrey);
+  EXPECT_FLOAT_EQ(b->position().y, top + 5);
+  EXPECT_FLOAT_EQ(b->position().y + b->size().y, bottom);
+
+  if (c.release_inside) {
+    t.drive->release(centre);
+  } else {
+    t.drive->move({20, 20});
+    t.drive->release({20, 20});
+  }
+  if (c.switches) {
+    EXPECT_EQ(app.current_scene_path(), "prueba/destino");
+    return;  // the button is gone with its screen
+  }
+  EXPECT_EQ(app.current_scene_path(), "prueba/origen");
+  EXPECT_EQ(b->modulate(), kWhite);
+  EXPECT_FLOAT_EQ(b->position().y, top);
+  EXPECT_FLOAT_EQ(b->position().y + b->size().y, bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NavigationFeedback,
+                         ::testing::Values(FeedbackCase{"target_released_over", "prueba/destino", true, true},
+                                           FeedbackCase{"target_released_off", "prueba/destino", false, false},
+                                           FeedbackCase{"empty_target", "", true, false},
+                                           FeedbackCase{"unknown_target", "no/such/screen", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every button a player uses to move through the menus, with the screen it opens.
+struct RouteCase {
+  const char* name;
+  const char* screen;
+  const char* button;
+  const char* opens;
+};
+
+class MenuRoutes : public Menus, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(MenuRoutes, HeldButtonGreysAndSinksThenOpensItsScreenOnlyWhenReleasedOverIt) {
+  const RouteCase& c = GetParam();
+  g().nivel_select = {"green", 4, 0};
+  open(c.screen);
+  auto* b = find<engine::Button>(c.button);
+  ASSERT_NE(b, nullptr) << c.button;
+  const float top = b->position().y;
+  const Vec2 centre = b->global_rect().center();
+
+  // Slide off before letting go: the press is undone and nothing opens.
+  drive().press(centre);
+  EXPECT_EQ(b->modulate(), kGrey);
+  EXPECT_FLOAT_EQ(b->position().y, top + 5);
+  drive().move({2, 2});
+  drive().release({2, 2});
+  EXPECT_EQ(b->modulate(), kWhite);
+  EXPECT_FLOAT_EQ(b->position().y, top);
+  EXPECT_EQ(app().current_scene_path(), c.screen);
+
+  drive().press(centre);
+  drive().release(centre);
+  EXPECT_EQ(app().current_scene_path(), c.opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuRoutes,
+                         ::testing::Values(RouteCase{"main_play", "Main", "jugar", kColores},
+                                           RouteCase{"colour_set", kColores, "red", kSubLevel},
+                                           RouteCase{"colour_set_rainbow", kColores, "rainbow", kSubLevel},
+                                           RouteCase{"colour_sets_back", kColores, "volver", "Main"},
+                                           RouteCase{"level", kSubLevel, "6", kGame},
+                                           RouteCase{"last_level", kSubLevel, "25", kGame},
+                                           RouteCase{"levels_back", kSubLevel, "volver", kColores}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Menus, ButtonsKeepTheirPlaceAfterTheWindowGrows) {
+  open("Main");
+  drive().resize(1200, 1280);  // wider than the design: more ground, content centred
+  ASSERT_GT(app().logical_size().x, 720);
+  auto* jugar = find<engine::Button>("jugar");
+  ASSERT_NE(jugar, nullptr);
+  const engine::Rect before = jugar->global_rect();
+  EXPECT_NEAR(before.center().x, app().logical_size().x / 2, 1.0f);
+
+  drive().press(before.center());
+  drive().move({2, 2});
+  drive().release({2, 2});
+  const engine::Rect after = jugar->global_rect();
+  EXPECT_EQ(after.pos, before.pos);
+  EXPECT_EQ(after.size, before.size);
+}
+
+TEST_F(Menus, EveryScreenHasAWayBackAndThumbSizedButtons) {
+  g().nivel_select = {"blue", 5, 0};
+  struct Screen {
+    const char* path;
+    bool has_volver;
+    float min_side;
+  };
+  // At least 48 dp on a phone: ~96 px on the 720-wide design; level buttons larger still.
+  for (const Screen& s : {Screen{"Main", false, 96}, Screen{kColores, true, 96}, Screen{kSubLevel, true, 96}}) {
+    SCOPED_TRACE(s.path);
+    open(s.path);
+    if (s.has_volver) {
+      EXPECT_NE(find<game::Button>("volver"), nullptr);
+    }
+    int buttons = 0;
+    std::function<void(engine::Element&)> walk = [&](engine::Element& e) {
+      for (auto& c : e.children()) {
+        if (auto* b = dynamic_cast<engine::Button*>(c.get())) {
+          ++buttons;
+          EXPECT_GE(b->size().x, s.min_side) << b->name();
+          EXPECT_GE(b->size().y, s.min_side) << b->name();
+          if (dynamic_cast<game::SubLevelButton*>(b)) {
+            EXPECT_GE(std::min(b->size().x, b->size().y), 110) << b->name();
+          }
+        }
+        walk(*c);
+      }
+    };
+    walk(*app().current_scene());
+    EXPECT_GT(buttons, 0);
+  }
+}
+
+// ----------------------------------------------------------------- mute
+
+TEST_F(Menus, MuteLastsThroughALevelAndTheMainMenuShowsItPressedAgain) {
+  open("Main");
+  EXPECT_EQ(state()["main"]["mute"], false);
+  auto* mute = find<engine::Button>("Mute");
+  ASSERT_NE(mute, nullptr);
+  const float top = mute->position().y;
+  drive().press(mute->global_rect().center());
+  EXPECT_EQ(mute->modulate(), kWhite) << "the toggle gives no press feedback";
+  EXPECT_FLOAT_EQ(mute->position().y, top);
+  drive().release(mute->global_rect().center());
+  EXPECT_TRUE(mute->is_pressed());
+  EXPECT_TRUE(g().mute);
+  EXPECT_TRUE(app().master_muted());
+
+  ASSERT_TRUE(drive().tap("jugar"));
+  ASSERT_TRUE(drive().tap("red"));
+  ASSERT_TRUE(drive().tap("1"));
+  ASSERT_EQ(app().current_scene_path(), kGame);
+  EXPECT_TRUE(app().master_muted());
+  // Muted sound still runs, so the game's timing by its sounds is unchanged.
+  auto* music = app().current_scene()->find_as<engine::SoundPlayer>("Music");
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->playing());
+
+  drive().back();
+  drive().back();  // the guard's second request goes home
+  ASSERT_EQ(app().current_scene_path(), "Main");
+  mute = find<engine::Button>("Mute");
+  ASSERT_NE(mute, nullptr);
+  EXPECT_TRUE(mute->is_pressed());
+  EXPECT_TRUE(g().mute);
+  EXPECT_TRUE(app().master_muted());
+  EXPECT_EQ(state()["main"]["mute"], true);
+}
+
+TEST_F(Menus, ToggleTwiceUnmutes) {
+  open("Main");
+  ASSERT_TRUE(drive().tap("Mute"));
+  ASSERT_TRUE(drive().tap("Mute"));
+  EXPECT_FALSE(find<engine::Button>("Mute")->is_pressed());
+  EXPECT_FALSE(g().mute);
+  EXPECT_FALSE(app().master_muted());
+}
+
+TEST(MenusRestart, ANewRunStartsWithSound) {
+  testing_support::TempDir dir;
+  {
+    TestApp first(dir.path);
+    first.app->change_scene("Main");
+    first.drive->frames(1);
+    ASSERT_TRUE(first.drive->tap("Mute"));
+    ASSERT_TRUE(first.app->master_muted());
+  }
+  TestApp second(dir.path);
+  second.app->change_scene("Main");
+  second.drive->frames(1);
+  EXPECT_FALSE(game::global(*second.app)->mute);
+  EXPECT_FALSE(second.app->master_muted());
+  auto* mute = dynamic_cast<engine::Button*>(second.drive->find_visible("Mute"));
+  ASSERT_NE(mute, nullptr);
+  EXPECT_FALSE(mute->is_pressed());
+}
+
+// ----------------------------------------------------------------- colour sets
+
+TEST_F(Menus, ColourSetBadgeShowsTheSetRatingOnly) {
+  auto fill = [&](int row, int levels, int set) {
+    for (int e = 0; e < 25; ++e) g().estrellas[static_cast<std::size_t>(row)][static_cast<std::size_t>(e)] = levels;
+    g().estrellas[static_cast<std::size_t>(row)][25] = set;
+  };
+  fill(0, 3, 3);  // rainbow: every level gold
+  fill(1, 3, 0);  // red: 24 golds would not count; the set rating says 0
+  g().estrellas[1][24] = 0;
+  fill(2, 1, 1);
+  fill(3, 3, 2);
+  fill(4, 0, 0);
+  open(kColores);
+
+  struct Expect {
+    const char* key;
+    std::optional<std::string> badge;
+  };
+  const nlohmann::json badges = state()["badges"];
+  for (const Expect& e : {Expect{"rainbow", "oro"}, Expect{"red", std::nullopt}, Expect{"orange", "bronce"},
+                          Expect{"yellow", "plata"}, Expect{"green", std::nullopt}, Expect{"pink", std::nullopt}}) {
+    SCOPED_TRACE(e.key);
+    auto* b = app().current_scene()->find_as<game::ColorLevelButton>(e.key);
+    ASSERT_NE(b, nullptr);
+    engine::Element* star = b->find_child("star", false);
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->visible(), e.badge.has_value());
+    for (const char* pic : {"bronce", "plata", "oro"})
+      EXPECT_EQ(star->find_child(pic, false)->visible(), e.badge && *e.badge == pic) << pic;
+    EXPECT_EQ(badges[e.key], e.badge ? nlohmann::json(*e.badge) : nlohmann::json(nullptr));
+  }
+}
+
+TEST_F(Menus, ColourSetLabelsTakeTheirFamilyColours) {
+  open(kColores);
+  auto label_of = [&](const char* key) { return app().current_scene()->find_as<game::ColorLevelButton>(key)->find_as<engine::Label>("Label"); };
+  engine::Label* red = label_of("red");
+  EXPECT_EQ(red->text(), "1");
+  EXPECT_EQ(red->font_color(), Color::hex("FF4136"));
+  EXPECT_EQ(red->outline_color(), Color::hex("800600"));
+  engine::Label* pink = label_of("pink");
+  EXPECT_EQ(pink->text(), "7");
+  EXPECT_EQ(pink->font_color(), Color::hex("EF8BDF"));
+  EXPECT_EQ(pink->outline_color(), Color::hex("F012BE"));
+  for (int n = 1; n <= 7; ++n) {
+    std::string key = game::family_of_level(n);
+    SCOPED_TRACE(key);
+    EXPECT_EQ(label_of(key.c_str())->text(), std::to_string(n));
+  }
+
+  auto* labels = app().current_scene()->find_as<game::ColorLevelButton>("rainbow")->find_child("Labels");
+  ASSERT_NE(labels, nullptr);
+  auto* l2 = labels->find_as<engine::Label>("Label2");
+  auto* l3 = labels->find_as<engine::Label>("Label3");
+  EXPECT_EQ(l2->font_color(), Color::hex("FF851B"));
+  EXPECT_EQ(l2->outline_color(), Color::hex("663000"));
+  EXPECT_EQ(l3->font_color(), Color::hex("FFDC00"));
+  EXPECT_EQ(l3->outline_color(), Color::hex("665800"));
+  // Each of the seven takes its own set's colours: no two alike.
+  for (int n = 1; n <= 7; ++n) {
+    auto* l = labels->find_as<engine::Label>("Label" + std::to_string(n));
+    ASSERT_NE(l, nullptr);
+    EXPECT_FALSE(l->text().empty());
+    const game::ColorFamily* fam = game::color_family(game::family_of_level(n));
+    EXPECT_EQ(l->font_color(), Color::hex(fam->font_color)) << n;
+    EXPECT_EQ(l->outline_color(), Color::hex(fam->font_outline_modulate)) << n;
+  }
+}
+
+TEST_F(Menus, ColourSetRecordsTheSetAndKeepsTheLevelNumber) {
+  struct Pick {
+    const char* key;
+    int nivel;
+  };
+  for (const Pick& p : {Pick{"rainbow", 0}, Pick{"red", 1}, Pick{"purple", 6}, Pick{"pink", 7}}) {
+    SCOPED_TRACE(p.key);
+    g().nivel_select = {"green", 4, 9};
+    open(kColores);
+    ASSERT_TRUE(drive().tap(p.key));
+    EXPECT_EQ(app().current_scene_path(), kSubLevel);
+    EXPECT_EQ(g().nivel_select.color, p.key);
+    EXPECT_EQ(g().nivel_select.nivel, p.nivel);
+    EXPECT_EQ(g().nivel_select.subnivel, 9);
+    // The level selection names and colours itself after the chosen set.
+    auto* title = app().current_scene()->get_as<engine::Label>("contenido/LevelBox/Label");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), p.key);
+    EXPECT_EQ(title->font_color(), Color::hex(game::color_family(p.key)->font_color));
+    EXPECT_EQ(title->outline_color(), Color::hex(game::color_family(p.key)->font_outline_modulate));
+  }
+}
+
+// ----------------------------------------------------------------- level buttons
+
+TEST_F(Menus, LevelButtonsNumberOnFromRowToRowAndReadTheirOwnEntry) {
+  g().nivel_select = {"red", 1, 0};
+  g().estrellas[1][0] = 0;  // level 1: no rating yet
+  g().estrellas[1][5] = 2;  // level 6
+  g().estrellas[1][24] = 3;  // level 25
+  g().estrellas[1][25] = 1;  // the set rating is nobody's level
+  g().estrellas[2][5] = 3;  // another set's level 6
+  open(kSubLevel);
+
+  engine::Element* filas = app().current_scene()->find_child("LevelBox")->find_child("Filas", false);
+  ASSERT_NE(filas, nullptr);
+  ASSERT_EQ(filas->children().size(), 5u);
+  int expected = 1;
+  for (auto& fila : filas->children()) {
+    ASSERT_EQ(fila->children().size(), 5u);
+    for (auto& c : fila->children()) {
+      auto* b = dynamic_cast<game::SubLevelButton*>(c.get());
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->nivel, expected);
+      EXPECT_EQ(b->name(), std::to_string(expected));
+      EXPECT_EQ(b->find_as<engine::Label>("Label")->text(), std::to_string(expected));
+      ++expected;
+    }
+  }
+
+  auto* first_of_row_two = dynamic_cast<game::SubLevelButton*>(filas->children()[1]->children()[0].get());
+  EXPECT_EQ(first_of_row_two->nivel, 6);
+  EXPECT_EQ(game::badge_shown(*first_of_row_two), "plata");
+  const nlohmann::json badges = state()["badges"];
+  EXPECT_EQ(badges["1"], nullptr);
+  EXPECT_EQ(badges["6"], "plata");
+  EXPECT_EQ(badges["25"], "oro");
+  for (int n : {2, 5, 7, 24}) EXPECT_EQ(badges[std::to_string(n)], nullptr) << n;
+  EXPECT_FALSE(find<game::SubLevelButton>("1")->find_child("star", false)->visible());
+
+  ASSERT_TRUE(drive().tap("6"));
+  EXPECT_EQ(app().current_scene_path(), kGame);
+  EXPECT_EQ(g().nivel_select.subnivel, 6);
+  EXPECT_EQ(g().nivel_select.color, "red");
+}
+
+TEST_F(Menus, PurpleFifteenHasAButtonAndPlaysTheDefaultBoard) {
+  ASSERT_EQ(game::find_level("purple", 15), nullptr) << "the purple set was meant to have no level 15";
+  g().estrellas[6][14] = 3;
+  open(kColores);
+  ASSERT_TRUE(drive().tap("purple"));
+  auto* b = find<game::SubLevelButton>("15");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(game::badge_shown(*b), "oro");
+  ASSERT_TRUE(drive().tap("15"));
+  ASSERT_EQ(app().current_scene_path(), kGame);
+  EXPECT_EQ(g().nivel_select.subnivel, 15);
+  EXPECT_EQ(g().piezas_totales, 64);
+}
+
+}  // namespace
