@@ -3,7 +3,6 @@
 namespace game::layouts {
 
 void register_all(engine::App& app) {
-  register_demo(app);
   register_board_layouts(app);
   register_game_layouts(app);
   register_results_layout(app);
