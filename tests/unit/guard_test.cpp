@@ -125,6 +125,14 @@ TEST_F(Guard, NoticeSaysWhatASecondRequestWouldDo) {
   auto* aviso = dynamic_cast<engine::Label*>(guard().find_child("aviso"));
   ASSERT_NE(aviso, nullptr);
   EXPECT_EQ(aviso->text(), guard().aviso_inicio);
+  drive().back();  // home, still armed: the notice now warns that the next one leaves
+  ASSERT_EQ(app().current_scene_path(), "Main");
+  EXPECT_TRUE(notice());
+  EXPECT_EQ(aviso->text(), guard().aviso_salir);
+  drive().wait(1.0);
+  open(kGame);
+  drive().back();
+  EXPECT_EQ(aviso->text(), guard().aviso_inicio);
   drive().wait(1.0);
   open("Main");
   drive().back();

@@ -3,11 +3,13 @@
 // design-sized panel that stays centred in a larger window; the buttons sit inside it at
 // fixed places, so the top edge a button remembers for its press feedback stays true
 // whatever the window does.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
 
 #include "engine/core/animator.hpp"
+#include "engine/core/easing.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
@@ -104,7 +106,7 @@ std::unique_ptr<Element> build_main(App& a) {
   Font* small = a.make_font(*root, 32);
   add_label(panel, "lema", small, "fill every square with its colour", {40, 420}, {640, 50}, kSoftInk);
 
-  // A string of pastel balls drops in when the menu opens.
+  // A string of pastel balls pops up one after another when the menu opens.
   auto* anim = root->add_child(std::make_unique<Animator>("Animator"));
   for (int i = 0; i < 7; ++i) {
     const ColorFamily* fam = color_family(family_of_level(i + 1));
@@ -113,10 +115,21 @@ std::unique_ptr<Element> build_main(App& a) {
     auto* ball = panel->add_child(std::make_unique<Sprite>("bola" + std::to_string(i + 1), "ball"));
     ball->set_size({64, 64});
     ball->set_position({x, y});
-    if (fam) ball->set_self_modulate(pastel(*fam, 0.5f));
+    ball->set_pivot_center();
+    if (fam) ball->set_self_modulate(pastel(*fam, 0.55f));
     auto* shine = ball->add_child(std::make_unique<Sprite>("brillo", "shine"));
     shine->set_size({64, 64});
-    anim->animate(ball, Property::position, Vec2{x, y - 260}, Vec2{x, y}, 0.9 + 0.07 * i, Curve::bounce, Ease::out);
+    // Each waits its turn at nothing, then settles at full size with a small bounce.
+    float lead = 0.12f * static_cast<float>(i);
+    double secs = 0.9 + lead;
+    anim->animate_float(
+        ball, [ball, lead, secs](float t) {
+          float k = std::clamp((t * static_cast<float>(secs) - lead) / 0.9f, 0.0f, 1.0f);
+          float s = static_cast<float>(engine::ease(Curve::bounce, Ease::out, k));
+          ball->set_scale({s, s});
+        },
+        0, 1, secs, Curve::linear, Ease::in_out);
+    ball->set_scale({0, 0});
   }
   anim->start();
 

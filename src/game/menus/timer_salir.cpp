@@ -43,10 +43,12 @@ void TimerSalir::request() {
   engine::App& a = *app();
   if (salir) {
     engine::Element* screen = a.current_scene();
-    if (screen && screen->name() == "Main")
+    if (screen && screen->name() == "Main") {
       a.quit();
-    else
-      a.change_scene("Main");
+    } else if (a.change_scene("Main")) {
+      // Still armed on the main menu: one more request now leaves the game.
+      if (auto* l = find_as<engine::Label>("aviso")) l->set_text(aviso_salir);
+    }
     return;
   }
   salir = true;
