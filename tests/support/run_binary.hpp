@@ -1,0 +1,39 @@
+// Runs a program (by default the game binary) as a child process the way a shell
+// would: arguments, text on standard input, and the exit code, signal, standard output
+// and standard error it leaves. The end-to-end tests use it to see the game from outside.
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+struct RunResult {
+  int exit_code = -1;  // the code passed to exit, or -1 when a signal ended the process
+  int signal = 0;      // the signal that ended it, or 0
+  bool timed_out = false;
+  std::string out, err;
+
+  bool exited_with(int code) const { return signal == 0 && !timed_out && exit_code == code; }
+  // Crashed: ended by a signal, or a sanitizer's abort (134) or segfault-like code (139).
+  bool crashed() const { return signal != 0 || exit_code == 134 || exit_code == 139; }
+  // For failure messages: how it ended, and what it said.
+  std::string describe() const;
+};
+
+struct RunOptions {
+  std::filesystem::path program;  // empty: the game binary
+  std::string stdin_text;
+  std::chrono::milliseconds timeout{60000};
+  // Extra environment entries NAME=VALUE; the headless SDL settings are always set.
+  std::vector<std::pair<std::string, std::string>> env;
+};
+
+RunResult run_binary(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// The game binary this test build was made with.
+std::filesystem::path game_binary();
+
+}  // namespace testing_support
