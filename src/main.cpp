@@ -1,4 +1,5 @@
 // Velmo Pilvex: start-up, command line, and the scripting interface.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -32,7 +33,9 @@ int fail(const std::string& msg) {
 
 std::optional<long long> whole(const std::string& s) {
   auto v = engine::ScriptRunner::number(s);
-  if (!v || *v != static_cast<double>(static_cast<long long>(*v))) return std::nullopt;
+  // Converting a double beyond the range of long long is undefined, so "1e300" is
+  // refused before the cast rather than by whatever the cast happens to give.
+  if (!v || *v != std::floor(*v) || *v < -9.0e18 || *v > 9.0e18) return std::nullopt;
   return static_cast<long long>(*v);
 }
 
