@@ -1,11 +1,12 @@
 // Velmo Pilvex: start-up, command line, and the scripting interface.
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/app.hpp"
 #include "engine/driver.hpp"
@@ -37,6 +38,18 @@ std::optional<long long> whole(const std::string& s) {
   // refused before the cast rather than by whatever the cast happens to give.
   if (!v || *v != std::floor(*v) || *v < -9.0e18 || *v > 9.0e18) return std::nullopt;
   return static_cast<long long>(*v);
+}
+
+// "WxH" with both sides whole numbers from 100 to 8192. Parsed strictly: sscanf's %d
+// wraps an overlong number (4294967836 read as 540) and skips spaces and signs.
+std::optional<std::pair<int, int>> window_size(const std::string& s) {
+  const char* end = s.data() + s.size();
+  int w = 0, h = 0;
+  auto [x, ew] = std::from_chars(s.data(), end, w);
+  if (ew != std::errc() || x == s.data() || x == end || *x != 'x') return std::nullopt;
+  auto [e, eh] = std::from_chars(x + 1, end, h);
+  if (eh != std::errc() || e != end || w < 100 || h < 100 || w > 8192 || h > 8192) return std::nullopt;
+  return std::pair{w, h};
 }
 
 }  // namespace
@@ -79,10 +92,9 @@ int main(int argc, char** argv) {
       options.seed = static_cast<std::uint64_t>(*n);
     } else if (a == "--window") {
       auto s = value("WxH");
-      int w = 0, h = 0;
-      char extra = 0;
-      if (!s || std::sscanf(s->c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 100 || h < 100 || w > 8192 || h > 8192)
-        return fail("--window needs a size like 540x960");
+      auto size = s ? window_size(*s) : std::nullopt;
+      if (!size) return fail("--window needs a size like 540x960");
+      auto [w, h] = *size;
       options.window_w = w;
       options.window_h = h;
     } else if (a == "--demo-ads") {
