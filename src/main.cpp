@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -110,8 +111,11 @@ int main(int argc, char** argv) {
 
   std::ifstream file;
   if (script && *script != "-") {
-    file.open(*script);
-    if (!file) return fail("cannot read script '" + *script + "'");
+    // A directory opens as a stream on Linux and then reads as an empty script, which
+    // would run nothing and exit 0 as if all went well.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(*script, ec)) file.open(*script);
+    if (!file.is_open() || !file) return fail("cannot read script '" + *script + "' (missing, a directory, or unreadable)");
   }
   // Scripts run on the virtual clock, so what they see does not depend on the machine.
   options.virtual_clock = script.has_value();
