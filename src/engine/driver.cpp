@@ -106,11 +106,20 @@ std::optional<std::string> numbers(const ScriptRunner::Args& a, std::vector<doub
   return std::nullopt;
 }
 
+// Pointer positions become floats; a double beyond a float's range does not convert
+// (undefined), and nothing on a screen lies a million points away.
+std::optional<std::string> coordinates(const ScriptRunner::Args& a, const std::vector<double>& v, std::size_t count) {
+  for (std::size_t i = 0; i < count && i < v.size(); ++i)
+    if (std::fabs(v[i]) > 1e6) return "coordinate out of range: '" + a[i] + "'";
+  return std::nullopt;
+}
+
 ScriptRunner::Command pointer(void (Driver::*fn)(Vec2)) {
   return [fn](Driver& d, const ScriptRunner::Args& a, std::ostream&) -> std::optional<std::string> {
     if (auto e = need(a, 2, 2)) return e;
     std::vector<double> v;
     if (auto e = numbers(a, v)) return e;
+    if (auto e = coordinates(a, v, 2)) return e;
     (d.*fn)({static_cast<float>(v[0]), static_cast<float>(v[1])});
     return std::nullopt;
   };
@@ -133,6 +142,7 @@ ScriptRunner::ScriptRunner() {
     if (auto e = need(a, 4, 5)) return e;
     std::vector<double> v;
     if (auto e = numbers(a, v)) return e;
+    if (auto e = coordinates(a, v, 4)) return e;
     double secs = v.size() == 5 ? v[4] : 0.25;
     if (secs < 0 || secs > 600) return "seconds out of range: " + a[4];
     d.drag({static_cast<float>(v[0]), static_cast<float>(v[1])}, {static_cast<float>(v[2]), static_cast<float>(v[3])}, secs);
