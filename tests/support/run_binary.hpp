@@ -29,6 +29,8 @@ struct RunOptions {
   std::chrono::milliseconds timeout{60000};
   // Extra environment entries NAME=VALUE; the headless SDL settings are always set.
   std::vector<std::pair<std::string, std::string>> env;
+  // When set, the child may write no file larger than this (RLIMIT_FSIZE, binding for root too).
+  long long file_size_limit = -1;
 };
 
 RunResult run_binary(const std::vector<std::string>& args, const RunOptions& options = {});

@@ -1,0 +1,269 @@
+// The game binary seen from a shell: every mistake on the command line or in a script
+// ends with exit code 2 and one clear message on standard error that names the problem
+// (and the script line), never with a crash; the informational options work.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/harness.hpp"
+#include "support/run_binary.hpp"
+
+namespace fs = std::filesystem;
+using testing_support::RunResult;
+using testing_support::run_binary;
+using testing_support::RunOptions;
+using testing_support::TempDir;
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& s) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < s.size()) {
+    std::size_t end = s.find('\n', start);
+    if (end == std::string::npos) end = s.size();
+    out.push_back(s.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+// A refused run: code 2, no signal, the message on stderr, nothing half-done on stdout.
+void expect_refused(const RunResult& r, const std::string& says, const std::string& what) {
+  EXPECT_FALSE(r.crashed()) << what << "\n" << r.describe();
+  EXPECT_TRUE(r.exited_with(2)) << what << "\n" << r.describe();
+  EXPECT_NE(r.err.find(says), std::string::npos) << what << ": stderr should say '" << says << "'\n" << r.describe();
+}
+
+}  // namespace
+
+TEST(CommandLine, MistakesExitWithTwoAndSayWhatIsWrong) {
+  TempDir dir;
+  const std::string data = dir.path.string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"headless"}, "unknown option 'headless'"},
+      {{"--help=yes"}, "unknown option '--help=yes'"},
+      {{"--script"}, "--script needs a file name"},
+      {{"--data-dir"}, "--data-dir needs a directory"},
+      {{"--data-dir", ""}, "--data-dir needs a directory"},
+      {{"--level"}, "--level needs a colour set and a level number"},
+      {{"--level", "red"}, "--level needs a colour set and a level number"},
+      {{"--level", "red", "0"}, "level number must be a whole number from 1 to 25: '0'"},
+      {{"--level", "red", "26"}, "from 1 to 25: '26'"},
+      {{"--level", "red", "-1"}, "from 1 to 25: '-1'"},
+      {{"--level", "red", "x"}, "from 1 to 25: 'x'"},
+      {{"--level", "red", "7.5"}, "from 1 to 25: '7.5'"},
+      {{"--level", "red", ""}, "from 1 to 25: ''"},
+      {{"--level", "red", "nan"}, "from 1 to 25: 'nan'"},
+      {{"--level", "red", "1e999"}, "from 1 to 25: '1e999'"},
+      {{"--level", "red", "1e300"}, "from 1 to 25: '1e300'"},
+      {{"--level", "red", "-9.3e18"}, "from 1 to 25: '-9.3e18'"},
+      {{"--level", "grey", "3"}, "unknown colour set 'grey'"},
+      {{"--level", "RED", "3"}, "unknown colour set 'RED'"},
+      {{"--level", "monochrome", "1"}, "unknown colour set 'monochrome'"},  // a family without levels
+      {{"--level", "3", "red"}, "from 1 to 25: 'red'"},
+      {{"--seed"}, "--seed needs a whole number from 0"},
+      {{"--seed", "-1"}, "--seed needs a whole number from 0"},
+      {{"--seed", "abc"}, "--seed needs a whole number from 0"},
+      {{"--seed", "1.5"}, "--seed needs a whole number from 0"},
+      {{"--seed", "inf"}, "--seed needs a whole number from 0"},
+      {{"--seed", "1e30"}, "--seed needs a whole number from 0"},
+      {{"--seed", "99999999999999999999"}, "--seed needs a whole number from 0"},
+      {{"--window"}, "--window needs a size like 540x960"},
+      {{"--window", "big"}, "--window needs a size like 540x960"},
+      {{"--window", "540"}, "--window needs a size like 540x960"},
+      {{"--window", "540x"}, "--window needs a size like 540x960"},
+      {{"--window", "x960"}, "--window needs a size like 540x960"},
+      {{"--window", "0x0"}, "--window needs a size like 540x960"},
+      {{"--window", "99x960"}, "--window needs a size like 540x960"},
+      {{"--window", "540x8193"}, "--window needs a size like 540x960"},
+      {{"--window", "-540x960"}, "--window needs a size like 540x960"},
+      {{"--window", "540x960x2"}, "--window needs a size like 540x960"},
+      {{"--window", "540x960px"}, "--window needs a size like 540x960"},
+      {{"--window", "540.5x960"}, "--window needs a size like 540x960"},
+      {{"--window", "4294967836x960"}, "--window needs a size like 540x960"},  // 540 after wrapping
+      {{"--window", "99999999999x960"}, "--window needs a size like 540x960"},
+      {{"--headless"}, "--headless needs --script"},
+      {{"--headless", "--data-dir", data}, "--headless needs --script"},
+      {{"--headless", "--script", data + "/no-such-script.txt"}, "cannot read script '" + data + "/no-such-script.txt'"},
+      {{"--headless", "--script", data}, "cannot read script '" + data + "'"},  // a directory
+      {{"--dump-levels", "--bogus"}, "unknown option '--bogus'"},
+  };
+  for (const Case& c : cases) {
+    std::string what = "velmo-pilvex";
+    for (const auto& a : c.args) what += " '" + a + "'";
+    RunOptions o;
+    o.timeout = std::chrono::seconds(20);  // a wrongly accepted line starts a window and never ends
+    RunResult r = run_binary(c.args, o);
+    expect_refused(r, c.says, what);
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << what << ": points to --help\n" << r.err;
+    EXPECT_TRUE(r.out.empty()) << what << ": nothing on stdout\n" << r.out;
+  }
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"--seed", "3", "--help"}}) {
+    RunResult r = run_binary(args);
+    ASSERT_TRUE(r.exited_with(0)) << r.describe();
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    for (const char* option : {"--headless", "--script", "--data-dir", "--level", "--seed", "--window", "--demo-ads",
+                               "--dump-levels", "--help"})
+      EXPECT_NE(r.out.find(option), std::string::npos) << option << " is missing from the help:\n" << r.out;
+  }
+}
+
+TEST(CommandLine, DumpLevelsPrintsTheWholeCatalogueAsJson) {
+  RunResult r = run_binary({"--dump-levels"});
+  ASSERT_TRUE(r.exited_with(0)) << r.describe();
+  nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << "not JSON: " << r.out.substr(0, 200);
+  ASSERT_TRUE(j.is_object());
+  std::set<std::string> families;
+  std::size_t records = 0;
+  for (const auto& [family, levels] : j.items()) {
+    families.insert(family);
+    ASSERT_TRUE(levels.is_object()) << family;
+    EXPECT_LE(levels.size(), 25u) << family;
+    for (const auto& [key, rec] : levels.items()) {
+      ++records;
+      EXPECT_EQ(key.rfind("level_" + family + "_", 0), 0u) << key;
+      EXPECT_TRUE(rec.contains("nombre") && rec["nombre"].is_string()) << key;
+      ASSERT_TRUE(rec.contains("huecos") && rec["huecos"].is_array()) << key;
+      EXPECT_EQ(rec["huecos"].size(), 64u) << key;
+    }
+  }
+  EXPECT_EQ(families, (std::set<std::string>{"rainbow", "red", "orange", "yellow", "green", "blue", "purple", "pink"}));
+  EXPECT_EQ(records, 199u);
+}
+
+// Good command lines still start: the edges of each range are accepted.
+TEST(CommandLine, ValuesAtTheEdgesOfTheirRangesAreAccepted) {
+  TempDir dir;
+  const std::vector<std::vector<std::string>> cases = {
+      {"--level", "red", "1"},   {"--level", "pink", "25"},     {"--level", "purple", "25"},  // no record: a palette board
+      {"--seed", "0"},           {"--seed", "18446744073709"}, {"--window", "100x100"},
+      {"--window", "8192x8192"}, {"--demo-ads"},
+  };
+  for (const auto& extra : cases) {
+    std::vector<std::string> args{"--headless", "--script", "-", "--data-dir", dir.path.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    RunOptions o;
+    o.stdin_text = "wait 0.1\nstate\n";
+    RunResult r = run_binary(args, o);
+    std::string what = extra[0] + (extra.size() > 1 ? " " + extra[1] : "");
+    ASSERT_TRUE(r.exited_with(0)) << what << "\n" << r.describe();
+    nlohmann::json state = nlohmann::json::parse(r.out, nullptr, false);
+    EXPECT_TRUE(state.is_object() && state.contains("screen")) << what << ": " << r.out.substr(0, 200);
+  }
+}
+
+// Scripts through the real binary, from a file and from standard input: the first bad
+// line stops the run with its number in the message, and nothing after it runs.
+TEST(Script, BadLinesExitWithTwoAndNameTheLine) {
+  TempDir dir;
+  struct Case {
+    std::string script;
+    std::string says;
+    std::vector<std::string> extra = {};  // more options, e.g. to open the game screen
+  };
+  const std::vector<Case> cases = {
+      {"jump 1 2\n", "script line 1: unknown command 'jump'"},
+      {"# start\n\n   \nwait 0.1\nWAIT 1\n", "script line 5: unknown command 'WAIT'"},
+      {"\x01\x02\xff\n", "script line 1: unknown command"},
+      {"wait\n", "script line 1: wait: expects 1 argument, got 0"},
+      {"wait 1 2\n", "script line 1: wait: expects 1 argument, got 2"},
+      {"press 10\n", "script line 1: press: expects 2 arguments, got 1"},
+      {"move 1 2 3\n", "script line 1: move: expects 2 arguments, got 3"},
+      {"drag 1 2 3\n", "script line 1: drag: expects 4 to 5 arguments, got 3"},
+      {"tap\n", "script line 1: tap: expects 1 argument, got 0"},
+      {"tap a b\n", "script line 1: tap: expects 1 argument, got 2"},
+      {"back now\n", "script line 1: back: expects 0 arguments, got 1"},
+      {"resize 100\n", "script line 1: resize: expects 2 arguments, got 1"},
+      {"quit 1\n", "script line 1: quit: expects 0 arguments, got 1"},
+      {"autoplay fast\n", "script line 1: autoplay: expects no arguments"},
+      {"wait NaN\n", "script line 1: wait: not a number: 'NaN'"},
+      {"wait nan\n", "script line 1: wait: not a number: 'nan'"},
+      {"wait inf\n", "script line 1: wait: not a number: 'inf'"},
+      {"wait -inf\n", "script line 1: wait: not a number: '-inf'"},
+      {"wait 1e999\n", "script line 1: wait: not a number: '1e999'"},
+      {"wait 12abc\n", "script line 1: wait: not a number: '12abc'"},
+      {"wait -1\n", "script line 1: wait: seconds out of range: -1"},
+      {"wait -0.001\n", "script line 1: wait: seconds out of range"},
+      {"press nan 5\n", "script line 1: press: not a number: 'nan'"},
+      {"release 5 1e999\n", "script line 1: release: not a number: '1e999'"},
+      {"move 1e300 0\n", "script line 1: move: coordinate out of range: '1e300'"},
+      {"drag 0 0 -3e38 10\n", "script line 1: drag: coordinate out of range: '-3e38'"},
+      {"drag 0 0 10 10 -1\n", "script line 1: drag: seconds out of range: -1"},
+      {"drag 0 0 10 10 inf\n", "script line 1: drag: not a number: 'inf'"},
+      {"resize 0 100\n", "script line 1: resize: window size must be whole numbers"},
+      {"resize 100.5 200\n", "script line 1: resize: window size must be whole numbers"},
+      {"resize 1e999 200\n", "script line 1: resize: not a number: '1e999'"},
+      {"tap nothing_here\n", "script line 1: tap: no visible element named 'nothing_here'"},
+      {"tap no/such/path\n", "script line 1: tap: no visible element named 'no/such/path'"},
+      {"wait 0.1\ntap ..\n", "script line 2: tap: no visible element named '..'"},
+      {"screenshot\n", "script line 1: screenshot: expects 1 argument, got 0"},
+      {"screenshot " + dir.path.string() + "/none/shot.png\n", "script line 1: screenshot: could not write screenshot"},
+      {"screenshot " + dir.path.string() + "\n", "script line 1: screenshot: could not write screenshot"},
+      {"autoplay\n", "script line 1: autoplay: no game screen is running"},
+      {"wait 0.1\ntap Game\n", "script line 2: tap: no visible element named 'Game'"},
+      {"state\nbogus\nstate\n", "script line 2: unknown command 'bogus'"},
+      // On the game screen: the game's own command works, then a mistake still stops the run.
+      {"autoplay\nwait 1\npress 1 2 3\n", "script line 3: press: expects 2 arguments", {"--level", "red", "1"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    // Every other case comes from a file, the rest from standard input.
+    const bool from_file = n++ % 2 == 0;
+    std::vector<std::string> args{"--headless", "--data-dir", dir.path.string(), "--script"};
+    RunOptions o;
+    if (from_file) {
+      const fs::path file = dir.path / ("script" + std::to_string(n) + ".txt");
+      FILE* f = std::fopen(file.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(c.script.data(), 1, c.script.size(), f);
+      std::fclose(f);
+      args.push_back(file.string());
+    } else {
+      args.push_back("-");
+      o.stdin_text = c.script;
+    }
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const std::string what = (from_file ? "file: " : "stdin: ") + c.script;
+    RunResult r = run_binary(args, o);
+    expect_refused(r, c.says, what);
+    EXPECT_EQ(lines_of(r.err).size(), 1u) << what << ": one message\n" << r.err;
+    // Only the lines before the mistake ran: a `state` before it prints one line.
+    const auto printed = lines_of(r.out).size();
+    EXPECT_EQ(printed, c.script.rfind("state\n", 0) == 0 ? 1u : 0u) << what << "\n" << r.out;
+  }
+}
+
+// A script that ends, or quits, is a clean run; whatever follows `quit` is not read.
+TEST(Script, EndOfScriptAndQuitExitZero) {
+  TempDir dir;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "an empty script"},
+      {"# nothing but a comment", "a comment without a line break"},
+      {"wait 0.1\r\nstate\r\n", "Windows line ends"},
+      {"state\nquit\nbogus words here\n", "a mistake after quit"},
+      {"back\nwait 0.1\nback\nwait 0.1\nbogus\n", "two back requests leave the game from the home screen"},
+  };
+  for (const auto& [script, what] : cases) {
+    RunOptions o;
+    o.stdin_text = script;
+    RunResult r = run_binary({"--headless", "--script", "-", "--data-dir", dir.path.string()}, o);
+    EXPECT_TRUE(r.exited_with(0)) << what << "\n" << r.describe();
+    EXPECT_TRUE(r.err.empty()) << what << "\n" << r.err;
+  }
+}
