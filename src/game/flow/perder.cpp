@@ -71,6 +71,8 @@ void Perder::process(double) {
 
 void Perder::mostrar_estrella(const FilaEstrella& fila, engine::Element* star, Color fade) {
   star->show();
+  // The layout may light the star's place from behind once it is earned.
+  if (engine::Element* brillo = star->parent() ? star->parent()->find_child("brillo", false) : nullptr) brillo->show();
   if (auto* player = find_as<engine::SoundPlayer>("Player")) {
     player->set_stream(fila.sonido);
     player->play();  // cuts off the chime of a star shown just before

@@ -36,10 +36,16 @@ void add_star(Element* holder, const StarSlot& slot) {
   auto* box = holder->add_child(std::make_unique<Container>(slot.holder));
   box->set_position(slot.pos);
   box->set_size({slot.size, slot.size});
-  // The empty place of a star not earned yet.
+  // The empty place of a star not earned yet, and the warm light behind an earned one.
   auto* hueco = box->add_child(std::make_unique<Sprite>("hueco", "star"));
   hueco->set_size(box->size());
-  hueco->set_self_modulate(Color::hex("f3eff8"));
+  hueco->set_self_modulate(Color::hex("e9e2f2").with_alpha(0.6f));
+  auto* brillo = box->add_child(std::make_unique<Sprite>("brillo", "glow"));
+  float spread = slot.size * 0.35f;
+  brillo->set_position({-spread, -spread});
+  brillo->set_size({slot.size + 2 * spread, slot.size + 2 * spread});
+  brillo->set_self_modulate(Color::hex(slot.color).lerp(colors::white, 0.45f).with_alpha(0.55f));
+  brillo->hide();
   auto* star = box->add_child(std::make_unique<Sprite>(slot.star, "star"));
   star->set_size(box->size());
   star->set_self_modulate(Color::hex(slot.color));
@@ -85,11 +91,6 @@ void register_results_layout(App& app) {
     nivel->set_font_color(Color::hex("ffffff"));
     nivel->set_outline_color(Color::hex("8a6fb8"));
     nivel->set_outline_size(6);
-
-    auto* halo = box->add_child(std::make_unique<Sprite>("halo", "glow"));
-    halo->set_position({40, 150});
-    halo->set_size({540, 330});
-    halo->set_self_modulate(Color::hex("fff1c2"));
 
     auto* stars = box->add_child(std::make_unique<Container>("Estrellas"));
     stars->set_position({0, 160});
