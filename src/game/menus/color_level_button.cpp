@@ -1,5 +1,7 @@
 #include "game/menus/color_level_button.hpp"
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
