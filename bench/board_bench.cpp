@@ -1,0 +1,286 @@
+// The cost of board play: building a full board, judging a drop, reordering by hue (the
+// catalogue's slowest picture and a full random board), and one frame of a busy game
+// screen — the frame step with the draw list, and apart from it the full software draw.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app.hpp"
+#include "engine/core/animator.hpp"
+#include "engine/widgets/sprite.hpp"
+#include "engine/widgets/trail_line.hpp"
+#include "game/app/setup.hpp"
+#include "game/board/button_pieza_ball.hpp"
+#include "game/board/cuadrado.hpp"
+#include "game/board/tablero_cuadrados.hpp"
+#include "game/colors/colormap.hpp"
+#include "game/flow/game.hpp"
+#include "game/levels/catalogue.hpp"
+#include "game/state/global.hpp"
+
+namespace {
+
+using engine::Vec2;
+using game::Celda;
+using game::Hueco;
+using game::Patron;
+using game::TableroCuadrados;
+
+// A headless App on the virtual clock with the game installed and no screen open.
+std::unique_ptr<engine::App> make_app() {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  ::unsetenv("DISPLAY");
+  engine::AppOptions o = game::app_options();
+  o.headless = true;
+  o.virtual_clock = true;
+  o.data_dir = std::filesystem::temp_directory_path() / "velmo-bench";
+  o.window_w = 720;
+  o.window_h = 1280;
+  auto app = std::make_unique<engine::App>(o);
+  game::StartOptions s;
+  s.first_screen = false;
+  game::install(*app, s);
+  return app;
+}
+
+Patron full_random() {
+  Patron p;
+  for (Hueco& h : p) h = Hueco{Hueco::Tipo::cero, {}};
+  return p;
+}
+
+// The board container of the game screen: 640 wide at (40, 300).
+engine::Element* add_board_box(engine::App& app) {
+  auto* box = app.root().add_child(std::make_unique<engine::Container>("CTablero"));
+  box->set_position({40, 300});
+  box->set_size({640, 640});
+  return box;
+}
+
+void drop_box(engine::App& app, engine::Element* box) { app.root().take_child(box); }
+
+// ---------------------------------------------------------------- building
+
+void BM_BoardInit(benchmark::State& state) {
+  auto app = make_app();
+  const bool random = state.range(0) == 1;
+  game::global(*app)->nivel_select.color = "rainbow";
+  // The full picture of the catalogue: 64 squares of a level's own colours.
+  const game::LevelRecord* pink1 = game::find_level("pink", 1);
+  const Patron pattern = random ? full_random() : pink1->huecos;
+  engine::Element* box = nullptr;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (box) drop_box(*app, box);
+    box = add_board_box(*app);
+    TableroCuadrados board;
+    state.ResumeTiming();
+    board.init(box, 8, 8, pattern, random);
+    benchmark::DoNotOptimize(board.colores_cuadrados.data());
+  }
+  state.SetLabel(random ? "64 palette squares" : "pink 1, 64 picture squares");
+}
+BENCHMARK(BM_BoardInit)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- judging a drop
+
+void BM_JudgeDrop(benchmark::State& state) {
+  auto app = make_app();
+  game::global(*app)->nivel_select.color = "rainbow";
+  engine::Element* box = add_board_box(*app);
+  TableroCuadrados board;
+  board.init(box, 8, 8, full_random(), true);
+  game::ButtonPiezaBall ball;
+  const int kind = static_cast<int>(state.range(0));
+  int i = 0;
+  for (auto _ : state) {
+    Celda c{i % 8, (i / 8) % 8};
+    ++i;
+    Vec2 p = board.grid_2_global_position(c) + Vec2{40, 40};
+    game::Cuadrado* sq = board.at(c);
+    if (kind == 0) {  // refused: another square's colour
+      benchmark::DoNotOptimize(board.tablero_position_4_pieza(&ball, p, board.at({7 - c.columna, c.fila})->self_modulate()));
+    } else if (kind == 1) {  // off the board
+      benchmark::DoNotOptimize(board.tablero_position_4_pieza(&ball, {p.x, p.y - 700}, sq->self_modulate()));
+    } else {  // accepted, with its score pop-up; the square is emptied again for the next round
+      benchmark::DoNotOptimize(board.tablero_position_4_pieza(&ball, p, sq->self_modulate()));
+      state.PauseTiming();
+      sq->pelota = nullptr;
+      --board.piezas_colocadas;
+      sq->animator()->stop_all();
+      state.ResumeTiming();
+    }
+  }
+  static const char* labels[] = {"refused on the board", "off the board", "accepted, pop-up started"};
+  state.SetLabel(labels[kind]);
+}
+BENCHMARK(BM_JudgeDrop)->Arg(0)->Arg(1)->Arg(2);
+
+// ---------------------------------------------------------------- reordering
+
+// Keeps a board's arrangement so that every round sorts the same unsorted board.
+struct Arrangement {
+  std::vector<std::vector<game::Cuadrado*>> grid;
+  std::vector<engine::Color> colours;
+  explicit Arrangement(const TableroCuadrados& b) : grid(b.tablero), colours(b.colores_cuadrados) {}
+  void restore(TableroCuadrados& b) const {
+    b.tablero = grid;
+    b.colores_cuadrados = colours;
+    for (int c = 0; c < b.width; ++c)
+      for (int r = 0; r < b.height; ++r)
+        if (game::Cuadrado* sq = b.at({c, r})) sq->set_position(b.grid_2_position({c, r}));
+  }
+};
+
+// The picture of the catalogue that needs the most passes.
+const game::LevelRecord* slowest_picture(engine::App& app, std::string& key_out, int& passes_out) {
+  const game::LevelRecord* worst = nullptr;
+  passes_out = 0;
+  for (std::string_view family : game::kFamilies)
+    for (const auto& [key, rec] : game::catalogue().table(family)->data) {
+      if (rec.colorAleatorio) continue;
+      engine::Element* box = add_board_box(app);
+      TableroCuadrados b;
+      b.init(box, 8, 8, rec.huecos, false);
+      b.hue_sort();
+      if (b.passes_last() > passes_out) {
+        passes_out = b.passes_last();
+        worst = &rec;
+        key_out = key;
+      }
+      drop_box(app, box);
+    }
+  return worst;
+}
+
+void BM_HueSort(benchmark::State& state) {
+  auto app = make_app();
+  game::global(*app)->nivel_select.color = "rainbow";
+  engine::Element* box = add_board_box(*app);
+  TableroCuadrados board;
+  std::string label;
+  if (state.range(0) == 0) {
+    int passes = 0;
+    const game::LevelRecord* rec = slowest_picture(*app, label, passes);
+    board.init(box, 8, 8, rec->huecos, false);
+  } else {
+    board.init(box, 8, 8, full_random(), true);
+    label = "random rainbow, 64 squares";
+  }
+  const Arrangement start(board);
+  for (auto _ : state) {
+    board.hue_sort();
+    state.PauseTiming();
+    start.restore(board);
+    state.ResumeTiming();
+  }
+  board.hue_sort();
+  state.counters["passes"] = board.passes_last();
+  state.counters["squares"] = static_cast<double>(board.colores_cuadrados.size());
+  state.SetLabel(label);
+}
+BENCHMARK(BM_HueSort)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- a busy frame of the game screen
+
+// Purple 15: 64 squares and 16 balls in the tray; one ball held and dragged in a circle
+// with a full trail, and 20 score pop-ups running at any time.
+struct BusyGame {
+  std::unique_ptr<engine::App> app = make_app();
+  game::Game* game = nullptr;
+  std::vector<game::Cuadrado*> popping;
+  game::ButtonPiezaBall* held = nullptr;
+  Vec2 centre{360, 640};
+  int frame = 0;
+
+  BusyGame() {
+    game::Global* g = game::global(*app);
+    g->nivel_select = {"purple", 6, 15};
+    app->change_scene("scenes/ventanas/Game");
+    app->step();
+    game = dynamic_cast<game::Game*>(app->current_scene());
+    for (Celda c : game->Cuadrados.celdas_en_orden_columnas())
+      if (popping.size() < 20) popping.push_back(game->Cuadrados.at(c));
+    for (auto& c : game->get("CPiezas")->children())
+      if ((held = dynamic_cast<game::ButtonPiezaBall*>(c.get()))) break;
+    app->push_input({engine::InputEvent::Type::pointer_press, held->global_rect().center()});
+    for (int i = 0; i < 30; ++i) step();
+  }
+  // Keeps the pop-ups going and moves the pointer on before a frame.
+  void prepare() {
+    if (!popping.front()->animator()->running())
+      for (game::Cuadrado* sq : popping) sq->mostrar_puntuacion();
+    ++frame;
+    float a = static_cast<float>(frame) * 0.15f;
+    app->push_input({engine::InputEvent::Type::pointer_move, centre + Vec2{std::cos(a) * 200, std::sin(a) * 200}});
+  }
+  void step() {
+    prepare();
+    app->step();
+  }
+  bool busy() const {
+    return held->moving && held->trail()->point_count() == 20 && popping.front()->animator()->running() &&
+           popping.back()->animator()->running();
+  }
+};
+
+void BM_GameFrame(benchmark::State& state) {
+  BusyGame b;
+  engine::DrawList list;
+  std::size_t cmds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.prepare();
+    state.ResumeTiming();
+    b.app->step();
+    b.app->build_draw_list(list);
+    cmds = list.cmds.size();
+  }
+  state.counters["draw_cmds"] = static_cast<double>(cmds);
+  if (!b.busy()) state.SkipWithError("the screen was not as busy as meant");
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+// The frame drawn whole by the software renderer, read back and written as a PNG. Arg 1:
+// the busy screen above; arg 0: the same screen at rest (nothing held, no pop-ups), to
+// tell the cost of what moves from the cost of the screen itself.
+void BM_GameFrameSoftwareDraw(benchmark::State& state) {
+  const bool busy = state.range(0) == 1;
+  const auto png = std::filesystem::temp_directory_path() / "velmo-bench-frame.png";
+  if (busy) {
+    BusyGame b;
+    for (auto _ : state) {
+      b.step();
+      if (!b.app->screenshot(png)) {
+        state.SkipWithError("screenshot failed");
+        break;
+      }
+    }
+    if (!b.busy()) state.SkipWithError("the screen was not as busy as meant");
+    state.SetLabel("16 balls, one dragged with a full trail, 20 pop-ups");
+  } else {
+    auto app = make_app();
+    game::global(*app)->nivel_select = {"purple", 6, 15};
+    app->change_scene("scenes/ventanas/Game");
+    for (int i = 0; i < 10; ++i) app->step();
+    for (auto _ : state) {
+      app->step();
+      if (!app->screenshot(png)) {
+        state.SkipWithError("screenshot failed");
+        break;
+      }
+    }
+    state.SetLabel("16 balls at rest");
+  }
+}
+BENCHMARK(BM_GameFrameSoftwareDraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
