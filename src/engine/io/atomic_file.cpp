@@ -1,6 +1,7 @@
 #include "engine/io/atomic_file.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine::io {
 namespace {
@@ -71,10 +73,30 @@ std::string temp_name(const std::string& base, unsigned attempt) {
   return "." + base + suffix;
 }
 
+// A save killed between making its temporary and the rename leaves the temporary behind,
+// and every later kill would add one more. Before each save the temporaries of writers
+// that are gone are removed; one whose process still runs may be mid-save and stays.
+void remove_stale_temporaries(const std::filesystem::path& dir, const std::string& base) {
+  const std::string prefix = "." + base + ".tmp.";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const char* digits = name.c_str() + prefix.size();
+    char* stop = nullptr;
+    errno = 0;
+    const long pid = std::strtol(digits, &stop, 10);
+    if (stop == digits || *stop != '.' || errno != 0 || pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    ::unlink(it->path().c_str());
+  }
+}
+
 bool write_file_atomic_impl(const std::filesystem::path& file, std::string_view bytes) {
   const std::string base = file.filename().string();
   if (base.empty() || base == "." || base == "..") return false;
   const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+  remove_stale_temporaries(dir, base);
 
   std::filesystem::path temp;
   Fd out;

@@ -13,7 +13,8 @@ namespace engine::io {
 // renames it over the old one, fsyncs the directory. On any failure returns false and the old
 // file is untouched; the temporary is removed. (One exception: if only the final directory
 // fsync fails, the new file is already in place but not known to be durable; that also
-// returns false.)
+// returns false.) Temporaries left beside the file by a writer that was killed mid-save
+// are removed by the next save.
 bool write_file_atomic(const std::filesystem::path& file, std::string_view bytes);
 
 // Reads a whole regular file of at most max_bytes; nullopt when missing, not a regular file
