@@ -11,6 +11,7 @@
 #include "game/flow/poder.hpp"
 #include "game/layouts/place.hpp"
 #include "game/layouts/registry.hpp"
+#include "game/menus/button.hpp"
 
 namespace game::layouts {
 
@@ -33,28 +34,38 @@ void register_game_layouts(App& app) {
     auto* piezas = root->add_child(std::make_unique<Container>("CPiezas"));
     place(piezas, {40, 980}, {640, 160});
 
+    // A way back to the level choice, top left.
+    auto* volver = root->add_child(std::make_unique<game::Button>("volver", "scenes/ventanas/nivel/SubLevel", "tile:0.3"));
+    place(volver, {40, 85}, {100, 100});
+    volver->set_self_modulate(Color::hex("e9e1f5"));
+    auto* back_icon = volver->add_child(std::make_unique<Sprite>("icon", "icon:back"));
+    back_icon->set_position({18, 18});
+    back_icon->set_size({64, 64});
+    back_icon->set_self_modulate(Color::hex("8a6fb8"));
+
     auto* score = root->add_child(std::make_unique<Container>("CPuntuacion"));
-    place(score, {40, 60}, {640, 150});
+    place(score, {160, 60}, {520, 150});
     auto* slot = score->add_child(std::make_unique<SlotPoder>());
-    slot->set_size({150, 150});
+    slot->set_position({0, 10});
+    slot->set_size({130, 130});
     slot->set_self_modulate(Color::hex("fff1c9"));
     auto* marcador = score->add_child(std::make_unique<Marcador>());
-    marcador->set_position({170, 0});
-    marcador->set_size({470, 150});
+    marcador->set_position({145, 0});
+    marcador->set_size({375, 150});
     marcador->set_self_modulate(Color::hex("ffffff"));
     Font* caption = a.make_font(*marcador, 26);
     Font* numbers = a.make_font(*marcador, 64);  // shared: both counters shrink together
     const char* captions[2] = {"moves", "score"};
     const char* names[2] = {"movimientos", "puntuacion"};
     for (int i = 0; i < 2; ++i) {
-      float x = 20.0f + 225.0f * static_cast<float>(i);
+      float x = 15.0f + 180.0f * static_cast<float>(i);
       auto* cap = marcador->add_child(std::make_unique<Label>(std::string("caption_") + names[i], caption, captions[i]));
       cap->set_position({x, 16});
-      cap->set_size({205, 34});
+      cap->set_size({165, 34});
       cap->set_font_color(Color::hex("a99bc4"));
       auto* value = marcador->add_child(std::make_unique<Label>(names[i], numbers, "0"));
       value->set_position({x, 52});
-      value->set_size({205, 84});
+      value->set_size({165, 84});
       value->set_font_color(Color::hex("6b5b95"));
     }
 
@@ -79,12 +90,12 @@ void register_game_layouts(App& app) {
 
   app.register_layout("scenes/poder/Ordenar_por_color", [](App&) {
     auto token = std::make_unique<BotonPoder>(PODERES::HUE_SORT);
-    token->set_size({150, 150});
+    token->set_size({130, 130});
     token->set_texture("tile:0.3");
     token->set_self_modulate(Color::hex("fffaf0"));
     auto* icon = token->add_child(std::make_unique<Sprite>("icon", "icon:huesort"));
-    icon->set_position({15, 15});
-    icon->set_size({120, 120});
+    icon->set_position({13, 13});
+    icon->set_size({104, 104});
     token->add_child(std::make_unique<Animator>("Animator"));
     return token;
   });
