@@ -1,6 +1,7 @@
 // Velmo Pilvex: start-up, command line, and the scripting interface.
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,11 @@ std::optional<std::pair<int, int>> window_size(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // A save that runs into a file-size limit raises SIGXFSZ, whose default ends the game.
+  // Ignored, the write just fails, and the rating stays in memory as for any failed save.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   engine::AppOptions options = game::app_options();
   game::StartOptions start;
   std::optional<std::string> script;
