@@ -1,0 +1,372 @@
+// The progress file under faults, seen through the game binary: a damaged, cut, foreign
+// or odd file, a huge one, something else at its place, a folder that cannot be written,
+// a size limit, and a save killed at random moments. Each has one defined outcome, the
+// game always plays on with the rating in memory, and no whole save is ever lost to a
+// half-written one.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/encrypted_file.hpp"
+#include "game/state/global.hpp"
+#include "support/harness.hpp"
+#include "support/run_binary.hpp"
+
+namespace fs = std::filesystem;
+using game::TablaEstrellas;
+using testing_support::RunOptions;
+using testing_support::RunResult;
+using testing_support::run_binary;
+using testing_support::TempDir;
+
+namespace {
+
+const char* const kSaveName = "velmo_pilvex.save";
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string line_of(const TablaEstrellas& t) { return game::estrellas_to_line(t) + "\n"; }
+
+void write_save(const fs::path& p, const std::string& text, const std::string& pass = game::default_save_pass()) {
+  ASSERT_TRUE(engine::io::write_encrypted(p, pass, text)) << p;
+}
+
+// Ratings a player might have earned before the fault: red 2 silver, blue 5 gold.
+TablaEstrellas earlier_ratings() {
+  TablaEstrellas t{};
+  t[1][1] = 2;
+  t[5][4] = 3;
+  return t;
+}
+
+// What finishing red 1 perfectly adds to an all-zero table: gold for the level; the set
+// rating stays 0 while the other red levels have none.
+TablaEstrellas red_one_gold(TablaEstrellas t = {}) {
+  t[1][0] = 3;
+  return t;
+}
+
+TablaEstrellas table_of(const nlohmann::json& state) {
+  TablaEstrellas t{};
+  const auto& rows = state.at("global").at("estrellas");
+  for (std::size_t r = 0; r < 8; ++r)
+    for (std::size_t e = 0; e < 26; ++e) t[r][e] = rows.at(r).at(e).get<int>();
+  return t;
+}
+
+std::string show(const TablaEstrellas& t) { return game::estrellas_to_line(t); }
+
+// Temporaries of the atomic save (".<name>.tmp.<pid>...") left in a folder.
+std::vector<std::string> temporaries(const fs::path& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    std::string n = e.path().filename().string();
+    if (n.find(".tmp.") != std::string::npos) out.push_back(n);
+  }
+  return out;
+}
+
+// What lies at a path, in enough detail to tell that nothing touched it.
+std::string snapshot(const fs::path& p) {
+  std::error_code ec;
+  const auto st = fs::symlink_status(p, ec);
+  switch (st.type()) {
+    case fs::file_type::not_found: return "nothing";
+    case fs::file_type::regular: {
+      const auto size = fs::file_size(p, ec);
+      // A huge sparse file is described by its size; reading it would take all memory.
+      return size > (1u << 20) ? "file of " + std::to_string(size) + " bytes" : "file: " + slurp(p);
+    }
+    case fs::file_type::directory: {
+      std::map<std::string, std::string> inside;
+      for (const auto& e : fs::directory_iterator(p, ec)) inside[e.path().filename().string()] = snapshot(e.path());
+      std::string s = "directory {";
+      for (const auto& [n, v] : inside) s += n + ": " + v + "; ";
+      return s + "}";
+    }
+    case fs::file_type::fifo: return "fifo";
+    default: return "other";
+  }
+}
+
+// The game with a script; every `state` line parsed.
+struct GameRun {
+  RunResult result;
+  std::vector<nlohmann::json> states;
+};
+
+GameRun play(const fs::path& data_dir, const std::string& script, const std::vector<std::string>& extra = {},
+             RunOptions o = {}) {
+  std::vector<std::string> args{"--headless", "--script", "-", "--data-dir", data_dir.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  o.stdin_text = script;
+  if (o.timeout > std::chrono::seconds(30)) o.timeout = std::chrono::seconds(30);  // a hang is a failure, not a wait
+  GameRun g{run_binary(args, o), {}};
+  std::istringstream lines(g.result.out);
+  for (std::string l; std::getline(lines, l);) g.states.push_back(nlohmann::json::parse(l, nullptr, false));
+  return g;
+}
+
+// Start-up state, then red 1 played to the end and its results screen given time to
+// hand over the rating.
+const char* const kFinishRedOne = "state\nautoplay\nwait 8\nstate\n";
+const std::vector<std::string> kRedOne{"--level", "red", "1"};
+
+// The run finished the level, rated it gold and tried exactly one save, whatever the file did.
+void expect_played_on(const GameRun& g, const TablaEstrellas& at_start, const std::string& what) {
+  ASSERT_TRUE(g.result.exited_with(0)) << what << "\n" << g.result.describe();
+  EXPECT_TRUE(g.result.err.empty()) << what << ": " << g.result.err;
+  ASSERT_EQ(g.states.size(), 2u) << what << "\n" << g.result.out;
+  ASSERT_FALSE(g.states[0].is_discarded() || g.states[1].is_discarded()) << what;
+  EXPECT_EQ(show(table_of(g.states[0])), show(at_start)) << what << ": the table at start-up";
+  EXPECT_EQ(g.states[0]["global"]["saves"], 0) << what << ": nothing is written at start-up";
+  EXPECT_EQ(g.states[1]["screen"], "Perder") << what;
+  EXPECT_EQ(show(table_of(g.states[1])), show(red_one_gold(at_start))) << what << ": the rating is kept in memory";
+  EXPECT_EQ(g.states[1]["global"]["saves"], 1) << what;
+}
+
+TablaEstrellas loaded_by_a_new_run(const fs::path& data_dir) {
+  GameRun g = play(data_dir, "state\n");
+  EXPECT_TRUE(g.result.exited_with(0)) << g.result.describe();
+  if (g.states.size() != 1 || g.states[0].is_discarded()) {
+    ADD_FAILURE() << "no state from the new run: " << g.result.out;
+    return {};
+  }
+  return table_of(g.states[0]);
+}
+
+}  // namespace
+
+// A progress file that cannot be trusted reads as no progress; it is left as it is until
+// the next rise replaces it whole with a good file that the next run reads back.
+TEST(ProgressFaults, AnUntrustworthyFileStartsFromZerosAndIsReplacedByTheNextRise) {
+  const std::string good_text = line_of(earlier_ratings());
+  auto good_file = [&](const fs::path& p) { write_save(p, good_text); };
+  auto flip = [&](std::size_t offset_from_start, bool from_end) {
+    return [=](const fs::path& p) {
+      good_file(p);
+      std::string bytes = slurp(p);
+      const std::size_t at = from_end ? bytes.size() - 1 - offset_from_start : offset_from_start;
+      bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+      spit(p, bytes);
+    };
+  };
+  auto cut_to = [&](std::function<std::size_t(std::size_t)> keep) {
+    return [=](const fs::path& p) {
+      good_file(p);
+      std::string bytes = slurp(p);
+      spit(p, bytes.substr(0, keep(bytes.size())));
+    };
+  };
+  TablaEstrellas with_five = earlier_ratings();
+  with_five[3][7] = 5;
+  std::string with_half = game::estrellas_to_line(earlier_ratings());
+  with_half.replace(with_half.find("2"), 1, "2.5");
+
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a damaged byte in the header", flip(3, false)},
+      {"a damaged byte in the salt", flip(12, false)},
+      {"a damaged byte in the check value", flip(60, false)},
+      {"a damaged last byte", flip(0, true)},
+      {"cut in half", cut_to([](std::size_t n) { return n / 2; })},
+      {"cut by one byte", cut_to([](std::size_t n) { return n - 1; })},
+      {"cut to the envelope", cut_to([](std::size_t) { return std::size_t{64}; })},
+      {"empty", cut_to([](std::size_t) { return std::size_t{0}; })},
+      {"one byte more", [&](const fs::path& p) { good_file(p); spit(p, slurp(p) + "x"); }},
+      {"not encrypted at all", [&](const fs::path& p) { spit(p, good_text); }},
+      {"written with another password", [&](const fs::path& p) { write_save(p, good_text, "not-the-password"); }},
+      {"a table of the wrong shape", [&](const fs::path& p) { write_save(p, "[[1,2],[3]]\n"); }},
+      {"a table with a 5", [&](const fs::path& p) { write_save(p, line_of(with_five)); }},
+      {"a table with a 2.5", [&](const fs::path& p) { write_save(p, with_half + "\n"); }},
+      {"a record instead of a table", [&](const fs::path& p) { write_save(p, "{\"red\":[3,3,3]}\n"); }},
+      {"a good table followed by a bad one", [&](const fs::path& p) { write_save(p, good_text + "[[1,2],[3]]\n"); }},
+      {"a huge sparse file", [](const fs::path& p) {
+         { std::ofstream touch(p); }
+         fs::resize_file(p, std::uintmax_t{8} << 30);
+       }},
+      {"a FIFO nobody writes to", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path save = dir.path / kSaveName;
+    c.make(save);
+    const std::string before = snapshot(save);
+
+    // A run without a rise reads the file and leaves it alone.
+    GameRun look = play(dir.path, "state\nwait 0.5\n");
+    ASSERT_TRUE(look.result.exited_with(0)) << look.result.describe();
+    ASSERT_EQ(look.states.size(), 1u);
+    EXPECT_EQ(show(table_of(look.states[0])), show(TablaEstrellas{}));
+    EXPECT_EQ(snapshot(save), before) << "the file was touched without a rise";
+
+    expect_played_on(play(dir.path, kFinishRedOne, kRedOne), TablaEstrellas{}, c.what);
+    engine::io::ReadResult now = engine::io::read_encrypted(save, game::default_save_pass());
+    ASSERT_EQ(now.status, engine::io::ReadStatus::ok) << "the rise wrote a good file";
+    EXPECT_EQ(now.text, line_of(red_one_gold()));
+    EXPECT_EQ(show(loaded_by_a_new_run(dir.path)), show(red_one_gold()));
+    EXPECT_TRUE(temporaries(dir.path).empty()) << temporaries(dir.path).front();
+  }
+}
+
+// Where no file can be made, the save fails quietly: the game plays on with the new
+// rating in memory, and whatever was in the way is left exactly as it was.
+TEST(ProgressFaults, AnUnwritablePlaceKeepsTheRatingInMemoryAndTouchesNothing) {
+  struct Case {
+    const char* what;
+    // Makes the obstacle under `root`; returns the --data-dir to give and the path to watch.
+    std::function<std::pair<fs::path, fs::path>(const fs::path& root)> make;
+  };
+  const Case cases[] = {
+      {"a folder where the progress file should be",
+       [](const fs::path& root) {
+         fs::create_directory(root / kSaveName);
+         spit(root / kSaveName / "keep.txt", "a player's own file");
+         return std::pair{root, root / kSaveName};
+       }},
+      {"an empty folder where the progress file should be",
+       [](const fs::path& root) {
+         fs::create_directory(root / kSaveName);
+         return std::pair{root, root / kSaveName};
+       }},
+      {"the data folder is a regular file",
+       [](const fs::path& root) {
+         spit(root / "data", "not a folder");
+         return std::pair{root / "data", root / "data"};
+       }},
+      {"the data folder lies under a regular file",
+       [](const fs::path& root) {
+         spit(root / "data", "not a folder");
+         return std::pair{root / "data" / "velmo", root / "data"};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    auto [data_dir, watched] = c.make(dir.path);
+    const std::string before = snapshot(dir.path);
+    expect_played_on(play(data_dir, kFinishRedOne, kRedOne), TablaEstrellas{}, c.what);
+    EXPECT_EQ(snapshot(dir.path), before) << "nothing may be created, changed or left behind";
+    EXPECT_EQ(show(loaded_by_a_new_run(data_dir)), show(TablaEstrellas{})) << "the next run starts as before";
+  }
+}
+
+// A save that fails half way (here a file-size limit, which binds root too) leaves the
+// earlier save whole, the game running, and both old and new ratings in memory.
+TEST(ProgressFaults, ASaveCutShortKeepsTheEarlierSaveWhole) {
+  TempDir dir;
+  const fs::path save = dir.path / kSaveName;
+  write_save(save, line_of(earlier_ratings()));
+  const std::string before = slurp(save);
+  RunOptions o;
+  o.file_size_limit = 100;  // the envelope alone is 64 bytes; a table line is over 400
+  GameRun g = play(dir.path, kFinishRedOne, kRedOne, o);
+  EXPECT_FALSE(g.result.crashed()) << "a refused write must not end the game\n" << g.result.describe();
+  expect_played_on(g, earlier_ratings(), "under a file-size limit");
+  EXPECT_EQ(slurp(save), before);
+  EXPECT_TRUE(temporaries(dir.path).empty()) << temporaries(dir.path).front();
+  // Without the limit the next rise writes the whole table, old ratings and new.
+  GameRun again = play(dir.path, kFinishRedOne, kRedOne);
+  ASSERT_EQ(again.states.size(), 2u) << again.result.describe();
+  EXPECT_EQ(show(table_of(again.states[0])), show(earlier_ratings()));
+  EXPECT_EQ(show(table_of(again.states[1])), show(red_one_gold(earlier_ratings())));
+  EXPECT_EQ(show(loaded_by_a_new_run(dir.path)), show(red_one_gold(earlier_ratings())));
+}
+
+// A process killed at a random moment while it saves, again and again: the file always
+// decodes to one of the two whole tables, and temporaries never pile up.
+TEST(ProgressFaults, ASaveKilledAtARandomMomentLeavesAWholeTable) {
+  TempDir dir;
+  const fs::path save = dir.path / kSaveName;
+  const std::string pass = game::default_save_pass();
+  TablaEstrellas a = earlier_ratings(), b{};
+  for (auto& row : b) row.fill(3);
+  const std::string text_a = line_of(a), text_b = line_of(b);
+  write_save(save, text_a);
+
+  // VELMO_KILL_SEED=N replays the kill delays of a failed run.
+  const char* replay = std::getenv("VELMO_KILL_SEED");
+  const unsigned seed = replay ? static_cast<unsigned>(std::strtoul(replay, nullptr, 10)) : std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (VELMO_KILL_SEED to replay)");
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delay_us(0, 40000);
+
+  const std::string program = VELMO_SAVE_LOOP;
+  int seen_a = 0, seen_b = 0, left_temporary = 0;
+  const int kills = 200;
+  for (int k = 0; k < kills; ++k) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execl(program.c_str(), program.c_str(), save.c_str(), pass.c_str(), text_a.c_str(), text_b.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << k << ": the loop ended on its own, status " << status;
+
+    engine::io::ReadResult r = engine::io::read_encrypted(save, pass);
+    ASSERT_EQ(r.status, engine::io::ReadStatus::ok) << "kill " << k << ": the file no longer decodes";
+    ASSERT_TRUE(r.text == text_a || r.text == text_b) << "kill " << k << ": neither table but '" << r.text << "'";
+    (r.text == text_a ? seen_a : seen_b)++;
+    const auto strays = temporaries(dir.path);
+    ASSERT_LE(strays.size(), 1u) << "kill " << k << ": temporaries pile up, e.g. " << strays[0] << ", " << strays[1];
+    left_temporary += static_cast<int>(strays.size());
+  }
+  // Both tables were on disk at some kill: the loop really was saving when it died.
+  EXPECT_GT(seen_a, 0);
+  EXPECT_GT(seen_b, 0);
+  std::cout << "[ info     ] " << kills << " kills: table A " << seen_a << ", table B " << seen_b << ", a temporary left "
+            << left_temporary << " times (seed " << seed << ")\n";
+
+  // A save that runs to its end cleans up after the killed one.
+  RunOptions o;
+  o.program = program;
+  RunResult done = run_binary({save.string(), pass, text_a, text_b, "1"}, o);
+  ASSERT_TRUE(done.exited_with(0)) << done.describe();
+  EXPECT_EQ(engine::io::read_encrypted(save, pass).text, text_a);
+  EXPECT_TRUE(temporaries(dir.path).empty()) << temporaries(dir.path).front();
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{kSaveName});
+}
