@@ -232,7 +232,18 @@ class SdlBackend final : public Backend {
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
   }
 
-  void set_window_size(int w, int h) override { SDL_SetWindowSize(window_, w, h); }
+  void set_window_size(int w, int h) override {
+    SDL_SetWindowSize(window_, w, h);
+    // The App has taken the new size already: the platform's own notice of it (or of an
+    // earlier request, arriving late) must not resize the game a second time.
+    SDL_PumpEvents();
+    SDL_FilterEvents(
+        [](void*, SDL_Event* e) -> int {
+          return !(e->type == SDL_WINDOWEVENT &&
+                   (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e->window.event == SDL_WINDOWEVENT_RESIZED));
+        },
+        nullptr);
+  }
 
   std::filesystem::path pref_path(const std::string& org, const std::string& app) override {
     char* p = SDL_GetPrefPath(org.c_str(), app.c_str());
