@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,8 @@
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
 #include "support/run_binary.hpp"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using game::TablaEstrellas;
@@ -318,27 +321,45 @@ TEST(ProgressFaults, ASaveKilledAtARandomMomentLeavesAWholeTable) {
   const std::string text_a = line_of(a), text_b = line_of(b);
   write_save(save, text_a);
 
+  const std::string program = VELMO_SAVE_LOOP;
+  RunOptions loop;
+  loop.program = program;
+  // Kills must land inside the saves, whatever this build's speed (a sanitizer build
+  // starts and saves several times slower): time the start with one save, and a save.
+  auto time_saves = [&](int n) {
+    const auto t0 = std::chrono::steady_clock::now();
+    RunResult r = run_binary({save.string(), pass, text_a, text_b, std::to_string(n)}, loop);
+    EXPECT_TRUE(r.exited_with(0)) << r.describe();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  };
+  const double first = time_saves(1), per_save = std::max(0.0, (time_saves(9) - first) / 8);
+  ASSERT_EQ(engine::io::read_encrypted(save, pass).text, text_a);
+  // Up to four saves past the first: some kills come before the first save is done, most mid-loop.
+  const int longest_us = static_cast<int>(std::clamp(first + 4 * per_save, 2000.0, 2e6));
+
   // VELMO_KILL_SEED=N replays the kill delays of a failed run.
   const char* replay = std::getenv("VELMO_KILL_SEED");
   const unsigned seed = replay ? static_cast<unsigned>(std::strtoul(replay, nullptr, 10)) : std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed) + " (VELMO_KILL_SEED to replay)");
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (VELMO_KILL_SEED to replay), kill delays up to " +
+               std::to_string(longest_us) + " us");
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> delay_us(0, 40000);
+  std::uniform_int_distribution<int> delay_us(0, longest_us);
 
-  const std::string program = VELMO_SAVE_LOOP;
+  // posix_spawn, not fork: forking a sanitizer-built test process copies its huge mappings.
+  std::vector<std::string> argv_s{program, save.string(), pass, text_a, text_b};
+  std::vector<char*> argv;
+  for (auto& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&quiet, 1, 2);
+
   int seen_a = 0, seen_b = 0, left_temporary = 0;
   const int kills = 200;
   for (int k = 0; k < kills; ++k) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::execl(program.c_str(), program.c_str(), save.c_str(), pass.c_str(), text_a.c_str(), text_b.c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ), 0);
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
@@ -356,13 +377,13 @@ TEST(ProgressFaults, ASaveKilledAtARandomMomentLeavesAWholeTable) {
   // Both tables were on disk at some kill: the loop really was saving when it died.
   EXPECT_GT(seen_a, 0);
   EXPECT_GT(seen_b, 0);
-  std::cout << "[ info     ] " << kills << " kills: table A " << seen_a << ", table B " << seen_b << ", a temporary left "
+  std::cout << "[ info     ] " << kills << " kills within " << longest_us << " us of the start: table A " << seen_a << ", table B " << seen_b << ", a temporary left "
             << left_temporary << " times (seed " << seed << ")\n";
 
+  posix_spawn_file_actions_destroy(&quiet);
+
   // A save that runs to its end cleans up after the killed one.
-  RunOptions o;
-  o.program = program;
-  RunResult done = run_binary({save.string(), pass, text_a, text_b, "1"}, o);
+  RunResult done = run_binary({save.string(), pass, text_a, text_b, "1"}, loop);
   ASSERT_TRUE(done.exited_with(0)) << done.describe();
   EXPECT_EQ(engine::io::read_encrypted(save, pass).text, text_a);
   EXPECT_TRUE(temporaries(dir.path).empty()) << temporaries(dir.path).front();
