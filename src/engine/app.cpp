@@ -33,9 +33,12 @@ App::App(AppOptions options) : options_(std::move(options)), backend_(make_sdl_b
 }
 
 App::~App() {
-  // Elements go before the backend that their sounds and fonts live in.
+  // Elements go before the backend that their sounds and fonts live in. Each leaves the
+  // tree before it is destroyed, as on any removal, so that its watchers hear of it
+  // while it and they are still whole.
   scene_ = nullptr;
   pressed_ = nullptr;
+  while (!root_->children().empty()) root_->take_child(root_->children().back().get());
   root_.reset();
 }
 

@@ -10,8 +10,9 @@ Element::Element(std::string name) : name_(std::move(name)) {}
 
 Element::~Element() {
   // Animations and other watchers of this element let go of it, also when it dies
-  // without ever having left a running tree.
-  exiting.emit();
+  // without ever having left a running tree. Those told when it left are not told
+  // again: a watcher may be its parent, already half torn down around its children.
+  if (exit_mark_ != exiting.connect_count()) exiting.emit();
   // Children go first, so that each sees its parent still alive while it is torn down.
   while (!children_.empty()) children_.pop_back();
 }
@@ -90,6 +91,7 @@ void Element::run_ready() {
 }
 
 void Element::exit_tree() {
+  exit_mark_ = exiting.connect_count();
   exiting.emit();
   for (auto& c : children_)
     if (c->app_) c->exit_tree();

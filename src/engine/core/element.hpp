@@ -174,6 +174,7 @@ class Element : public Trackable {
   App* app_ = nullptr;
   bool ready_done_ = false;
   bool queued_free_ = false;
+  int exit_mark_ = -1;  // exiting.connect_count() when it was last raised on leaving
 
   Vec2 position_{0, 0}, size_{0, 0}, scale_{1, 1}, pivot_{0, 0};
   bool anchored_ = false;

@@ -98,6 +98,8 @@ class Signal final : public SignalBase {
   }
 
   std::size_t size() const { return slots_.size(); }
+  // How many connections were ever made: tells whether anyone connected since a moment.
+  int connect_count() const { return next_id_; }
 
  private:
   struct Slot {
