@@ -415,3 +415,30 @@ TEST(Timer, RestartStopAndBlockedClock) {
   t.drive->frames(1);
   EXPECT_EQ(fired, 2);
 }
+
+TEST(Animator, AnimatorAnimatingItsOwnChildIsRemovedSafely) {
+  // The animator dies with its child: the child's goodbye must not reach the half-torn-down
+  // animator (ASan builds catch it).
+  AnimScene s;
+  auto* kid = s.anim->add_child(std::make_unique<Sprite>("kid"));
+  s.anim->animate(kid, Property::position, Vec2{0, 0}, Vec2{10, 10}, 1.0);
+  s.anim->start();
+  s.frames(2);
+  s.anim->queue_free();
+  s.frames(2);
+  EXPECT_EQ(s.screen->find_child("anim"), nullptr);
+  EXPECT_TRUE(s.finished.empty());
+}
+
+TEST(Animator, AnimatorAnimatingItsOwnChildWhenTheAppCloses) {
+  bool kid_gone = false;
+  {
+    AnimScene s;
+    auto* kid = s.anim->add_child(std::make_unique<Sprite>("kid"));
+    kid->exiting.connect([&] { kid_gone = true; });
+    s.anim->animate(kid, Property::position, Vec2{0, 0}, Vec2{10, 10}, 1.0);
+    s.anim->start();
+    s.frames(2);
+  }  // the App closes with the animation running
+  EXPECT_TRUE(kid_gone);
+}

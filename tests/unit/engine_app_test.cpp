@@ -51,8 +51,8 @@ struct Screens {
 }  // namespace
 
 TEST(ScreenSwitch, FromAButtonHandlerTakesEffectAtTheFrameEndAndKeepsProcessWideObjects) {
+  Screens screens;  // outlives the app: its screens count their exit when it closes
   TestApp t;
-  Screens screens;
   screens.install(*t.app);
   auto* global = t.app->add_global(std::make_unique<Element>("global"));
   auto* timer_like = t.app->add_global(std::make_unique<Sprite>("overlay"));
@@ -96,8 +96,8 @@ TEST(ScreenSwitch, FromAButtonHandlerTakesEffectAtTheFrameEndAndKeepsProcessWide
 }
 
 TEST(ScreenSwitch, UnknownPathChangesNothing) {
+  Screens screens;  // outlives the app: its screens count their exit when it closes
   TestApp t;
-  Screens screens;
   screens.install(*t.app);
   t.app->change_scene("A");
   t.app->step();
@@ -118,8 +118,8 @@ TEST(ScreenSwitch, UnknownPathChangesNothing) {
 }
 
 TEST(ScreenSwitch, SwitchDropsThePointerHeldOnTheOldScreen) {
+  Screens screens;  // outlives the app: its screens count their exit when it closes
   TestApp t;
-  Screens screens;
   screens.install(*t.app);
   t.app->change_scene("A");
   t.app->step();
@@ -158,8 +158,8 @@ TEST(LogicalSize, DesignSizeScaledToFitAndGrownAlongTheLongerSide) {
 }
 
 TEST(Window, ResizeRaisesTheSignalAndReAnchors) {
+  Screens screens;  // outlives the app: its screens count their exit when it closes
   TestApp t;
-  Screens screens;
   screens.install(*t.app);
   t.app->change_scene("A");
   t.app->step();

@@ -67,8 +67,8 @@ std::unique_ptr<Probe> small_tree(Log& log) {
 // ------------------------------------------------------------------ lifecycle
 
 TEST(ElementLifecycle, EnteredParentsFirstReadyChildrenFirstProcessParentFirst) {
+  Log log;  // outlives the app: elements log their exit when it closes
   TestApp t;
-  Log log;
   t.app->root().add_child(small_tree(log));
   EXPECT_EQ(with_prefix(log, "enter "), (Log{"A", "B", "D", "C"}));
   EXPECT_EQ(with_prefix(log, "ready "), (Log{"D", "B", "C", "A"}));
@@ -80,8 +80,8 @@ TEST(ElementLifecycle, EnteredParentsFirstReadyChildrenFirstProcessParentFirst) 
 }
 
 TEST(ElementLifecycle, NothingHappensOffTheTreeUntilItIsAdded) {
+  Log log;  // outlives the app: elements log their exit when it closes
   TestApp t;
-  Log log;
   auto tree = small_tree(log);
   EXPECT_TRUE(log.empty());
   EXPECT_FALSE(tree->in_tree());
@@ -93,8 +93,8 @@ TEST(ElementLifecycle, NothingHappensOffTheTreeUntilItIsAdded) {
 }
 
 TEST(ElementLifecycle, ReadyRunsOnceEvenWhenReAddedOrMoved) {
+  Log log;  // outlives the app: elements log their exit when it closes
   TestApp t;
-  Log log;
   Probe* a = t.app->root().add_child(small_tree(log));
   auto* other = t.app->root().add_child(std::make_unique<Element>("other"));
 
@@ -115,8 +115,8 @@ TEST(ElementLifecycle, ReadyRunsOnceEvenWhenReAddedOrMoved) {
 }
 
 TEST(ElementLifecycle, ChildAddedInsideEnteredIsEnteredAndReadiedOnce) {
+  Log log;  // outlives the app: elements log their exit when it closes
   TestApp t;
-  Log log;
   auto p = std::make_unique<Probe>("P", &log);
   p->on_enter = [&log](Probe& self) {
     if (!self.find_child("late", false)) self.add_child(std::make_unique<Probe>("late", &log));
@@ -148,8 +148,8 @@ TEST(ElementTree, PathsAndNames) {
 // ------------------------------------------------------------------ deferred removal
 
 TEST(ElementRemoval, ButtonFreeingItselfInItsHandlerLivesToTheEndOfTheFrame) {
+  Log log;  // outlives the app: elements log their exit when it closes
   TestApp t;
-  Log log;
   auto* screen = t.app->root().add_child(std::make_unique<Element>("screen"));
   auto* b = screen->add_child(std::make_unique<Button>("b", "rect"));
   b->set_position({100, 100});
@@ -188,8 +188,8 @@ TEST(ElementRemoval, ButtonFreeingItselfInItsHandlerLivesToTheEndOfTheFrame) {
 }
 
 TEST(ElementRemoval, QueuedElementIsSkippedForTheRestOfTheFrameAndDestroyedAfter) {
+  Log log;  // outlives the app: elements log their exit when it closes
   TestApp t;
-  Log log;
   bool destroyed = false;
   auto* first = t.app->root().add_child(std::make_unique<Probe>("first", &log));
   auto* victim = t.app->root().add_child(std::make_unique<Probe>("victim", &log));
@@ -204,8 +204,8 @@ TEST(ElementRemoval, QueuedElementIsSkippedForTheRestOfTheFrameAndDestroyedAfter
 }
 
 TEST(ElementRemoval, QueueFreeTwiceAndParentWithChildQueuedTogether) {
+  Log log;  // outlives the app: elements log their exit when it closes
   TestApp t;
-  Log log;
   bool parent_gone = false, child_gone = false;
   auto* p = t.app->root().add_child(std::make_unique<Probe>("p", &log));
   auto* c = p->add_child(std::make_unique<Probe>("c", &log));
