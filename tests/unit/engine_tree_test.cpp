@@ -559,3 +559,31 @@ TEST(Geometry, AnchorsFollowTheParentsSize) {
   parent.apply_anchors();
   EXPECT_EQ(e->position(), (Vec2{590, 1220})) << "a cleared anchor leaves the element where it is";
 }
+
+TEST(ElementRemoval, ExitingIsRaisedOncePerLeaveAndOnDeathOnlyForNewWatchers) {
+  TestApp t;
+  int early = 0, late = 0;
+  auto* e = t.app->root().add_child(std::make_unique<Element>("e"));
+  e->exiting.connect([&] { ++early; });
+  std::unique_ptr<Element> out = t.app->root().take_child(e);
+  EXPECT_EQ(early, 1);
+  t.app->root().add_child(std::move(out));
+  e->queue_free();
+  t.app->step();
+  EXPECT_EQ(early, 2) << "once for each time it left, not again as it is destroyed";
+
+  // Watched again after it left: the new watcher hears of its death.
+  auto* f = t.app->root().add_child(std::make_unique<Element>("f"));
+  std::unique_ptr<Element> kept = t.app->root().take_child(f);
+  kept->exiting.connect([&] { ++late; });
+  kept.reset();
+  EXPECT_EQ(late, 1);
+
+  // Never in a tree: its watchers hear of its death.
+  int loose_calls = 0;
+  {
+    Element loose("loose");
+    loose.exiting.connect([&] { ++loose_calls; });
+  }
+  EXPECT_EQ(loose_calls, 1);
+}
