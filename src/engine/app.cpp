@@ -1,5 +1,7 @@
 #include "engine/app.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "engine/driver.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
