@@ -15,17 +15,20 @@ struct Px {
 
 using Shape = std::function<Px(float x, float y)>;  // x, y in 0..1 of the texture box
 
-// Supersampled rendering: 4 × 4 samples a pixel keep every edge smooth.
-std::vector<std::uint8_t> render(int w, int h, const Shape& shape) {
+// Supersampled rendering: several samples a pixel keep every edge smooth. Small
+// pictures get 4 × 4, large ones (whose edges span fewer pixels per feature) 2 × 2.
+template <class F>
+std::vector<std::uint8_t> render(int w, int h, const F& shape) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4, 0);
-  const int n = 4;
+  const int n = std::max(w, h) > 160 ? 2 : 4;
+  const float inv_n = 1.0f / static_cast<float>(n), inv_w = 1.0f / static_cast<float>(w), inv_h = 1.0f / static_cast<float>(h);
   for (int py = 0; py < h; ++py) {
     for (int px = 0; px < w; ++px) {
       float r = 0, g = 0, b = 0, a = 0;
       for (int sy = 0; sy < n; ++sy)
         for (int sx = 0; sx < n; ++sx) {
-          float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / n) / static_cast<float>(w);
-          float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / n) / static_cast<float>(h);
+          float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * inv_n) * inv_w;
+          float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * inv_n) * inv_h;
           Px p = shape(x, y);
           r += p.r * p.a;
           g += p.g * p.a;
@@ -37,7 +40,7 @@ std::vector<std::uint8_t> render(int w, int h, const Shape& shape) {
       out[i + 0] = static_cast<std::uint8_t>(std::clamp(r * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
       out[i + 1] = static_cast<std::uint8_t>(std::clamp(g * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
       out[i + 2] = static_cast<std::uint8_t>(std::clamp(b * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
-      out[i + 3] = static_cast<std::uint8_t>(std::clamp(a / (n * n), 0.0f, 1.0f) * 255.0f + 0.5f);
+      out[i + 3] = static_cast<std::uint8_t>(std::clamp(a * inv_n * inv_n, 0.0f, 1.0f) * 255.0f + 0.5f);
     }
   }
   return out;
