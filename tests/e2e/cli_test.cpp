@@ -3,7 +3,9 @@
 // (and the script line), never with a crash; the informational options work.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -266,4 +268,72 @@ TEST(Script, EndOfScriptAndQuitExitZero) {
     EXPECT_TRUE(r.exited_with(0)) << what << "\n" << r.describe();
     EXPECT_TRUE(r.err.empty()) << what << "\n" << r.err;
   }
+}
+
+// Seeded random scripts, mostly well-formed so they get deep into the game, with a
+// sprinkling of hostile words: the binary ends with 0 or with 2 and one message naming
+// the line, never with a signal.
+TEST(Script, RandomScriptsEndCleanlyOrWithOneNamedMistake) {
+  const char* replay = std::getenv("VELMO_SCRIPT_SEED");
+  const unsigned seed = replay ? static_cast<unsigned>(std::strtoul(replay, nullptr, 10)) : std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (VELMO_SCRIPT_SEED to replay)");
+  std::mt19937 rng(seed);
+  auto pick = [&](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+  };
+  auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+  const std::vector<std::string> hostile = {"",      "nan",   "-inf",  "1e999", "12abc", "0x10",   "+1",  "1e-320",
+                                            "-0",    "1,5",   "١",     "\xff",  "--",    "1e6001", "#",   "1e7"};
+  const std::vector<std::string> names = {"jugar", "Mute", "volver", "home", "reintentar", "red", "rainbow", "1",
+                                          "2",     "25",   "Game",   "CPiezas", "Main/contenido", "/", "..", "x"};
+  auto coordinate = [&]() {
+    if (chance(0.5)) return std::to_string(std::uniform_int_distribution<int>(-50, 1400)(rng));
+    return pick({"0", "360", "640", "1020", "1100", "719.5", "-1e6", "1e6"});
+  };
+  auto seconds = [&]() { return pick({"0", "0.05", "0.1", "0.25", "0.5", "1"}); };
+  // Pointer work most of the time; taps (often of a name not on screen) and the game's
+  // autoplay (only with a game screen) now and then, so most scripts run a good while.
+  std::discrete_distribution<int> weights({14, 10, 14, 12, 1, 3, 2, 3, 8, 0.5});
+  const std::string commands[] = {"press", "move", "release", "drag", "tap", "back", "resize", "state", "wait", "autoplay"};
+  auto line = [&]() {
+    std::string cmd = commands[weights(rng)];
+    std::vector<std::string> args;
+    if (cmd == "press" || cmd == "move" || cmd == "release") args = {coordinate(), coordinate()};
+    if (cmd == "drag") args = {coordinate(), coordinate(), coordinate(), coordinate(), seconds()};
+    if (cmd == "tap") args = {pick(names)};
+    if (cmd == "resize") args = {pick({"1", "100", "540", "720", "2000", "16384"}), pick({"1", "960", "1280", "4000"})};
+    if (cmd == "wait") args = {seconds()};
+    if (chance(0.002)) cmd = pick({"bogus", "TAP", "wait1", "\x7f"});
+    for (auto& a : args)
+      if (chance(0.002)) a = pick(hostile);
+    if (chance(0.002)) args.push_back(pick(hostile));  // one word too many
+    std::string l = cmd;
+    for (const auto& a : args) l += " " + a;
+    return l + (chance(0.05) ? "  # a comment" : "") + "\n";
+  };
+
+  TempDir dir;
+  const int kRuns = 16;
+  int clean = 0, refused = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    std::string script;
+    for (int i = 0; i < 40; ++i) script += line();
+    std::vector<std::string> args{"--headless", "--script", "-", "--data-dir", dir.path.string()};
+    if (run % 2 == 1) args.insert(args.end(), {"--level", pick({"red", "rainbow", "pink"}), pick({"1", "7", "24"})});
+    RunOptions o;
+    o.stdin_text = script;
+    RunResult r = run_binary(args, o);
+    ASSERT_FALSE(r.crashed()) << "script:\n" << script << "\n" << r.describe();
+    ASSERT_TRUE(r.exited_with(0) || r.exited_with(2)) << "script:\n" << script << "\n" << r.describe();
+    if (r.exit_code == 2) {
+      ++refused;
+      EXPECT_EQ(r.err.rfind("script line ", 0), 0u) << r.err;
+      EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+    } else {
+      ++clean;
+      EXPECT_TRUE(r.err.empty()) << r.err;
+    }
+  }
+  std::cout << "[ info     ] " << kRuns << " random scripts: " << clean << " ran to the end, " << refused
+            << " stopped at a mistake (seed " << seed << ")\n";
 }
