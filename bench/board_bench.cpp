@@ -112,14 +112,13 @@ void BM_JudgeDrop(benchmark::State& state) {
       benchmark::DoNotOptimize(board.tablero_position_4_pieza(&ball, {p.x, p.y - 700}, sq->self_modulate()));
     } else {  // accepted, with its score pop-up; the square is emptied again for the next round
       benchmark::DoNotOptimize(board.tablero_position_4_pieza(&ball, p, sq->self_modulate()));
-      state.PauseTiming();
+      // Timed along: pausing the clock would cost more than this.
       sq->pelota = nullptr;
       --board.piezas_colocadas;
       sq->animator()->stop_all();
-      state.ResumeTiming();
     }
   }
-  static const char* labels[] = {"refused on the board", "off the board", "accepted, pop-up started"};
+  static const char* labels[] = {"refused on the board", "off the board", "accepted, pop-up started (+ undoing it)"};
   state.SetLabel(labels[kind]);
 }
 BENCHMARK(BM_JudgeDrop)->Arg(0)->Arg(1)->Arg(2);

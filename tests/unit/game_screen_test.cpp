@@ -219,7 +219,8 @@ TEST_F(GameScreen, CompletesInTheFrameOfTheLastDropAndOnlyOnce) {
 }
 
 TEST_F(GameScreen, ABoardWithoutSquaresIsCompleteInItsFirstFrame) {
-  // A level whose pattern holds only holes: reached here through a board of its own.
+  // No level of the catalogue is all holes: the screen's check is tried on an empty board
+  // put in place of its own.
   ASSERT_TRUE(start("purple", 15));
   game::Patron empty;
   for (auto& c : game->get("CTablero")->children()) c->queue_free();
