@@ -291,10 +291,14 @@ int App::run() {
   return 0;
 }
 
-bool App::screenshot(const std::filesystem::path& png) {
+void App::render_frame() {
   DrawList list;
   build_draw_list(list);
   backend_->render(list, logical_, false);
+}
+
+bool App::screenshot(const std::filesystem::path& png) {
+  render_frame();
   std::vector<unsigned char> rgba;
   int w = 0, h = 0;
   if (!backend_->read_pixels(rgba, w, h)) return false;

@@ -116,6 +116,8 @@ class App : public Trackable {
 
   // ----- output
   bool screenshot(const std::filesystem::path& png);
+  // Draws the current frame without presenting it (also headless): what a frame costs.
+  void render_frame();
   nlohmann::json state_json() const;
   void build_draw_list(DrawList& out) const;
 

@@ -188,11 +188,12 @@ std::vector<std::uint8_t> paint_texture(std::string_view spec_view, int w, int h
 
   if (kind == "rounded" || kind == "tile" || kind == "panel") {
     float rad = std::clamp(num(kind == "panel" ? 0.08f : 0.22f), 0.0f, 0.5f) * shorter;
+    const bool flat = kind == "rounded", panel = kind == "panel";
     return render(w, h, [=](float x, float y) {
       float X = x * fw, Y = y * fh;
       if (!in_rounded(X, Y, fw, fh, rad)) return kNone;
-      if (kind == "rounded") return grey(1);
-      if (kind == "panel") {
+      if (flat) return grey(1);
+      if (panel) {
         bool inner = in_rounded(X - 3, Y - 3, fw - 6, fh - 6, std::max(0.0f, rad - 3));
         return inner ? grey(1) : grey(0.86f);
       }

@@ -326,9 +326,13 @@ class SdlBackend final : public Backend {
   }
 
   void draw_text(const DrawCmd& c, float sx, float sy) {
-    int px = static_cast<int>(std::lround(c.font_px * sy));
-    int opx = c.outline_px > 0 ? std::max(1, static_cast<int>(std::lround(c.outline_px * sy))) : 0;
-    if (px < 2) return;
+    // Text that grows in an animation is drawn from glyphs made at a few sizes and scaled
+    // a little, instead of making new glyphs every frame.
+    const float want = c.font_px * sy;
+    if (want < 2) return;
+    int px = want <= 40 ? static_cast<int>(std::lround(want)) : ((static_cast<int>(std::ceil(want)) + 7) / 8) * 8;
+    const float k = want / static_cast<float>(px);
+    int opx = c.outline_px > 0 ? std::max(1, static_cast<int>(std::lround(c.outline_px * sy / k))) : 0;
     std::string key = c.font + "|" + std::to_string(px) + "|" + std::to_string(opx) + "|" + c.text;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
@@ -349,22 +353,23 @@ class SdlBackend final : public Backend {
     const TextTex& tt = it->second;
     if (!tt.fill) return;
     float rx = c.rect.pos.x * sx, ry = c.rect.pos.y * sy, rw = c.rect.size.x * sx, rh = c.rect.size.y * sy;
+    const float tw = static_cast<float>(tt.w) * k, th = static_cast<float>(tt.h) * k;
     float x = rx;
-    if (c.align == Align::center) x = rx + (rw - static_cast<float>(tt.w)) / 2;
-    if (c.align == Align::right) x = rx + rw - static_cast<float>(tt.w);
-    float y = ry + (rh - static_cast<float>(tt.h)) / 2;
+    if (c.align == Align::center) x = rx + (rw - tw) / 2;
+    if (c.align == Align::right) x = rx + rw - tw;
+    float y = ry + (rh - th) / 2;
     if (tt.outline) {
       SDL_Color oc = to_sdl(c.outline);
       SDL_SetTextureColorMod(tt.outline, oc.r, oc.g, oc.b);
       SDL_SetTextureAlphaMod(tt.outline, oc.a);
-      SDL_FRect od{x - static_cast<float>(tt.outline_px), y - static_cast<float>(tt.outline_px), static_cast<float>(tt.ow),
-                   static_cast<float>(tt.oh)};
+      const float o = static_cast<float>(tt.outline_px) * k;
+      SDL_FRect od{x - o, y - o, static_cast<float>(tt.ow) * k, static_cast<float>(tt.oh) * k};
       SDL_RenderCopyF(renderer_, tt.outline, nullptr, &od);
     }
     SDL_Color col = to_sdl(c.color);
     SDL_SetTextureColorMod(tt.fill, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tt.fill, col.a);
-    SDL_FRect d{x, y, static_cast<float>(tt.w), static_cast<float>(tt.h)};
+    SDL_FRect d{x, y, tw, th};
     SDL_RenderCopyF(renderer_, tt.fill, nullptr, &d);
   }
 
