@@ -133,12 +133,13 @@ Shape icon(const std::string& name, float w, float h) {
       bool head = in_polygon({{0.53f, 0.1f}, {0.72f, 0.25f}, {0.5f, 0.38f}}, u, v);
       return arc || head ? grey(1) : kNone;
     };
-  if (name == "sound_on" || name == "sound_off")
+  if (name == "sound_on" || name == "sound_off") {
+    const bool on = name == "sound_on";
     return [=](float x, float y) {
       auto [u, v] = norm(x, y);
       bool body = in_polygon({{0.14f, 0.38f}, {0.3f, 0.38f}, {0.5f, 0.2f}, {0.5f, 0.8f}, {0.3f, 0.62f}, {0.14f, 0.62f}}, u, v);
       bool extra = false;
-      if (name == "sound_on") {
+      if (on) {
         float dx = u - 0.5f, dy = v - 0.5f;
         float r = std::sqrt(dx * dx + dy * dy);
         bool right = dx > 0.05f && std::abs(dy) < dx * 1.1f;
@@ -149,6 +150,7 @@ Shape icon(const std::string& name, float w, float h) {
       }
       return body || extra ? grey(1) : kNone;
     };
+  }
   if (name == "huesort")
     // Rainbow bars climbing in hue order: the board sorted by colour.
     return [=](float x, float y) {
