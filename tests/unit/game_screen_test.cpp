@@ -213,9 +213,9 @@ TEST_F(GameScreen, CompletesInTheFrameOfTheLastDropAndOnlyOnce) {
 
   // Later frames let the name grow on and the sound run on.
   t.drive->frames(90);
+  ASSERT_EQ(t.app->current_scene_path(), kGame);  // before the screen's elements are looked at
   EXPECT_GT(nombre()->scale().x, 0.5f);
   EXPECT_TRUE(sound()->playing());
-  EXPECT_EQ(t.app->current_scene_path(), kGame);
 }
 
 TEST_F(GameScreen, ABoardWithoutSquaresIsCompleteInItsFirstFrame) {
@@ -270,8 +270,9 @@ TEST_F(GameScreen, ASoundEndingBeforeCompletionSwitchesNothing) {
   sound()->play();
   ASSERT_GT(sound()->length(), 0.0);
   t.drive->wait(sound()->length() + 0.5);
+  ASSERT_EQ(t.app->current_scene_path(), kGame);  // before the screen's elements are looked at
   EXPECT_FALSE(sound()->playing());
-  EXPECT_EQ(t.app->current_scene_path(), kGame);
+  EXPECT_FALSE(game->nivel_completado);
 }
 
 TEST_F(GameScreen, APowerUpUsedAfterCompletionStillCostsItsMoves) {
