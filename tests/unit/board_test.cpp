@@ -86,6 +86,7 @@ class Board : public ::testing::Test {
 };
 
 TEST_F(Board, CellSizeAndOriginComeFromTheContainer) {
+  container->set_size({480, 240});  // the width alone sets the cell size
   build(full_random(), true);
   EXPECT_EQ(board.width, 8);
   EXPECT_EQ(board.height, 8);

@@ -482,6 +482,13 @@ TEST_F(GameScreen, TheScoreboardFitsANumberInTheFrameItIsWritten) {
   g->movimientos = 3;
   t.drive->frames(5);
   EXPECT_EQ(moves->font()->size(), shrunk);
+  // The score is fitted too (the font set back by hand, so that only the score is too wide).
+  g->puntuacion = 2000000000;
+  moves->font()->set_size(start_size);
+  t.drive->frames(1);
+  EXPECT_EQ(score->text(), "2000000000");
+  EXPECT_LT(score->font()->size(), start_size);
+  EXPECT_LE(score->font()->text_width(score->text()), score->size().x);
   // The captions have a font of their own.
   auto* caption = game->get_as<engine::Label>("CPuntuacion/Marcador/caption_movimientos");
   ASSERT_NE(caption, nullptr);
