@@ -3,6 +3,8 @@
 // screen — the frame step with the draw list, and apart from it the full software draw.
 #include <benchmark/benchmark.h>
 
+#include "support/harness.hpp"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -33,17 +35,7 @@ using game::TableroCuadrados;
 
 // A headless App on the virtual clock with the game installed and no screen open.
 std::unique_ptr<engine::App> make_app() {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ::setenv("SDL_RENDER_DRIVER", "software", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  ::unsetenv("DISPLAY");
-  engine::AppOptions o = game::app_options();
-  o.headless = true;
-  o.virtual_clock = true;
-  o.data_dir = std::filesystem::temp_directory_path() / "velmo-bench";
-  o.window_w = 720;
-  o.window_h = 1280;
+  engine::AppOptions o = testing_support::headless_options(std::filesystem::temp_directory_path() / "velmo-bench");
   auto app = std::make_unique<engine::App>(o);
   game::StartOptions s;
   s.first_screen = false;

@@ -8,6 +8,8 @@
 // (drawing, reading the pixels back and writing the PNG).
 #include <benchmark/benchmark.h>
 
+#include "support/harness.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -33,17 +35,8 @@ std::filesystem::path bench_dir() {
 
 AppOptions options(bool headless) {
   // No display, no graphics device, no sound card: the same set-up as the tests.
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ::setenv("SDL_RENDER_DRIVER", "software", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  ::unsetenv("DISPLAY");
-  AppOptions o = game::app_options();
+  AppOptions o = testing_support::headless_options(bench_dir());
   o.headless = headless;
-  o.virtual_clock = true;  // frames as fast as they can be made, no waiting for vsync
-  o.window_w = 720;
-  o.window_h = 1280;
-  o.data_dir = bench_dir();
   return o;
 }
 
