@@ -19,7 +19,7 @@ struct DrawCmd {
   int order = 0;  // tree order, keeps equal z stable
   Rect rect;      // destination, logical pixels
   Color color = colors::white;
-  std::string texture;  // procedural texture spec, e.g. "ball" or "rounded:0.25"
+  std::string texture;  // procedural texture description, e.g. "ball" or "rounded:0.25"
   // text
   std::string text;
   std::string font;  // resource path of the font file

@@ -178,12 +178,12 @@ Shape icon(const std::string& name, float w, float h) {
 
 }  // namespace
 
-std::vector<std::uint8_t> paint_texture(std::string_view spec_view, int w, int h) {
+std::vector<std::uint8_t> paint_texture(std::string_view desc_view, int w, int h) {
   w = std::max(1, w);
   h = std::max(1, h);
-  std::string spec(spec_view);
-  std::string kind = spec.substr(0, spec.find(':'));
-  std::string arg = spec.find(':') == std::string::npos ? "" : spec.substr(spec.find(':') + 1);
+  std::string desc(desc_view);
+  std::string kind = desc.substr(0, desc.find(':'));
+  std::string arg = desc.find(':') == std::string::npos ? "" : desc.substr(desc.find(':') + 1);
   float fw = static_cast<float>(w), fh = static_cast<float>(h);
   float shorter = std::min(fw, fh);
   auto num = [&](float fallback) { return arg.empty() ? fallback : std::strtof(arg.c_str(), nullptr); };

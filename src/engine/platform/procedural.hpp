@@ -1,6 +1,6 @@
 // Pictures drawn in code at the pixel size they are shown at, so edges stay crisp on any
 // screen. White or grey shapes take their colour from the element's tints; a few icons
-// carry colours of their own. Spec strings: "rect", "rounded:R" (corner radius as a
+// carry colours of their own. Descriptions: "rect", "rounded:R" (corner radius as a
 // fraction of the shorter side), "ball", "disc", "ring:T", "star", "glow", "panel",
 // "icon:NAME" (play, back, home, retry, sound_on, sound_off, huesort, lock).
 #pragma once
@@ -11,6 +11,6 @@
 namespace engine {
 
 // Straight-alpha RGBA8, row by row, width × height pixels.
-std::vector<std::uint8_t> paint_texture(std::string_view spec, int width, int height);
+std::vector<std::uint8_t> paint_texture(std::string_view desc, int width, int height);
 
 }  // namespace engine

@@ -408,17 +408,17 @@ class SdlBackend final : public Backend {
     if (!verts.empty()) SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
   }
 
-  SDL_Texture* texture(const std::string& spec, int w, int h) {
+  SDL_Texture* texture(const std::string& desc, int w, int h) {
     w = std::min(w, 2048);
     h = std::min(h, 2048);
-    std::string key = spec + "@" + std::to_string(w) + "x" + std::to_string(h);
+    std::string key = desc + "@" + std::to_string(w) + "x" + std::to_string(h);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
     if (textures_.size() > 400) {
       for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
       textures_.clear();
     }
-    std::vector<std::uint8_t> px = paint_texture(spec, w, h);
+    std::vector<std::uint8_t> px = paint_texture(desc, w, h);
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (t) {
       SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
