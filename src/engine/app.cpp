@@ -269,11 +269,7 @@ void App::step() {
 
   // A frame in which nothing happened looks like the last one: no need to draw it.
   bool draw = was_awake || awake_ || !events.empty() || frame_ == 0;
-  if (!options_.headless && !hidden_ && draw) {
-    DrawList list;
-    build_draw_list(list);
-    backend_->render(list, logical_, true);
-  }
+  if (!options_.headless && !hidden_ && draw) draw_frame(true);
   ++frame_;
 }
 
@@ -291,11 +287,13 @@ int App::run() {
   return 0;
 }
 
-void App::render_frame() {
+void App::draw_frame(bool present) {
   DrawList list;
   build_draw_list(list);
-  backend_->render(list, logical_, false);
+  backend_->render(list, logical_, present);
 }
+
+void App::render_frame() { draw_frame(false); }
 
 bool App::screenshot(const std::filesystem::path& png) {
   render_frame();

@@ -129,6 +129,7 @@ class App : public Trackable {
   void dispatch(const InputEvent& e);
   void apply_resize(int w, int h);
   void end_of_frame();
+  void draw_frame(bool present);
   Element* hit_test(Vec2 p) const;
 
   AppOptions options_;

@@ -50,7 +50,6 @@ class SdlBackend final : public Backend {
   }
 
   bool init(const AppOptions& o, int& w, int& h) override {
-    headless_ = o.headless;
     if (o.headless) {
       // Never touch a display in headless runs; no Mesa either (software framebuffer).
       setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -199,7 +198,6 @@ class SdlBackend final : public Backend {
     int pw = 1, ph = 1;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     float sx = static_cast<float>(pw) / logical.x, sy = static_cast<float>(ph) / logical.y;
-    scale_ = sy;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (const DrawCmd& c : list.cmds) {
@@ -448,8 +446,7 @@ class SdlBackend final : public Backend {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  bool headless_ = false, audio_ok_ = false;
-  float scale_ = 1;
+  bool audio_ok_ = false;
   SDL_FingerID finger_ = -1;
   std::unordered_map<std::string, SDL_Texture*> textures_;
   std::unordered_map<std::string, TextTex> texts_;

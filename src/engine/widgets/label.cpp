@@ -14,8 +14,8 @@ void Label::draw(DrawList& out, const DrawCmd& base) const {
   c.kind = DrawCmd::Kind::text;
   c.text = text_;
   c.font = font_->file();
-  float sy = base.rect.size.y / (size().y == 0 ? 1 : size().y);
-  if (size().y == 0) sy = 1;
+  // The text grows and shrinks with the element's scale on screen.
+  const float sy = size().y == 0 ? 1.0f : base.rect.size.y / size().y;
   c.font_px = static_cast<float>(font_->size()) * sy;
   c.color = base.color * self_modulate() * font_color_;
   c.outline = base.color * self_modulate() * outline_color_;

@@ -14,13 +14,6 @@ namespace game {
 using engine::Color;
 using engine::Vec2;
 
-BoardHost* board_host(engine::App& app) {
-  for (auto& c : app.root().children())
-    if (c->name() == "Game" && !c->queued_for_removal())
-      if (auto* host = dynamic_cast<BoardHost*>(c.get())) return host;
-  return nullptr;
-}
-
 void ButtonPiezaBall::set_data(Vec2 position, Color color) {
   set_position(position);
   initial_position = position;
