@@ -89,7 +89,9 @@ int main(int argc, char** argv) {
     from_dir = game::load_catalogue_dir(dir);
     cat = &from_dir.catalogue;
   }
-  for (const std::string& e : dir.empty() ? game::catalogue_errors() : from_dir.errors) {
+  // The built-in catalogue has told its own errors when it loaded.
+  if (dir.empty()) unreadable = static_cast<int>(game::catalogue_errors().size());
+  for (const std::string& e : from_dir.errors) {
     std::fprintf(stderr, "level_report: %s\n", e.c_str());
     ++unreadable;
   }
