@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -313,12 +311,10 @@ TEST(Exceptions, ReadLineByLineWithAReasonEach) {
 }
 
 TEST(Exceptions, TheListInTheDataReadsAndNamesOnlyPictures) {
-  std::ifstream in(VELMO_COLOUR_EXCEPTIONS, std::ios::binary);
-  ASSERT_TRUE(in) << VELMO_COLOUR_EXCEPTIONS;
-  const ExceptionFile f =
-      parse_exceptions(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "list");
-  EXPECT_EQ(f.errors, std::vector<std::string>{});
-  const Report rep = build_report(game::catalogue(), f.entries);
+  const std::optional<ExceptionFile> f = read_exceptions(VELMO_COLOUR_EXCEPTIONS);
+  ASSERT_TRUE(f) << VELMO_COLOUR_EXCEPTIONS;
+  EXPECT_EQ(f->errors, std::vector<std::string>{});
+  const Report rep = build_report(game::catalogue(), f->entries);
   for (const Problem& p : rep.problems) EXPECT_EQ(p.what.find("exceptions list"), std::string::npos) << p.where;
 }
 

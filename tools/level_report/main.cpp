@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,13 +64,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::ifstream in(exceptions_path, std::ios::binary);
-  if (!in) {
+  const std::optional<level_report::ExceptionFile> read = level_report::read_exceptions(exceptions_path);
+  if (!read) {
     std::fprintf(stderr, "level_report: cannot read the exceptions list %s\n", exceptions_path.c_str());
     return 2;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const level_report::ExceptionFile exceptions = level_report::parse_exceptions(text, exceptions_path);
+  const level_report::ExceptionFile& exceptions = *read;
   if (!exceptions.errors.empty()) {
     for (const std::string& e : exceptions.errors) std::fprintf(stderr, "level_report: %s\n", e.c_str());
     return 2;

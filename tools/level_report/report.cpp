@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <iterator>
-#include <limits>
 #include <map>
 #include <set>
 
@@ -32,11 +32,6 @@ std::string vision_words(Vision v) {
 }
 
 double threshold(Vision v) { return v == Vision::normal ? kMinNormal : kMinDichromat; }
-
-bool breaks(const LevelMeasure& m, Vision v) {
-  const auto& c = m.under(v);
-  return m.picture && c && c->delta_e < threshold(v);
-}
 
 // The level's value on the ramp: a board is as hard as it is big and as it is colourful.
 double busyness(const LevelMeasure& m) { return static_cast<double>(m.squares) * m.colours; }
@@ -71,6 +66,11 @@ std::vector<Color> drawn_colours(const LevelRecord& r, std::string_view family) 
   }
   for (Color& c : out) c = to_8bit(c);
   return out;
+}
+
+bool LevelMeasure::too_close(Vision v) const {
+  const auto& c = under(v);
+  return picture && c && c->delta_e < threshold(v);
 }
 
 std::string LevelMeasure::where() const { return family + " " + std::to_string(number); }
@@ -159,6 +159,12 @@ ExceptionFile parse_exceptions(std::string_view text, std::string_view label) {
   return out;
 }
 
+std::optional<ExceptionFile> read_exceptions(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return parse_exceptions(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), path);
+}
+
 Report build_report(const game::Catalogue& cat, const std::vector<ColourException>& exceptions) {
   Report rep;
   for (std::string_view family : game::kFamilies) {
@@ -183,7 +189,7 @@ Report build_report(const game::Catalogue& cat, const std::vector<ColourExceptio
     if (!m.picture) continue;
     bool any = false;
     for (Vision v : kVisions) {
-      if (!breaks(m, v)) continue;
+      if (!m.too_close(v)) continue;
       any = true;
       if (m.excepted) continue;
       const ClosestPair& c = *m.under(v);
@@ -307,7 +313,7 @@ std::string table_text(const Report& report) {
     for (Vision v : kVisions) {
       const auto& c = m.under(v);
       std::string cell = c ? cut(c->delta_e, 1) : "-";
-      cell += breaks(m, v) ? (m.excepted ? "~" : "!") : " ";
+      cell += m.too_close(v) ? (m.excepted ? "~" : "!") : " ";
       s += pad(cell, 9, true);
     }
     s += "  ";

@@ -51,6 +51,9 @@ struct LevelMeasure {
   bool full_board() const { return squares == 64; }
   std::string where() const;  // "red 7"
   const std::optional<ClosestPair>& under(Vision v) const { return closest[static_cast<std::size_t>(v)]; }
+  // A picture whose closest two colours are closer than the threshold for this vision
+  // (excepted or not).
+  bool too_close(Vision v) const;
 };
 LevelMeasure measure_level(std::string_view family, int number, const game::LevelRecord& r);
 
@@ -67,6 +70,8 @@ struct ExceptionFile {
 };
 // Lines "SET N reason", '#' starts a comment line; `label` names the file in messages.
 ExceptionFile parse_exceptions(std::string_view text, std::string_view label);
+// The same from a file; nothing when it cannot be read.
+std::optional<ExceptionFile> read_exceptions(const std::string& path);
 
 struct Ramp {
   std::string family;

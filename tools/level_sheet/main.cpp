@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -145,11 +146,9 @@ std::vector<Run> stats_line(const level_report::LevelMeasure& m) {
   bool first = true;
   for (Vision v : level_report::kVisions) {
     const auto& c = m.under(v);
-    const double need = v == Vision::normal ? level_report::kMinNormal : level_report::kMinDichromat;
-    const bool bad = c && c->delta_e < need;
     if (!first) runs.push_back({" / ", kSoftInk});
     first = false;
-    runs.push_back({c ? level_report::cut(c->delta_e, 1) : "-", bad ? (m.excepted ? kInk : kAlarm) : kSoftInk});
+    runs.push_back({c ? level_report::cut(c->delta_e, 1) : "-", m.too_close(v) ? (m.excepted ? kInk : kAlarm) : kSoftInk});
   }
   if (!m.alike.empty() && m.alike_iou >= level_report::kMaxOverlap)
     runs.push_back({"  like " + m.alike.substr(0, m.alike.find(' ', m.alike.find(' ') + 1)), kAlarm});
@@ -246,8 +245,12 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  // Measured over the whole catalogue: a near copy may sit in another set.
-  const level_report::Report report = level_report::build_report(*cat, {});
+  // Measured over the whole catalogue (a near copy may sit in another set), with the
+  // exceptions, whose close colours show in plain ink.
+  std::optional<level_report::ExceptionFile> exceptions = level_report::read_exceptions(VELMO_COLOUR_EXCEPTIONS);
+  if (!exceptions) exceptions.emplace();
+  for (const std::string& e : exceptions->errors) std::fprintf(stderr, "level_sheet: %s\n", e.c_str());
+  const level_report::Report report = level_report::build_report(*cat, exceptions->entries);
 
   auto font_bytes = engine::resources::find("resources/fonts/main.ttf");
   if (!font_bytes || TTF_Init() != 0) {
