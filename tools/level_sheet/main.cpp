@@ -1,16 +1,21 @@
-// level_sheet [--dir DIR] SET OUT.png [more sets...]
-// Draws the 25 boards of each set (5 x 5, with number and name) in the colours of play:
-// a picture colour keeps only its hue, at full saturation and value, softened to pastel;
-// a random level spreads evenly spaced hues of the set over its squares. Without --dir the
-// sheet shows the catalogue embedded in this build; with it, the files of DIR as they are.
+// level_sheet [--dir DIR] [--vision VISION] SET OUT.png [more sets...]
+// Draws the 25 boards of each set (5 x 5) in the colours of play, for judging the
+// pictures at a glance while redrawing them. Every square takes the colour the game's
+// own board gives it (a picture colour keeps only its hue, softened to pastel; a random
+// level spreads the set's evenly spaced palette over its squares, in a fixed shuffle so
+// that sheets repeat). Under each board: its number and name, then its squares, colours
+// in play and the closest two colours' CIEDE2000 to normal vision / deuteranopia /
+// protanopia, in red where they break a drawing threshold, and any near copy of its
+// outline. --vision draws the whole sheet as a deuteranope or a protanope sees it.
+// Without --dir the sheet shows the catalogue embedded in this build; with it, the files
+// of DIR as they are.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
-#include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -21,35 +26,28 @@
 #include "engine/io/png.hpp"
 #include "game/assets.hpp"
 #include "game/levels/catalogue.hpp"
-#include "game/levels/catalogue_check.hpp"
 #include "game/levels/catalogue_load.hpp"
+#include "report.hpp"
 
 namespace {
 
 using engine::Color;
+using level_report::Vision;
 
-constexpr int kCell = 30, kGap = 4, kPad = 10;
+// Proportions of the game's board: a square fills nine tenths of its cell.
+constexpr int kCell = 36, kGap = 4, kPad = 12;
 constexpr int kBoard = 8 * kCell + 7 * kGap + 2 * kPad;
-constexpr int kLabel = 40, kMargin = 26, kTitle = 76;
+constexpr int kLabel = 62, kMargin = 26, kTitle = 100;
 constexpr int kSlotW = kBoard, kSlotH = kBoard + kLabel;
 constexpr int kSheetW = 5 * kSlotW + 6 * kMargin;
 constexpr int kSetH = kTitle + 5 * kSlotH + 5 * kMargin;
 
 const Color kPaper = Color::hex("#f8f4ee");
-const Color kBoardColour = Color::hex("#e9e3ee");
-const Color kMissingBoard = Color::hex("#f1eef2");
-const Color kInk = Color::hex("#5b5366");
-const Color kSoftInk = Color::hex("#9a91a6");
-
-struct Range {
-  std::string_view family;
-  float lo, hi;
-};
-constexpr Range kHueRanges[] = {{"rainbow", 0, 360}, {"red", -26, 18},    {"orange", 19, 46}, {"yellow", 47, 62},
-                                {"green", 63, 178},  {"blue", 179, 257}, {"purple", 258, 282}, {"pink", 283, 334}};
-
-Color pastel(Color c) { return {(c.r + 0.5f) / 2, (c.g + 0.5f) / 2, (c.b + 0.5f) / 2, 1}; }
-Color play_colour(std::string_view text) { return pastel(Color::from_hsv(Color::hex(text).h(), 1, 1)); }
+const Color kBoardColour = Color::hex("#efe4f7");  // the game screen's board panel
+const Color kMissingBoard = Color::hex("#f4f0f6");
+const Color kInk = Color::hex("#5b5366");    // 6.7 : 1 on the paper
+const Color kSoftInk = Color::hex("#6e6580");  // 5.0 : 1
+const Color kAlarm = Color::hex("#b3261e");    // 6.0 : 1
 
 struct Canvas {
   int w, h;
@@ -90,80 +88,124 @@ struct Fonts {
   TTF_Font* title = nullptr;
 };
 
-// Draws `text` with its centre at x and its top at y, shrinking to `max_w` if need be.
-void text(Canvas& cv, const Fonts& fonts, TTF_Font* font, const std::string& s, int x, int y, Color c, int max_w) {
-  if (s.empty()) return;
+// A run of text in one colour; a line is a few of them, centred as a whole.
+struct Run {
+  std::string text;
+  Color colour;
+};
+
+int text_width(TTF_Font* font, const std::string& s) {
   int tw = 0, th = 0;
   TTF_SizeUTF8(font, s.c_str(), &tw, &th);
-  if (tw > max_w && font != fonts.small) font = fonts.small;
-  SDL_Color sc{static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255), static_cast<Uint8>(c.b * 255), 255};
-  SDL_Surface* raw = TTF_RenderUTF8_Blended(font, s.c_str(), sc);
-  if (!raw) return;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!rgba) return;
-  int x0 = x - rgba->w / 2;
-  for (int j = 0; j < rgba->h; ++j) {
-    const unsigned char* row = static_cast<const unsigned char*>(rgba->pixels) + j * rgba->pitch;
-    for (int i = 0; i < rgba->w; ++i) {
-      const unsigned char* p = row + i * 4;
-      cv.blend(x0 + i, y + j, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f}, p[3] / 255.0f);
+  return tw;
+}
+
+void draw_runs(Canvas& cv, TTF_Font* font, const std::vector<Run>& runs, int centre_x, int y) {
+  int total = 0;
+  for (const Run& r : runs) total += text_width(font, r.text);
+  int x = centre_x - total / 2;
+  for (const Run& r : runs) {
+    if (r.text.empty()) continue;
+    SDL_Color sc{static_cast<Uint8>(r.colour.r * 255), static_cast<Uint8>(r.colour.g * 255),
+                 static_cast<Uint8>(r.colour.b * 255), 255};
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, r.text.c_str(), sc);
+    if (!raw) continue;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba) continue;
+    for (int j = 0; j < rgba->h; ++j) {
+      const unsigned char* row = static_cast<const unsigned char*>(rgba->pixels) + j * rgba->pitch;
+      for (int i = 0; i < rgba->w; ++i) {
+        const unsigned char* p = row + i * 4;
+        cv.blend(x + i, y + j, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f}, p[3] / 255.0f);
+      }
     }
+    x += rgba->w;
+    SDL_FreeSurface(rgba);
   }
-  SDL_FreeSurface(rgba);
 }
 
-// The colours a random level shows: evenly spaced hues over the set's range, shuffled
-// (the game deals them in its own order; a fixed seed keeps the sheets repeatable).
-std::vector<Color> random_colours(std::string_view family, int count, int level) {
-  const Range* r = &kHueRanges[0];
-  for (const Range& rr : kHueRanges)
-    if (rr.family == family) r = &rr;
-  std::vector<Color> out;
-  const bool circle = r->hi - r->lo >= 360;
-  for (int i = 0; i < count; ++i) {
-    float t = circle ? static_cast<float>(i) / count : (count > 1 ? static_cast<float>(i) / (count - 1) : 0.0f);
-    out.push_back(pastel(Color::from_hsv((r->lo + (r->hi - r->lo) * t) / 360.0f, 1, 1)));
-  }
-  std::mt19937 rng(static_cast<unsigned>(1000 + level));
-  std::shuffle(out.begin(), out.end(), rng);
-  return out;
+// The name line shrinks to the small font when it would not fit under the board.
+void draw_label(Canvas& cv, const Fonts& fonts, const std::string& s, int centre_x, int y, Color c) {
+  TTF_Font* font = text_width(fonts.label, s) > kBoard ? fonts.small : fonts.label;
+  draw_runs(cv, font, {{s, c}}, centre_x, y);
 }
 
-void draw_board(Canvas& cv, const Fonts& fonts, std::string_view family, int n, const game::LevelRecord* rec, int x,
-                int y) {
-  cv.rounded(static_cast<float>(x), static_cast<float>(y), kBoard, kBoard, 18, rec ? kBoardColour : kMissingBoard);
-  std::string label = std::to_string(n) + "   " + (rec ? rec->nombre : std::string("(no level)"));
-  text(cv, fonts, fonts.label, label, x + kBoard / 2, y + kBoard + 8, rec ? kInk : kSoftInk, kBoard);
+Color seen_as(Color c, Vision v) {
+  level_report::Rgb s = level_report::simulate(level_report::rgb_of(c), v);
+  return {static_cast<float>(s.r), static_cast<float>(s.g), static_cast<float>(s.b), 1};
+}
+
+// Squares, colours, the three closest pairs, and a near copy of the outline if any.
+std::vector<Run> stats_line(const level_report::LevelMeasure& m) {
+  std::vector<Run> runs{{std::to_string(m.squares) + " sq  " + std::to_string(m.colours) + " col  dE ", kSoftInk}};
+  if (!m.picture) {
+    runs.push_back({"random", kSoftInk});
+    return runs;
+  }
+  bool first = true;
+  for (Vision v : level_report::kVisions) {
+    const auto& c = m.under(v);
+    if (!first) runs.push_back({" / ", kSoftInk});
+    first = false;
+    runs.push_back({c ? level_report::cut(c->delta_e, 1) : "-", m.too_close(v) ? (m.excepted ? kInk : kAlarm) : kSoftInk});
+  }
+  if (!m.alike.empty() && m.alike_iou >= level_report::kMaxOverlap)
+    runs.push_back({"  like " + m.alike.substr(0, m.alike.find(' ', m.alike.find(' ') + 1)), kAlarm});
+  return runs;
+}
+
+void draw_board(Canvas& cv, const Fonts& fonts, const game::LevelRecord* rec, const level_report::LevelMeasure* m,
+                std::string_view family, int n, Vision vision, int x, int y) {
+  cv.rounded(static_cast<float>(x), static_cast<float>(y), kBoard, kBoard, 18,
+             seen_as(rec ? kBoardColour : kMissingBoard, vision));
+  const int mid = x + kBoard / 2;
+  draw_label(cv, fonts, std::to_string(n) + "   " + (rec ? rec->nombre : std::string("(no level)")), mid,
+             y + kBoard + 6, rec ? kInk : kSoftInk);
   if (!rec) return;
-  std::vector<Color> dealt;
-  if (rec->colorAleatorio) dealt = random_colours(family, game::square_count(*rec), n);
+  if (m) draw_runs(cv, fonts.small, stats_line(*m), mid, y + kBoard + 34);
+  std::vector<Color> colours = level_report::drawn_colours(*rec, family);
+  if (rec->colorAleatorio) {
+    // The game deals the palette in a new order every game; a fixed one keeps sheets repeatable.
+    std::mt19937 rng(static_cast<unsigned>(1000 + n));
+    std::shuffle(colours.begin(), colours.end(), rng);
+  }
   std::size_t next = 0;
   for (int i = 0; i < 64; ++i) {
-    const game::Hueco& h = rec->huecos[static_cast<std::size_t>(i)];
-    if (!h.present()) continue;
-    Color c = h.tipo == game::Hueco::Tipo::color ? play_colour(h.color)
-                                                   : (next < dealt.size() ? dealt[next++] : kBoardColour);
+    if (!rec->huecos[static_cast<std::size_t>(i)].present()) continue;
     float cx = static_cast<float>(x + kPad + (i % 8) * (kCell + kGap));
     float cy = static_cast<float>(y + kPad + (i / 8) * (kCell + kGap));
-    cv.rounded(cx, cy, kCell, kCell, 7, c);
+    cv.rounded(cx, cy, kCell, kCell, 7, seen_as(colours[next++], vision));
   }
 }
 
-void draw_set(Canvas& cv, const Fonts& fonts, const game::LevelTable& table, int top) {
+void draw_set(Canvas& cv, const Fonts& fonts, const game::LevelTable& table, const level_report::Report& report,
+              Vision vision, int top) {
   int count = static_cast<int>(table.data.size());
   std::string title = table.family + "  (" + std::to_string(count) + " levels)";
-  text(cv, fonts, fonts.title, title, kSheetW / 2, top + 20, kInk, kSheetW);
+  if (vision != Vision::normal) title += std::string("  as seen with ") + level_report::vision_name(vision);
+  draw_runs(cv, fonts.title, {{title, kInk}}, kSheetW / 2, top + 16);
+  const std::string legend =
+      "under each board: squares, colours in play, and dE: how far apart the closest two colours look (CIEDE2000) to "
+      "normal vision / deuteranopia / protanopia, in red under " + level_report::cut(level_report::kMinNormal, 0) + " / " +
+      level_report::cut(level_report::kMinDichromat, 0) + " / " + level_report::cut(level_report::kMinDichromat, 0) +
+      "; \"like\": another picture sharing " + level_report::cut(level_report::kMaxOverlap, 1) +
+      " or more of its outline";
+  draw_runs(cv, fonts.small, {{legend, kSoftInk}}, kSheetW / 2, top + 58);
   for (int n = 1; n <= 25; ++n) {
     int col = (n - 1) % 5, row = (n - 1) / 5;
     int x = kMargin + col * (kSlotW + kMargin);
     int y = top + kTitle + row * (kSlotH + kMargin);
-    draw_board(cv, fonts, table.family, n, table.find(game::level_key(table.family, n)), x, y);
+    auto m = std::find_if(report.levels.begin(), report.levels.end(),
+                          [&](const level_report::LevelMeasure& l) { return l.family == table.family && l.number == n; });
+    draw_board(cv, fonts, table.find(game::level_key(table.family, n)), m == report.levels.end() ? nullptr : &*m,
+               table.family, n, vision, x, y);
   }
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: level_sheet [--dir DIR] SET OUT.png [more sets...]\n");
+  std::fprintf(stderr,
+               "usage: level_sheet [--dir DIR] [--vision normal|deuteranopia|protanopia] SET OUT.png [more sets...]\n");
   return 2;
 }
 
@@ -172,8 +214,16 @@ int usage() {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string dir;
-  if (args.size() >= 2 && args[0] == "--dir") {
-    dir = args[1];
+  Vision vision = Vision::normal;
+  while (args.size() >= 2 && (args[0] == "--dir" || args[0] == "--vision")) {
+    if (args[0] == "--dir") {
+      dir = args[1];
+    } else {
+      auto v = std::find_if(std::begin(level_report::kVisions), std::end(level_report::kVisions),
+                            [&](Vision x) { return args[1] == level_report::vision_name(x); });
+      if (v == std::end(level_report::kVisions)) return usage();
+      vision = *v;
+    }
     args.erase(args.begin(), args.begin() + 2);
   }
   if (args.size() < 2) return usage();
@@ -195,6 +245,12 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
+  // Measured over the whole catalogue (a near copy may sit in another set), with the
+  // exceptions, whose close colours show in plain ink.
+  std::optional<level_report::ExceptionFile> exceptions = level_report::read_exceptions(VELMO_COLOUR_EXCEPTIONS);
+  if (!exceptions) exceptions.emplace();
+  for (const std::string& e : exceptions->errors) std::fprintf(stderr, "level_sheet: %s\n", e.c_str());
+  const level_report::Report report = level_report::build_report(*cat, exceptions->entries);
 
   auto font_bytes = engine::resources::find("resources/fonts/main.ttf");
   if (!font_bytes || TTF_Init() != 0) {
@@ -204,14 +260,15 @@ int main(int argc, char** argv) {
   auto open = [&](int size) {
     return TTF_OpenFontRW(SDL_RWFromConstMem(font_bytes->data(), static_cast<int>(font_bytes->size())), 1, size);
   };
-  Fonts fonts{open(17), open(13), open(30)};
+  Fonts fonts{open(20), open(15), open(30)};
   if (!fonts.label || !fonts.small || !fonts.title) {
     std::fprintf(stderr, "level_sheet: cannot open the font: %s\n", TTF_GetError());
     return 1;
   }
 
   Canvas cv(kSheetW, kSetH * static_cast<int>(sets.size()) + kMargin, kPaper);
-  for (std::size_t i = 0; i < sets.size(); ++i) draw_set(cv, fonts, *cat->table(sets[i]), static_cast<int>(i) * kSetH);
+  for (std::size_t i = 0; i < sets.size(); ++i)
+    draw_set(cv, fonts, *cat->table(sets[i]), report, vision, static_cast<int>(i) * kSetH);
 
   TTF_CloseFont(fonts.label);
   TTF_CloseFont(fonts.small);

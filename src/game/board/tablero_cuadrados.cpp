@@ -34,13 +34,7 @@ void TableroCuadrados::init(engine::Element* container, int columns, int rows, s
       ++numero_huecos;
       continue;
     }
-    if (!colorAleatorio) {
-      // Only the hue survives: full value, then full saturation (greys become pure red).
-      Color c = Color::from_hex(h.color).value_or(Color{0, 0, 0, 1});
-      c.set_v(1);
-      c.set_s(1);
-      fijos.push_back(c);
-    }
+    if (!colorAleatorio) fijos.push_back(color_de_texto(h.color));
   }
   int n = static_cast<int>(cells) - numero_huecos;
 

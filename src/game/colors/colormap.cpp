@@ -32,6 +32,26 @@ std::string family_of_level(int n) {
   return {};
 }
 
+engine::Color color_de_texto(std::string_view texto) {
+  engine::Color c = engine::Color::from_hex(texto).value_or(engine::Color{0, 0, 0, 1});
+  c.set_v(1);
+  c.set_s(1);
+  return c;
+}
+
+std::vector<engine::Color> colores_espaciados(std::array<int, 2> hue_range, int count, engine::Color mix) {
+  std::vector<engine::Color> out;
+  if (count <= 0) return out;
+  auto [low, high] = hue_range;
+  double d = static_cast<double>(high - low) / count;
+  out.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    double hue = RandomColor::pick_hue(low + i * d);
+    out.push_back(RandomColor::rand_color_mix(RandomColor::hsv_to_rgb(hue / 360.0, 1, 1), mix));
+  }
+  return out;
+}
+
 RandomColor::RandomColor() : engine::Element("RandomColor") {}
 
 void RandomColor::entered() {
@@ -70,15 +90,7 @@ engine::Color RandomColor::rand_color_mix(engine::Color c, engine::Color mix) {
 }
 
 std::vector<engine::Color> RandomColor::generate(std::string_view key, int count, bool) {
-  std::vector<engine::Color> out;
-  if (count <= 0) return out;
-  auto [low, high] = get_hue_range(key);
-  double d = static_cast<double>(high - low) / count;
-  out.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    double hue = pick_hue(low + i * d);
-    out.push_back(rand_color_mix(hsv_to_rgb(hue / 360.0, 1, 1), mix_color));
-  }
+  std::vector<engine::Color> out = colores_espaciados(get_hue_range(key), count, mix_color);
   if (app()) app()->random().shuffle(out);
   return out;
 }

@@ -30,12 +30,22 @@ const ColorFamily* color_family(std::string_view key);
 // The family key whose `level` is n ("rainbow" for 0 ... "pink" for 7), or "".
 std::string family_of_level(int n);
 
+// The colour the pastel mix averages with: white with every channel halved.
+inline constexpr engine::Color kMixColor{0.5f, 0.5f, 0.5f, 0.5f};
+
+// What a picture square makes of its colour text before the pastel mix: only the hue
+// survives, at full value and saturation (a grey or an unreadable text gives pure red).
+engine::Color color_de_texto(std::string_view texto);
+// `count` colours of evenly spaced hues over `hue_range` (degrees), from its low end up,
+// each in its pastel mix with `mix`; in that order, not shuffled.
+std::vector<engine::Color> colores_espaciados(std::array<int, 2> hue_range, int count, engine::Color mix);
+
 class RandomColor : public engine::Element {
  public:
   RandomColor();
 
   std::map<std::string, ColorFamily, std::less<>> colormap;
-  engine::Color mix_color{0.5f, 0.5f, 0.5f, 0.5f};  // white with every channel halved
+  engine::Color mix_color = kMixColor;
 
   // `count` pastel colours of evenly spaced hues over the family's range, shuffled.
   std::vector<engine::Color> generate(std::string_view key, int count, bool misma_distancia = true);

@@ -37,6 +37,7 @@ struct Designated {
 };
 constexpr std::array<Designated, 4> kFullBoards{{{"yellow", 18}, {"green", 7}, {"blue", 15}, {"pink", 1}}};
 constexpr std::array<Designated, 5> kSingleColours{{{"red", 5}, {"red", 21}, {"blue", 10}, {"purple", 2}, {"purple", 13}}};
+constexpr std::array<Designated, 2> kSharedName{{{"purple", 10}, {"red", 17}}};
 
 struct SameHue {
   std::string_view family;
@@ -407,16 +408,28 @@ Findings check_names(const Catalogue& cat) {
 }
 
 Findings check_shared_name(const Catalogue& cat) {
-  const LevelRecord* purple = record(cat, "purple", 10);
-  const LevelRecord* red = record(cat, "red", 17);
-  if (!purple || !red) {
+  const auto [first, second] = kSharedName;
+  const std::string first_key = key_of(first.family, first.number), second_key = key_of(second.family, second.number);
+  const LevelRecord* a = record(cat, first.family, first.number);
+  const LevelRecord* b = record(cat, second.family, second.number);
+  if (!a || !b) {
     Findings out;
-    if (!purple) out.push_back({"level_purple_10", "missing, it shares its name with level_red_17"});
-    if (!red) out.push_back({"level_red_17", "missing, it shares its name with level_purple_10"});
+    if (!a) out.push_back({first_key, "missing, it shares its name with " + second_key});
+    if (!b) out.push_back({second_key, "missing, it shares its name with " + first_key});
     return out;
   }
-  if (purple->nombre == red->nombre) return {};
-  return {{"level_purple_10", "named '" + purple->nombre + "' but level_red_17 is '" + red->nombre + "': they share a name"}};
+  if (a->nombre == b->nombre) return {};
+  return {{first_key, "named '" + a->nombre + "' but " + second_key + " is '" + b->nombre + "': they share a name"}};
+}
+
+std::vector<FixedPlace> fixed_places() {
+  std::vector<FixedPlace> out;
+  for (const Designated& d : kFullBoards) out.push_back({d.family, d.number, "full board"});
+  for (const Designated& d : kSingleColours) out.push_back({d.family, d.number, "single colour"});
+  for (const SameHue& s : kSameHue) out.push_back({s.family, s.number, "same-hue pair"});
+  for (const Designated& d : kSharedName) out.push_back({d.family, d.number, "shared name"});
+  for (const SetRanges& r : kRanges) out.push_back({r.family, kLastLevel, "random"});
+  return out;
 }
 
 std::span<const NamedCheck> all_checks() {

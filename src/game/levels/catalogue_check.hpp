@@ -38,6 +38,15 @@ struct NamedCheck {
 };
 std::span<const NamedCheck> all_checks();
 
+// The places of a hue set that the content rules tie to one kind of picture. A tool that
+// reorders a set keeps every picture of such a kind among the places of its kind.
+struct FixedPlace {
+  std::string_view family;
+  int number;
+  std::string_view kind;  // "full board", "single colour", "same-hue pair", "shared name", "random"
+};
+std::vector<FixedPlace> fixed_places();
+
 // One finding a line, for a failing test or the build log.
 std::string describe(const Findings& findings);
 void PrintTo(const Finding& f, std::ostream* os);
