@@ -1,6 +1,7 @@
 #include "engine/app.hpp"
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -61,10 +62,19 @@ bool App::change_scene(std::string_view path) {
 }
 
 void App::randomize() {
-  // The clock decides the seed; on the virtual clock that makes every run repeatable,
-  // and the seed option varies it.
-  double t = options_.virtual_clock ? now_ : static_cast<double>(std::chrono::steady_clock::now().time_since_epoch().count());
-  std::uint64_t s = static_cast<std::uint64_t>(t * 1000003.0) ^ (options_.seed * 0x9E3779B97F4A7C15ull) ^ (++seed_counter_ << 32);
+  // On the virtual clock the seed comes from virtual time alone, so every run repeats and
+  // the seed option varies it. On the real clock whole ticks and the process's number go
+  // in, so launches differ however long the machine has been up, and two at once differ.
+  std::uint64_t ticks = 0, process = 0;
+  if (options_.virtual_clock) {
+    ticks = static_cast<std::uint64_t>(std::llround(now_ * 1e9));
+  } else {
+    ticks = options_.seed_clock ? options_.seed_clock()
+                                : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    process = options_.seed_process.value_or(static_cast<std::uint64_t>(::getpid()));
+  }
+  std::uint64_t s = 0;
+  for (std::uint64_t part : {ticks, process, options_.seed, ++seed_counter_}) s = splitmix64(s ^ part);
   random_.seed(s);
 }
 

@@ -34,6 +34,10 @@ struct AppOptions {
   int window_w = 540, window_h = 960;  // window points
   std::optional<std::filesystem::path> data_dir;  // overrides the per-user data directory
   std::uint64_t seed = 0;  // mixed into every clock seed
+  // On the real clock a seed mixes the clock's whole ticks with the process's number;
+  // unset, the steady clock and the process id. Tests hand in their own.
+  std::function<std::uint64_t()> seed_clock;
+  std::optional<std::uint64_t> seed_process;
 };
 
 class App : public Trackable {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -269,4 +270,34 @@ TEST(Random, SeededFromTheVirtualClockRepeatsAndShufflesEveryOrder) {
   }
   EXPECT_EQ(seen.size(), 6u);
   for (auto& [order, count] : seen) EXPECT_NEAR(count, n / 6, n / 6 * 0.15);
+}
+
+// The first numbers a launch on the real clock draws, with the clock reading `ticks`
+// (nanoseconds of uptime) in process `pid`, with the seed option `option`.
+std::vector<std::int64_t> launch_draws(std::uint64_t ticks, std::uint64_t pid, std::uint64_t option = 0) {
+  testing_support::TempDir dir;
+  AppOptions o = testing_support::headless_options(dir.path);
+  o.virtual_clock = false;
+  o.seed_clock = [ticks] { return ticks; };
+  o.seed_process = pid;
+  o.seed = option;
+  App app(o);
+  std::vector<std::int64_t> out;
+  for (int i = 0; i < 6; ++i) out.push_back(app.random().range(0, 1'000'000'000));
+  return out;
+}
+
+TEST(Random, LaunchesOnTheRealClockDifferAtAnyUptimeAndFromProcessToProcess) {
+  constexpr std::uint64_t ms = 1'000'000, hour = 3'600'000 * ms;
+  std::set<std::vector<std::int64_t>> all;
+  for (std::uint64_t uptime : {std::uint64_t{0}, 6 * hour, 72 * hour}) {
+    SCOPED_TRACE("uptime " + std::to_string(uptime / hour) + " h");
+    const auto first = launch_draws(uptime, 4242);
+    EXPECT_EQ(launch_draws(uptime, 4242), first) << "the same clock and process give the same seed";
+    EXPECT_NE(launch_draws(uptime + ms, 4242), first) << "a launch a millisecond later";
+    EXPECT_NE(launch_draws(uptime, 4243), first) << "another process at the same tick";
+    EXPECT_NE(launch_draws(uptime, 4242, 1), first) << "the seed option";
+    all.insert(first);
+  }
+  EXPECT_EQ(all.size(), 3u);
 }
