@@ -103,12 +103,17 @@ void App::forget(Element* e) {
 
 void App::block(int ms) {
   if (ms <= 0) return;
-  if (options_.virtual_clock) {
+  if (options_.virtual_clock)
     now_ += ms / 1000.0;
-  } else {
+  else
     backend_->delay(ms);
-    backend_->flush_pointer_events();
-  }
+  // Nothing is handled during the block. A press made in it is dropped: it was aimed at a
+  // screen that did not answer. The rest, a release above all, is handled in the next
+  // frame, so that the pointer is up after the block when it is up on the device.
+  std::vector<InputEvent> during;
+  backend_->poll(during, logical_);
+  for (const InputEvent& e : during)
+    if (e.type != InputEvent::Type::pointer_press) held_input_.push_back(e);
 }
 
 void App::apply_resize(int w, int h) {
@@ -264,10 +269,12 @@ void App::step() {
   bool was_awake = awake_;
   awake_ = false;
 
-  // The window's events go first: they are older than the ones pushed since the last
-  // frame, and a resize we made ourselves comes back from the window a frame later, so
-  // after it it would undo a newer scripted resize.
-  std::vector<InputEvent> events;
+  // The window's events go first, those kept from a block before the newer ones: they
+  // are older than the ones pushed since the last frame, and a resize we made ourselves
+  // comes back from the window a frame later, so after it it would undo a newer scripted
+  // resize.
+  std::vector<InputEvent> events = std::move(held_input_);
+  held_input_.clear();
   backend_->poll(events, logical_);
   events.insert(events.end(), pending_input_.begin(), pending_input_.end());
   pending_input_.clear();
@@ -285,7 +292,7 @@ void App::step() {
 
 int App::run() {
   while (!quit_) {
-    if (!options_.virtual_clock && !awake_ && pending_input_.empty()) backend_->wait_for_event(5.0);
+    if (!options_.virtual_clock && !awake_ && pending_input_.empty() && held_input_.empty()) backend_->wait_for_event(5.0);
     double start = backend_->clock_seconds();
     step();
     if (options_.headless && !options_.virtual_clock) {
