@@ -77,7 +77,7 @@ std::vector<engine::Color> RandomColor::generate(std::string_view key, int count
   out.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     double hue = pick_hue(low + i * d);
-    out.push_back(rand_color_mix(hsv_to_rgb(hue / 360.0, 1, 1), mix_color));
+    out.push_back(rand_color_mix(hsv_to_rgb(hue / 360.0, 1, 1), mix_color).quantized());
   }
   if (app()) app()->random().shuffle(out);
   return out;
@@ -86,7 +86,7 @@ std::vector<engine::Color> RandomColor::generate(std::string_view key, int count
 std::vector<engine::Color> RandomColor::adaptar_colores(const std::vector<engine::Color>& colores) const {
   std::vector<engine::Color> out;
   out.reserve(colores.size());
-  for (const engine::Color& c : colores) out.push_back(rand_color_mix(c, mix_color));
+  for (const engine::Color& c : colores) out.push_back(rand_color_mix(c, mix_color).quantized());
   return out;
 }
 
