@@ -12,6 +12,8 @@ int hex_digit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+int byte(float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+float step(float c) { return static_cast<float>(byte(c)) / 255.0f; }
 }  // namespace
 
 std::optional<Color> Color::from_hex(std::string_view text) {
@@ -71,11 +73,6 @@ Color Color::from_hsv(float h, float s, float v, float a) {
 void Color::set_h(float nh) { *this = from_hsv(nh, s(), v(), a); }
 void Color::set_s(float ns) { *this = from_hsv(h(), ns, v(), a); }
 void Color::set_v(float nv) { *this = from_hsv(h(), s(), nv, a); }
-
-namespace {
-int byte(float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
-float step(float c) { return static_cast<float>(byte(c)) / 255.0f; }
-}  // namespace
 
 std::string Color::to_hex() const {
   char buf[8];

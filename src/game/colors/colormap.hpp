@@ -37,11 +37,11 @@ class RandomColor : public engine::Element {
   std::map<std::string, ColorFamily, std::less<>> colormap;
   engine::Color mix_color{0.5f, 0.5f, 0.5f, 0.5f};  // white with every channel halved
 
-  // The colours both give are on the screen's 8-bit steps (Color::quantized): hues closer
-  // than a step come out as one colour, so what looks alike on the board is alike.
-  // `count` pastel colours of evenly spaced hues over the family's range, shuffled.
+  // Both give their colours on the screen's 8-bit steps (Color::quantized): hues closer
+  // than a step come out as one colour, so squares that look alike are alike.
+  //   generate: `count` pastel colours of evenly spaced hues over the family's range, shuffled.
+  //   adaptar_colores: the pastel mix of each colour, in the same order.
   std::vector<engine::Color> generate(std::string_view key, int count, bool misma_distancia = true);
-  // The pastel mix of each colour, in the same order.
   std::vector<engine::Color> adaptar_colores(const std::vector<engine::Color>& colores) const;
   std::array<int, 2> get_hue_range(std::string_view key) const;
   static double pick_hue(double hue);
