@@ -269,6 +269,13 @@ TEST(Clock, InputThatArrivesDuringABlockIsTrueToTheDeviceAfterIt) {
     app.step();
   };
 
+  auto tap = [&app] {
+    app.push_input({InputEvent::Type::pointer_press, {150, 150}});
+    app.step();
+    app.push_input({InputEvent::Type::pointer_release, {150, 150}});
+    app.step();
+  };
+
   // Held before the block, let go during it: the release counts after it.
   app.push_input({InputEvent::Type::pointer_press, {150, 150}});
   app.step();
@@ -277,11 +284,7 @@ TEST(Clock, InputThatArrivesDuringABlockIsTrueToTheDeviceAfterIt) {
   EXPECT_FALSE(app.pointer_down());
   EXPECT_FALSE(go->held());
   EXPECT_EQ(activated, 1);
-  // So the next tap is a tap.
-  app.push_input({InputEvent::Type::pointer_press, {150, 150}});
-  app.step();
-  app.push_input({InputEvent::Type::pointer_release, {150, 150}});
-  app.step();
+  tap();  // so the next tap is a tap
   EXPECT_EQ(activated, 2);
 
   // A whole tap made during the block acts on nothing after it, and leaves the pointer up.
@@ -299,10 +302,7 @@ TEST(Clock, InputThatArrivesDuringABlockIsTrueToTheDeviceAfterIt) {
   testing_support::device_mouse_button(false, 150, 150);
   app.step();
   EXPECT_EQ(activated, 2);
-  app.push_input({InputEvent::Type::pointer_press, {150, 150}});
-  app.step();
-  app.push_input({InputEvent::Type::pointer_release, {150, 150}});
-  app.step();
+  tap();
   EXPECT_EQ(pressed, 3);
   EXPECT_EQ(activated, 3);
 }

@@ -134,13 +134,19 @@ struct RouteCase {
   const char* opens;
 };
 
-class MenuRoutes : public Menus, public ::testing::WithParamInterface<RouteCase> {};
+class MenuRoutes : public Menus, public ::testing::WithParamInterface<RouteCase> {
+ protected:
+  // Opens the case's screen; its button, or nullptr.
+  engine::Button* open_route() {
+    g().nivel_select = {"green", 4, 0};
+    open(GetParam().screen);
+    return find<engine::Button>(GetParam().button);
+  }
+};
 
 TEST_P(MenuRoutes, HeldButtonGreysAndSinksThenOpensItsScreenOnlyWhenReleasedOverIt) {
   const RouteCase& c = GetParam();
-  g().nivel_select = {"green", 4, 0};
-  open(c.screen);
-  auto* b = find<engine::Button>(c.button);
+  auto* b = open_route();
   ASSERT_NE(b, nullptr) << c.button;
   const float top = b->position().y;
   const Vec2 centre = b->global_rect().center();
@@ -187,9 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuRoutes,
 //   tap                 -> its screen opens
 TEST_P(MenuRoutes, FeedbackFollowsTheLayoutThroughResizes) {
   const RouteCase& c = GetParam();
-  g().nivel_select = {"green", 4, 0};
-  open(c.screen);
-  auto* b = find<engine::Button>(c.button);
+  auto* b = open_route();
   ASSERT_NE(b, nullptr) << c.button;
   const engine::Rect at_first = b->global_rect();
   drive().resize(720, 1600);
