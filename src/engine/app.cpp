@@ -1,6 +1,7 @@
 #include "engine/app.hpp"
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -61,10 +62,19 @@ bool App::change_scene(std::string_view path) {
 }
 
 void App::randomize() {
-  // The clock decides the seed; on the virtual clock that makes every run repeatable,
-  // and the seed option varies it.
-  double t = options_.virtual_clock ? now_ : static_cast<double>(std::chrono::steady_clock::now().time_since_epoch().count());
-  std::uint64_t s = static_cast<std::uint64_t>(t * 1000003.0) ^ (options_.seed * 0x9E3779B97F4A7C15ull) ^ (++seed_counter_ << 32);
+  // On the virtual clock the seed comes from virtual time alone, so every run repeats and
+  // the seed option varies it. On the real clock whole ticks and the process's number go
+  // in, so launches differ however long the machine has been up, and two at once differ.
+  std::uint64_t ticks = 0, process = 0;
+  if (options_.virtual_clock) {
+    ticks = static_cast<std::uint64_t>(std::llround(now_ * 1e9));
+  } else {
+    ticks = options_.seed_clock ? options_.seed_clock()
+                                : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    process = options_.seed_process.value_or(static_cast<std::uint64_t>(::getpid()));
+  }
+  std::uint64_t s = 0;
+  for (std::uint64_t part : {ticks, process, options_.seed, ++seed_counter_}) s = splitmix64(s ^ part);
   random_.seed(s);
 }
 
@@ -93,12 +103,17 @@ void App::forget(Element* e) {
 
 void App::block(int ms) {
   if (ms <= 0) return;
-  if (options_.virtual_clock) {
+  if (options_.virtual_clock)
     now_ += ms / 1000.0;
-  } else {
+  else
     backend_->delay(ms);
-    backend_->flush_pointer_events();
-  }
+  // Nothing is handled during the block. A press made in it is dropped: it was aimed at a
+  // screen that did not answer. The rest, a release above all, is handled in the next
+  // frame, so that the pointer is up after the block when it is up on the device.
+  std::vector<InputEvent> during;
+  backend_->poll(during, logical_);
+  for (const InputEvent& e : during)
+    if (e.type != InputEvent::Type::pointer_press) held_input_.push_back(e);
 }
 
 void App::apply_resize(int w, int h) {
@@ -254,10 +269,12 @@ void App::step() {
   bool was_awake = awake_;
   awake_ = false;
 
-  // The window's events go first: they are older than the ones pushed since the last
-  // frame, and a resize we made ourselves comes back from the window a frame later, so
-  // after it it would undo a newer scripted resize.
-  std::vector<InputEvent> events;
+  // The window's events go first, those kept from a block before the newer ones: they
+  // are older than the ones pushed since the last frame, and a resize we made ourselves
+  // comes back from the window a frame later, so after it it would undo a newer scripted
+  // resize.
+  std::vector<InputEvent> events = std::move(held_input_);
+  held_input_.clear();
   backend_->poll(events, logical_);
   events.insert(events.end(), pending_input_.begin(), pending_input_.end());
   pending_input_.clear();
@@ -275,7 +292,7 @@ void App::step() {
 
 int App::run() {
   while (!quit_) {
-    if (!options_.virtual_clock && !awake_ && pending_input_.empty()) backend_->wait_for_event(5.0);
+    if (!options_.virtual_clock && !awake_ && pending_input_.empty() && held_input_.empty()) backend_->wait_for_event(5.0);
     double start = backend_->clock_seconds();
     step();
     if (options_.headless && !options_.virtual_clock) {

@@ -34,6 +34,10 @@ struct AppOptions {
   int window_w = 540, window_h = 960;  // window points
   std::optional<std::filesystem::path> data_dir;  // overrides the per-user data directory
   std::uint64_t seed = 0;  // mixed into every clock seed
+  // On the real clock a seed mixes the clock's whole ticks with the process's number;
+  // unset, the steady clock and the process id. Tests hand in their own.
+  std::function<std::uint64_t()> seed_clock;
+  std::optional<std::uint64_t> seed_process;
 };
 
 class App : public Trackable {
@@ -85,7 +89,8 @@ class App : public Trackable {
   int run();    // until quit()
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
-  // Stops the frame loop: no frame, no input during it.
+  // Stops the frame loop: no frame, no input during it. A press made during it is
+  // dropped; whatever else came is handled in the next frame.
   void block(int ms);
   double now() const { return now_; }
   std::uint64_t frame() const { return frame_; }
@@ -141,6 +146,7 @@ class App : public Trackable {
   std::optional<std::string> next_scene_;
   std::vector<Element*> to_free_;
   std::vector<InputEvent> pending_input_;
+  std::vector<InputEvent> held_input_;  // the window's events that came during a block
   Element* pressed_ = nullptr;  // the element holding the pointer
   Vec2 pointer_{0, 0};
   bool pointer_down_ = false;

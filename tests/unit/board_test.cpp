@@ -19,6 +19,7 @@
 #include "game/board/tablero_cuadrados.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
+#include "support/drawn.hpp"
 #include "support/harness.hpp"
 
 using engine::Color;
@@ -39,8 +40,9 @@ namespace {
 const Color kPastelRed{0.75f, 0.25f, 0.25f, 1};
 const Color kPastelBlue{0.25f, 0.25f, 0.75f, 1};
 
+// Within the 8-bit steps on which the board's colours come.
 ::testing::AssertionResult near_color(const Color& got, const Color& want) {
-  const float tol = 1e-4f;
+  const float tol = testing_support::kHalfStep;
   if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol && std::fabs(got.b - want.b) <= tol &&
       got.a == want.a)
     return ::testing::AssertionSuccess();
@@ -200,7 +202,8 @@ TEST_F(Board, ARandomBoardGetsOneSpacedPaletteColourPerSquare) {
   }
   EXPECT_EQ(distinct.size(), 64u);
   std::sort(hues.begin(), hues.end());
-  for (std::size_t i = 0; i < hues.size(); ++i) EXPECT_NEAR(hues[i], 5.625 * static_cast<double>(i), 1e-3);
+  for (std::size_t i = 0; i < hues.size(); ++i)
+    EXPECT_NEAR(hues[i], 5.625 * static_cast<double>(i), testing_support::kStepHueDegrees);
   // Column order of the very same colours.
   std::vector<Celda> cells = board.celdas_en_orden_columnas();
   for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(board.colores_cuadrados[i], board.at(cells[i])->self_modulate());
@@ -215,7 +218,8 @@ TEST_F(Board, HolesInARandomBoardSpreadThePaletteOverTheSquaresLeft) {
   std::vector<double> hues;
   for (const Color& c : board.colores_cuadrados) hues.push_back(c.h() * 360.0);
   std::sort(hues.begin(), hues.end());
-  for (std::size_t i = 0; i < hues.size(); ++i) EXPECT_NEAR(hues[i], 63 + 115.0 / 40 * static_cast<double>(i), 1e-3);
+  for (std::size_t i = 0; i < hues.size(); ++i)
+    EXPECT_NEAR(hues[i], 63 + 115.0 / 40 * static_cast<double>(i), testing_support::kStepHueDegrees);
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c) EXPECT_EQ(board.at({c, r}) != nullptr, p[at(c, r)].present()) << c << "," << r;
 }

@@ -68,3 +68,24 @@ TEST(Color, EqualityIsExactOnAllFourChannels) {
   EXPECT_NE(Color(0.5f, 0.25f, 0.75f, 1), Color(0.5f, 0.25f, 0.75f, 0.999f));
   EXPECT_NE(Color(0.5f, 0.25f, 0.75f, 1), Color(0.5f, 0.25f, 0.7500001f, 1));
 }
+
+TEST(Color, ColoursDrawnAlikeQuantizeToOneColour) {
+  // A sweep of channel values in steps finer than 8 bits: the quantized colour is the one
+  // its hex text names, it stays put when quantized again, and two colours are equal after
+  // quantizing exactly when they are drawn in the same 8-bit colour.
+  Color last;
+  for (int i = 0; i <= 4000; ++i) {
+    const float v = static_cast<float>(i) / 4000.0f;
+    const Color c{v, 1.0f - v, 0.25f + v / 2, 1};
+    const Color q = c.quantized();
+    EXPECT_EQ(q, *Color::from_hex(c.to_hex())) << c;
+    EXPECT_EQ(q.quantized(), q) << c;
+    EXPECT_EQ(q.to_hex(), c.to_hex()) << c;
+    if (i > 0) {
+      EXPECT_EQ(q == last.quantized(), c.to_hex() == last.to_hex()) << c;
+    }
+    last = c;
+  }
+  // Out of range channels take the nearest end; alpha is quantized too.
+  EXPECT_EQ(Color(-0.2f, 1.3f, 0.5f, 0.3f).quantized(), Color(0, 1, 128.0f / 255.0f, 77.0f / 255.0f));
+}

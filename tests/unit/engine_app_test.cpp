@@ -2,14 +2,19 @@
 // screens, the window's logical size and what a resize re-does, and the back request.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "support/device.hpp"
 #include "support/harness.hpp"
 
 using namespace engine;
@@ -236,6 +241,72 @@ TEST(Clock, VirtualClockSteps60FramesASecondAndBlockMovesItWithoutFrames) {
   EXPECT_NEAR(t.app->now() - t0, 1.25, 1e-9);
 }
 
+// On the real clock a block waits while the device's input piles up in the platform's
+// queue; after it, the pointer must be what the device says.
+TEST(Clock, InputThatArrivesDuringABlockIsTrueToTheDeviceAfterIt) {
+  Screens screens;  // outlives the app: its screens count their exit when it closes
+  testing_support::TempDir dir;
+  AppOptions o = testing_support::headless_options(dir.path);
+  o.virtual_clock = false;
+  App app(o);
+  screens.install(app);
+  app.change_scene("A");
+  app.step();
+  auto* go = app.current_scene()->get_as<Button>("go");
+  ASSERT_NE(go, nullptr);
+  int pressed = 0, activated = 0;
+  go->pressed.connect([&] { ++pressed; });
+  go->activated.connect([&] { ++activated; });
+  // The device's events come while the App is blocked (from another thread, as a real
+  // mouse's do), each well inside the block.
+  auto block_while = [&app](std::function<void()> device) {
+    std::thread mouse([device] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      device();
+    });
+    app.block(250);
+    mouse.join();
+    app.step();
+  };
+
+  auto tap = [&app] {
+    app.push_input({InputEvent::Type::pointer_press, {150, 150}});
+    app.step();
+    app.push_input({InputEvent::Type::pointer_release, {150, 150}});
+    app.step();
+  };
+
+  // Held before the block, let go during it: the release counts after it.
+  app.push_input({InputEvent::Type::pointer_press, {150, 150}});
+  app.step();
+  ASSERT_TRUE(app.pointer_down());
+  block_while([] { testing_support::device_mouse_button(false, 150, 150); });
+  EXPECT_FALSE(app.pointer_down());
+  EXPECT_FALSE(go->held());
+  EXPECT_EQ(activated, 1);
+  tap();  // so the next tap is a tap
+  EXPECT_EQ(activated, 2);
+
+  // A whole tap made during the block acts on nothing after it, and leaves the pointer up.
+  block_while([] {
+    testing_support::device_mouse_button(true, 150, 150);
+    testing_support::device_mouse_button(false, 150, 150);
+  });
+  EXPECT_FALSE(app.pointer_down());
+  EXPECT_EQ(pressed, 2);
+  EXPECT_EQ(activated, 2);
+  // A press during the block that is still held afterwards: its release does nothing, and
+  // the tap after it works.
+  block_while([] { testing_support::device_mouse_button(true, 150, 150); });
+  EXPECT_FALSE(app.pointer_down());
+  testing_support::device_mouse_button(false, 150, 150);
+  app.step();
+  EXPECT_EQ(activated, 2);
+  tap();
+  EXPECT_EQ(pressed, 3);
+  EXPECT_EQ(activated, 3);
+}
+
 TEST(Random, SeededFromTheVirtualClockRepeatsAndShufflesEveryOrder) {
   // Two runs on the virtual clock draw the same numbers.
   std::vector<std::int64_t> first, second;
@@ -269,4 +340,34 @@ TEST(Random, SeededFromTheVirtualClockRepeatsAndShufflesEveryOrder) {
   }
   EXPECT_EQ(seen.size(), 6u);
   for (auto& [order, count] : seen) EXPECT_NEAR(count, n / 6, n / 6 * 0.15);
+}
+
+// The first numbers a launch on the real clock draws, with the clock reading `ticks`
+// (nanoseconds of uptime) in process `pid`, with the seed option `option`.
+std::vector<std::int64_t> launch_draws(std::uint64_t ticks, std::uint64_t pid, std::uint64_t option = 0) {
+  testing_support::TempDir dir;
+  AppOptions o = testing_support::headless_options(dir.path);
+  o.virtual_clock = false;
+  o.seed_clock = [ticks] { return ticks; };
+  o.seed_process = pid;
+  o.seed = option;
+  App app(o);
+  std::vector<std::int64_t> out;
+  for (int i = 0; i < 6; ++i) out.push_back(app.random().range(0, 1'000'000'000));
+  return out;
+}
+
+TEST(Random, LaunchesOnTheRealClockDifferAtAnyUptimeAndFromProcessToProcess) {
+  constexpr std::uint64_t ms = 1'000'000, hour = 3'600'000 * ms;
+  std::set<std::vector<std::int64_t>> all;
+  for (std::uint64_t uptime : {std::uint64_t{0}, 6 * hour, 72 * hour}) {
+    SCOPED_TRACE("uptime " + std::to_string(uptime / hour) + " h");
+    const auto first = launch_draws(uptime, 4242);
+    EXPECT_EQ(launch_draws(uptime, 4242), first) << "the same clock and process give the same seed";
+    EXPECT_NE(launch_draws(uptime + ms, 4242), first) << "a launch a millisecond later";
+    EXPECT_NE(launch_draws(uptime, 4243), first) << "another process at the same tick";
+    EXPECT_NE(launch_draws(uptime, 4242, 1), first) << "the seed option";
+    all.insert(first);
+  }
+  EXPECT_EQ(all.size(), 3u);
 }

@@ -544,6 +544,30 @@ TEST(Geometry, SetTopMovesOnlyTheTopEdge) {
   }
 }
 
+TEST(Geometry, ATopEdgeSetOnAnAnchoredElementMovesWithTheAnchor) {
+  // Anchored at the top, the middle and the bottom of a parent that then grows by 400:
+  // both edges move as the anchor does, and the element keeps the height it was given.
+  for (float ay : {0.0f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(ay);
+    Element parent("parent");
+    parent.set_size({720, 1280});
+    auto* e = parent.add_child(std::make_unique<Element>("e"));
+    e->set_size({100, 100});
+    e->set_anchor({0.5f, ay}, {0, 300 - 1180 * ay});
+    const float top = e->top(), shift = 400 * ay;
+    e->set_top(top + 5);
+    parent.set_size({720, 1680});
+    parent.apply_anchors();
+    EXPECT_FLOAT_EQ(e->top(), top + 5 + shift);
+    EXPECT_FLOAT_EQ(e->top() + e->size().y, top + 100 + shift);
+    e->set_top(e->top() - 5);
+    parent.set_size({720, 1280});
+    parent.apply_anchors();
+    EXPECT_FLOAT_EQ(e->top(), top);
+    EXPECT_FLOAT_EQ(e->size().y, 100);
+  }
+}
+
 TEST(Geometry, AnchorsFollowTheParentsSize) {
   Element parent("parent");
   parent.set_size({720, 1280});

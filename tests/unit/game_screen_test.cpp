@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "game/flow/poder.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
+#include "support/drawn.hpp"
 #include "support/harness.hpp"
 
 using engine::Color;
@@ -133,7 +135,7 @@ TEST_F(GameScreen, PurpleFifteenHasNoRecordAndPlaysTheFullPaletteBoard) {
   EXPECT_EQ(game->Cuadrados.celdas_en_orden_columnas().size(), 64u);
   for (const Color& c : game->Cuadrados.colores_cuadrados) {
     double h = c.h() * 360.0;
-    EXPECT_GE(h, 258 - 1e-3);
+    EXPECT_GE(h, 258 - testing_support::kStepHueDegrees);
     EXPECT_LT(h, 282);
   }
   EXPECT_EQ(nombre()->text(), "well done!");
@@ -289,6 +291,47 @@ TEST_F(GameScreen, APowerUpUsedAfterCompletionStillCostsItsMoves) {
   frames_until_switch(600);
   ASSERT_EQ(t.app->current_scene_path(), kResults);
   EXPECT_EQ(g->movimientos, moves + 5);
+}
+
+// ---------------------------------------------------------------- colours as drawn
+
+// The full yellow board spaces 64 hues over 15 degrees, closer than the screen's 8-bit
+// steps: pairs of squares are drawn in one colour. A player who goes by what is drawn
+// must find every such square taking the ball, and the tray must hold one group per
+// drawn colour, counting all of its squares.
+TEST_F(GameScreen, OnTheFullYellowBoardEveryBallFitsEverySquareDrawnInItsColour) {
+  ASSERT_TRUE(start("yellow", 25));
+  std::map<std::string, int> drawn, grouped;
+  for (const Color& c : game->Cuadrados.colores_cuadrados) ++drawn[c.to_hex()];
+  for (const game::GrupoColor* gr : game->Pelotas.todos_colores_pelotas) grouped[gr->color.to_hex()] += gr->count;
+  ASSERT_EQ(game->Cuadrados.colores_cuadrados.size(), 64u);
+  EXPECT_LT(drawn.size(), 64u) << "no two squares look alike: the board no longer shows the case";
+  EXPECT_EQ(grouped, drawn);
+  EXPECT_EQ(game->Pelotas.todos_colores_pelotas.size(), drawn.size());
+  EXPECT_EQ(g->piezas_totales, 64);
+
+  // Square by square in column order, the last free ball in the tray drawn in its colour.
+  int drops = 0;
+  for (int round = 0; round < 64 && !game->nivel_completado; ++round) {
+    for (Celda cell : game->Cuadrados.celdas_en_orden_columnas()) {
+      Cuadrado* sq = game->Cuadrados.at(cell);
+      if (sq->pelota) continue;
+      ButtonPiezaBall* pick = nullptr;
+      for (ButtonPiezaBall* b : free_balls())
+        if (b->color().to_hex() == sq->self_modulate().to_hex()) pick = b;
+      if (!pick) continue;  // its colour waits outside the tray
+      t.drive->drag(pick->global_rect().center(), sq->global_rect().center(), 3.0 / 60.0);
+      ++drops;
+      EXPECT_EQ(sq->pelota, pick) << "a " << sq->self_modulate().to_hex() << " ball refused on a square drawn "
+                                  << sq->self_modulate().to_hex();
+    }
+    t.drive->frames(1);
+  }
+  t.drive->frames(1);
+  EXPECT_TRUE(game->nivel_completado);
+  EXPECT_EQ(drops, 64);
+  EXPECT_EQ(g->movimientos, 64);
+  EXPECT_EQ(g->puntuacion, 6400);
 }
 
 // ---------------------------------------------------------------- the hue-sort token

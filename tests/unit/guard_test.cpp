@@ -12,6 +12,7 @@
 #include "engine/app.hpp"
 #include "engine/core/draw_list.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/sound_player.hpp"
 #include "game/menus/timer_salir.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
@@ -86,13 +87,54 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{0, "Colores", false}, {0.2, "Main", false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A second request k frames (of 1/60 s) after the first: within the second it leaves,
+// from a whole second on it only shows the notice again.
+struct ApartCase {
+  int frames;
+  bool leaves;
+};
+void PrintTo(const ApartCase& c, std::ostream* os) { *os << c.frames << " frames apart"; }
+
+class GuardBoundary : public Guard, public ::testing::WithParamInterface<ApartCase> {};
+
+TEST_P(GuardBoundary, ASecondOrMoreApartOnlyShowsTheNoticeAgain) {
+  const ApartCase& c = GetParam();
+  open(kGame);
+  drive().back();
+  drive().frames(c.frames - 1);
+  drive().back();  // handled in frame `frames` after the first
+  EXPECT_EQ(app().current_scene_path(), c.leaves ? "Main" : kGame);
+  EXPECT_TRUE(notice());
+  EXPECT_TRUE(salir());
+  if (!c.leaves) {
+    // A first request again: its own full second, and a second request within it leaves.
+    EXPECT_NEAR(app().state_json()["guard"]["time_left"].get<double>(), game::kSalirSeconds, 1e-9);
+    drive().back();
+    EXPECT_EQ(app().current_scene_path(), "Main");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, GuardBoundary, ::testing::Values(ApartCase{59, true}, ApartCase{60, false}, ApartCase{61, false}),
+                         [](const auto& info) { return std::to_string(info.param.frames); });
+
+// Every sound player under the root that is playing.
+std::vector<const engine::SoundPlayer*> playing(const engine::Element& e) {
+  std::vector<const engine::SoundPlayer*> out;
+  if (auto* p = dynamic_cast<const engine::SoundPlayer*>(&e); p && p->playing()) out.push_back(p);
+  for (auto& c : e.children())
+    for (const engine::SoundPlayer* p : playing(*c)) out.push_back(p);
+  return out;
+}
+
 TEST_F(Guard, AFirstRequestShowsTheNoticeForOneSecondAndNothingElse) {
   open(kGame);
   EXPECT_FALSE(notice());
   EXPECT_FALSE(salir());
+  const auto sounds = playing(app().root());  // the game's music
   drive().back();
   EXPECT_TRUE(notice());
   EXPECT_EQ(app().current_scene_path(), kGame);
+  EXPECT_EQ(playing(app().root()), sounds) << "no sound of its own";
   drive().wait(0.9);
   EXPECT_TRUE(notice());
   EXPECT_TRUE(salir());

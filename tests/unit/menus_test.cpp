@@ -17,6 +17,7 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/app/autoplay.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/layouts/place.hpp"
 #include "game/levels/catalogue.hpp"
@@ -133,13 +134,19 @@ struct RouteCase {
   const char* opens;
 };
 
-class MenuRoutes : public Menus, public ::testing::WithParamInterface<RouteCase> {};
+class MenuRoutes : public Menus, public ::testing::WithParamInterface<RouteCase> {
+ protected:
+  // Opens the case's screen; its button, or nullptr.
+  engine::Button* open_route() {
+    g().nivel_select = {"green", 4, 0};
+    open(GetParam().screen);
+    return find<engine::Button>(GetParam().button);
+  }
+};
 
 TEST_P(MenuRoutes, HeldButtonGreysAndSinksThenOpensItsScreenOnlyWhenReleasedOverIt) {
   const RouteCase& c = GetParam();
-  g().nivel_select = {"green", 4, 0};
-  open(c.screen);
-  auto* b = find<engine::Button>(c.button);
+  auto* b = open_route();
   ASSERT_NE(b, nullptr) << c.button;
   const float top = b->position().y;
   const Vec2 centre = b->global_rect().center();
@@ -166,8 +173,103 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuRoutes,
                                            RouteCase{"colour_sets_back", kColores, "volver", "Main"},
                                            RouteCase{"level", kSubLevel, "6", kGame},
                                            RouteCase{"last_level", kSubLevel, "25", kGame},
-                                           RouteCase{"levels_back", kSubLevel, "volver", kColores}),
+                                           RouteCase{"levels_back", kSubLevel, "volver", kColores},
+                                           RouteCase{"game_back", kGame, "volver", kSubLevel}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+::testing::AssertionResult same_rect(const engine::Rect& got, const engine::Rect& want) {
+  if (got.pos == want.pos && got.size == want.size) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "at (" << got.pos.x << ", " << got.pos.y << ") size " << got.size.x << " x "
+                                       << got.size.y << ", want (" << want.pos.x << ", " << want.pos.y << ") size "
+                                       << want.size.x << " x " << want.size.y;
+}
+
+// Frame table of a held button and a resize (the window grows taller, the content moves
+// down to stay centred):
+//   press               -> 5 px lower top edge
+//   resize while held   -> still 5 px lower than where the new layout puts it
+//   release off it      -> exactly where the new layout puts it, nothing opens
+//   resize back         -> where it was at first
+//   tap                 -> its screen opens
+TEST_P(MenuRoutes, FeedbackFollowsTheLayoutThroughResizes) {
+  const RouteCase& c = GetParam();
+  auto* b = open_route();
+  ASSERT_NE(b, nullptr) << c.button;
+  const engine::Rect at_first = b->global_rect();
+  drive().resize(720, 1600);
+  const engine::Rect taller = b->global_rect();
+  ASSERT_GT(taller.pos.y, at_first.pos.y) << "the resize must move the button";
+  drive().resize(720, 1280);
+  ASSERT_TRUE(same_rect(b->global_rect(), at_first));
+
+  drive().press(at_first.center());
+  drive().resize(720, 1600);
+  EXPECT_FLOAT_EQ(b->global_rect().pos.y, taller.pos.y + 5);
+  EXPECT_FLOAT_EQ(b->global_rect().pos.y + b->global_rect().size.y, taller.pos.y + taller.size.y);
+  drive().release({2, 2});
+  EXPECT_TRUE(same_rect(b->global_rect(), taller));
+  EXPECT_EQ(b->modulate(), kWhite);
+  EXPECT_EQ(app().current_scene_path(), c.screen);
+  drive().resize(720, 1280);
+  EXPECT_TRUE(same_rect(b->global_rect(), at_first));
+
+  drive().resize(720, 1600);
+  ASSERT_TRUE(drive().tap(c.button));
+  EXPECT_EQ(app().current_scene_path(), c.opens);
+}
+
+// The game screen's way back is placed against the window itself, so every resize moves
+// it: the three ways in which a press feedback that kept its first top edge failed.
+struct GameBack : ::testing::Test {
+  std::unique_ptr<TestApp> t;
+  game::Button* volver = nullptr;
+  void start(int w, int h, const char* family) {
+    t = std::make_unique<TestApp>(true, w, h);
+    game::global(*t->app)->nivel_select = {family, game::color_family(family)->level, 25};
+    ASSERT_TRUE(t->app->change_scene(kGame));
+    t->drive->frames(1);
+    volver = dynamic_cast<game::Button*>(t->drive->find_visible("volver"));
+    ASSERT_NE(volver, nullptr);
+  }
+  // Where the layout puts it at rest: 100 x 100 at (40, 85) of the design, which stays
+  // centred in the window.
+  engine::Rect rest() const {
+    const Vec2 extra = (t->app->logical_size() - engine::kDesignSize) * 0.5f;
+    return {extra + Vec2{40, 85}, {100, 100}};
+  }
+};
+
+TEST_F(GameBack, OpensTheLevelsAfterTheWindowShrinks) {
+  start(540, 1200, "red");
+  t->drive->resize(540, 960);
+  ASSERT_TRUE(same_rect(volver->global_rect(), rest()));
+  ASSERT_TRUE(t->drive->tap("volver"));
+  EXPECT_EQ(t->app->current_scene_path(), kSubLevel);
+}
+
+TEST_F(GameBack, ComesBackToItsSizeAfterASlideOffInATallerWindow) {
+  start(540, 960, "red");
+  t->drive->resize(540, 1200);
+  t->drive->press(rest().center());
+  EXPECT_EQ(volver->modulate(), kGrey);
+  t->drive->move({600, 600});
+  t->drive->release({600, 600});
+  EXPECT_TRUE(same_rect(volver->global_rect(), rest()));
+  EXPECT_EQ(volver->modulate(), kWhite);
+  EXPECT_EQ(t->app->current_scene_path(), kGame);
+}
+
+TEST_F(GameBack, HeldThroughAResizeItCoversNothingAndTheLevelCanBeFinished) {
+  start(540, 960, "rainbow");  // 64 colours: the tray's first column holds balls
+  t->drive->press(rest().center());
+  t->drive->resize(540, 4800);
+  t->drive->release({700, 3000});
+  EXPECT_TRUE(same_rect(volver->global_rect(), rest()));
+  t->drive->resize(540, 960);
+  EXPECT_TRUE(same_rect(volver->global_rect(), rest()));
+  game::AutoplayResult r = game::autoplay(*t->drive);
+  EXPECT_TRUE(r.completed) << r.error;
+}
 
 TEST_F(Menus, ButtonsKeepTheirPlaceAfterTheWindowGrows) {
   open("Main");

@@ -9,6 +9,7 @@
 
 #include "engine/core/color.hpp"
 #include "game/colors/colormap.hpp"
+#include "support/drawn.hpp"
 #include "support/harness.hpp"
 
 using engine::Color;
@@ -18,6 +19,9 @@ using testing_support::TestApp;
 namespace {
 
 constexpr float kTol = 1e-4f;
+// What the generator gives is on the screen's 8-bit steps (see support/drawn.hpp).
+using testing_support::kHalfStep;
+using testing_support::kStepHueDegrees;
 
 // Hue in degrees, 0 to 360.
 double hue_deg(const Color& c) { return static_cast<double>(c.h()) * 360.0; }
@@ -36,11 +40,11 @@ std::vector<double> sorted_hues(const std::vector<Color>& colors) {
   return ::testing::AssertionFailure() << got << " is not " << want;
 }
 
-// Whether the palette holds each wanted colour exactly once (order free).
+// Whether the palette holds each wanted colour exactly once (order free), as drawn.
 ::testing::AssertionResult same_colors(std::vector<Color> got, const std::vector<Color>& want) {
   if (got.size() != want.size()) return ::testing::AssertionFailure() << got.size() << " colours, want " << want.size();
   for (const Color& w : want) {
-    auto it = std::find_if(got.begin(), got.end(), [&](const Color& g) { return near_color(g, w); });
+    auto it = std::find_if(got.begin(), got.end(), [&](const Color& g) { return g.to_hex() == w.to_hex(); });
     if (it == got.end()) return ::testing::AssertionFailure() << "missing " << w;
     got.erase(it);
   }
@@ -123,12 +127,13 @@ TEST_P(PaletteHues, SpreadEvenlyFromTheLowEnd) {
   std::vector<Color> p = rc.generate(c.family, c.count, true);
   ASSERT_EQ(p.size(), c.hues.size());
   std::vector<double> got = sorted_hues(p);
-  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.hues[i], 1e-3) << "hue " << i;
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.hues[i], kStepHueDegrees) << "hue " << i;
   for (const Color& col : p) {
-    // Every colour is a pastel: value 0.75, saturation 2/3, opaque.
-    EXPECT_NEAR(col.v(), 0.75f, kTol);
-    EXPECT_NEAR(col.s(), 2.0f / 3.0f, kTol);
+    // Every colour is a pastel: value 0.75, saturation 2/3, opaque, as the 8-bit steps allow.
+    EXPECT_NEAR(col.v(), 0.75f, kHalfStep);
+    EXPECT_NEAR(col.s(), 2.0f / 3.0f, kHalfStep);
     EXPECT_EQ(col.a, 1.0f);
+    EXPECT_EQ(col, col.quantized());
   }
 }
 
@@ -147,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Palette, NamedColoursOfTheSpacedPalettes) {
   auto has = [](const std::vector<Color>& p, Color want) {
-    return std::any_of(p.begin(), p.end(), [&](const Color& c) { return near_color(c, want); });
+    return std::any_of(p.begin(), p.end(), [&](const Color& c) { return c.to_hex() == want.to_hex(); });
   };
   EXPECT_TRUE(has(rc.generate("rainbow", 6, true), {0.75f, 0.75f, 0.25f}));  // hue 60
   EXPECT_TRUE(has(rc.generate("red", 4, true), {0.75f, 0.25f, 0.4667f}));   // hue 334
@@ -166,7 +171,7 @@ TEST_F(Palette, MonochromeIsAlwaysThePastelOfPureRed) {
   for (int n : {1, 2, 9, 64}) {
     std::vector<Color> p = rc.generate("monochrome", n, true);
     ASSERT_EQ(p.size(), static_cast<std::size_t>(n));
-    for (const Color& c : p) EXPECT_TRUE(near_color(c, {0.75f, 0.25f, 0.25f, 1}, 0));
+    for (const Color& c : p) EXPECT_EQ(c, Color(0.75f, 0.25f, 0.25f, 1).quantized());
   }
 }
 
@@ -177,16 +182,22 @@ TEST_F(Palette, HuesStayInsideTheFamilyAndNeverReachItsHighEnd) {
     for (int n : {1, 2, 3, 13, 40, 64}) {
       std::vector<double> hues = sorted_hues(rc.generate(key, n, true));
       ASSERT_EQ(hues.size(), static_cast<std::size_t>(n));
+      std::vector<double> rels;
       for (double h : hues) {
         double rel = h - low;  // degrees above the low end, around the circle
-        while (rel < -1e-3) rel += 360;
-        while (rel >= 360 - 1e-3) rel -= 360;
-        EXPECT_LT(rel, high - low - 1e-3) << key << " x" << n << " hue " << h;
+        while (rel < -kStepHueDegrees) rel += 360;
+        while (rel >= 360 - kStepHueDegrees) rel -= 360;
+        rels.push_back(rel);
       }
-      // Evenly spaced: n different hues.
-      EXPECT_EQ(std::adjacent_find(hues.begin(), hues.end(), [](double a, double b) { return b - a < 1e-3; }),
-                hues.end())
-          << key << " x" << n;
+      std::sort(rels.begin(), rels.end());
+      // From the low end up, never reaching the high end: the highest is a spacing below it.
+      const double d = (high - low) / n;
+      EXPECT_NEAR(rels.front(), 0, kStepHueDegrees) << key << " x" << n;
+      EXPECT_LT(rels.back(), high - low - d + kStepHueDegrees) << key << " x" << n;
+      // Evenly spaced: one spacing between neighbours. Where the spacing is finer than the
+      // 8-bit steps, neighbours may be drawn (and so be) one colour.
+      for (std::size_t i = 1; i < rels.size(); ++i)
+        EXPECT_NEAR(rels[i] - rels[i - 1], d, 2 * kStepHueDegrees) << key << " x" << n << " hue " << i;
     }
   }
 }
@@ -240,7 +251,7 @@ TEST_F(Palette, AdaptingKeepsOrderAndLength) {
   std::vector<Color> out = rc.adaptar_colores(in);
   ASSERT_EQ(out.size(), in.size());
   for (std::size_t i = 0; i < in.size(); ++i)
-    EXPECT_EQ(out[i], RandomColor::rand_color_mix(in[i], rc.mix_color)) << "colour " << i;
+    EXPECT_EQ(out[i], RandomColor::rand_color_mix(in[i], rc.mix_color).quantized()) << "colour " << i;
   EXPECT_EQ(out[0], out[2]);  // equal colours stay bit-for-bit equal
   EXPECT_EQ(out[3].a, 1.0f);
 }

@@ -20,6 +20,7 @@
 #include "game/flow/poder.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
+#include "support/drawn.hpp"
 #include "support/harness.hpp"
 
 using engine::Color;
@@ -68,7 +69,7 @@ class Reorder : public ::testing::Test {
     Color c = *Color::from_hex(hex);
     c.set_v(1);
     c.set_s(1);
-    return game::RandomColor::rand_color_mix(c, {0.5f, 0.5f, 0.5f, 0.5f});
+    return game::RandomColor::rand_color_mix(c, {0.5f, 0.5f, 0.5f, 0.5f}).quantized();  // as the board makes it
   }
   std::vector<Color> column_colours() const {
     std::vector<Color> out;
@@ -185,7 +186,8 @@ TEST_F(Reorder, AFullRainbowBoardRunsDownFromTheTopLeft) {
   EXPECT_EQ(cells.front(), (Celda{0, 0}));
   EXPECT_EQ(cells.back(), (Celda{7, 7}));
   for (std::size_t i = 0; i < cells.size(); ++i)
-    EXPECT_NEAR(board.at(cells[i])->self_modulate().h() * 360.0, 354.375 - 5.625 * static_cast<double>(i), 1e-3)
+    EXPECT_NEAR(board.at(cells[i])->self_modulate().h() * 360.0, 354.375 - 5.625 * static_cast<double>(i),
+                testing_support::kStepHueDegrees)
         << "cell " << cells[i].columna << "," << cells[i].fila;
   EXPECT_TRUE(board.ordenado_ok());
   expect_in_place();
@@ -200,7 +202,7 @@ TEST_F(Reorder, RedsJustBelowTheTopOfTheCircleComeFirst) {
   for (const Color& c : column_colours()) hues.push_back(c.h() * 360.0);
   ASSERT_EQ(hues.size(), 4u);
   const double want[] = {356, 345, 334, 7};
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(hues[i], want[i], 1e-3);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(hues[i], want[i], testing_support::kStepHueDegrees);
   EXPECT_EQ(board.passes_last(), 1);
 }
 

@@ -12,6 +12,8 @@ int hex_digit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+int byte(float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+float step(float c) { return static_cast<float>(byte(c)) / 255.0f; }
 }  // namespace
 
 std::optional<Color> Color::from_hex(std::string_view text) {
@@ -73,11 +75,12 @@ void Color::set_s(float ns) { *this = from_hsv(h(), ns, v(), a); }
 void Color::set_v(float nv) { *this = from_hsv(h(), s(), nv, a); }
 
 std::string Color::to_hex() const {
-  auto byte = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
   char buf[8];
   std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(r), byte(g), byte(b));
   return buf;
 }
+
+Color Color::quantized() const { return {step(r), step(g), step(b), step(a)}; }
 
 void PrintTo(const Color& c, std::ostream* os) {
   *os << "Color(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";

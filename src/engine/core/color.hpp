@@ -32,6 +32,9 @@ struct Color {
 
   // "#rrggbb" of the channels rounded to 8 bits.
   std::string to_hex() const;
+  // The colour as the screen shows it: every channel rounded to its 8-bit step, the same
+  // value from_hex gives for that step. Colours drawn alike are then equal.
+  Color quantized() const;
 
   constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   constexpr bool operator==(const Color&) const = default;

@@ -105,9 +105,11 @@ class Element : public Trackable {
   Vec2 pivot() const { return pivot_; }
   void set_pivot(Vec2 p) { pivot_ = p; }
   void set_pivot_center() { pivot_ = size_ * 0.5f; }
-  // Top edge alone: the bottom edge stays where it is.
+  // Top edge alone: the bottom edge stays where it is. An anchored element keeps both
+  // edges where they are now relative to its anchor, through every later resize.
   void set_top(float y) {
     float bottom = position_.y + size_.y;
+    if (anchored_) anchor_offset_.y += (y - position_.y) * (1.0f - anchor_.y);
     position_.y = y;
     size_.y = bottom - y;
   }

@@ -8,6 +8,15 @@
 
 namespace engine {
 
+// splitmix64's mixing step: a bijection of 64 bits in which every input bit reaches
+// every output bit, so seeds made of close numbers (ticks, process ids) are far apart.
+constexpr std::uint64_t splitmix64(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
 class Random {
  public:
   void seed(std::uint64_t s) { gen_.seed(s); }

@@ -14,6 +14,10 @@ void Timer::start(double seconds) {
   }
 }
 
+void Timer::catch_up() {
+  if (running_ && on_clock_ && app()) process(0);
+}
+
 void Timer::process(double dt) {
   if (!running_) return;
   if (on_clock_ && app()) left_ = ends_at_ - app()->now();

@@ -13,6 +13,9 @@ class Timer : public Element {
   double time_left() const { return running_ ? left_ : 0.0; }
   Signal<> timeout;
   void process(double dt) override;
+  // Runs out now if its time has come on the App clock, for a handler that runs before
+  // this frame's process (input is handled first) and must see the clock as it is.
+  void catch_up();
 
  private:
   bool running_ = false;

@@ -47,7 +47,7 @@ std::vector<engine::Color> colores_espaciados(std::array<int, 2> hue_range, int 
   out.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     double hue = RandomColor::pick_hue(low + i * d);
-    out.push_back(RandomColor::rand_color_mix(RandomColor::hsv_to_rgb(hue / 360.0, 1, 1), mix));
+    out.push_back(RandomColor::rand_color_mix(RandomColor::hsv_to_rgb(hue / 360.0, 1, 1), mix).quantized());
   }
   return out;
 }
@@ -98,7 +98,7 @@ std::vector<engine::Color> RandomColor::generate(std::string_view key, int count
 std::vector<engine::Color> RandomColor::adaptar_colores(const std::vector<engine::Color>& colores) const {
   std::vector<engine::Color> out;
   out.reserve(colores.size());
-  for (const engine::Color& c : colores) out.push_back(rand_color_mix(c, mix_color));
+  for (const engine::Color& c : colores) out.push_back(rand_color_mix(c, mix_color).quantized());
   return out;
 }
 

@@ -37,7 +37,7 @@ inline constexpr engine::Color kMixColor{0.5f, 0.5f, 0.5f, 0.5f};
 // survives, at full value and saturation (a grey or an unreadable text gives pure red).
 engine::Color color_de_texto(std::string_view texto);
 // `count` colours of evenly spaced hues over `hue_range` (degrees), from its low end up,
-// each in its pastel mix with `mix`; in that order, not shuffled.
+// each in its pastel mix with `mix` on the screen's 8-bit steps; in that order, not shuffled.
 std::vector<engine::Color> colores_espaciados(std::array<int, 2> hue_range, int count, engine::Color mix);
 
 class RandomColor : public engine::Element {
@@ -47,7 +47,10 @@ class RandomColor : public engine::Element {
   std::map<std::string, ColorFamily, std::less<>> colormap;
   engine::Color mix_color = kMixColor;
 
-  // `count` pastel colours of evenly spaced hues over the family's range, shuffled.
+  // Both give their colours on the screen's 8-bit steps (Color::quantized): hues closer
+  // than a step come out as one colour, so squares that look alike are alike.
+  //   generate: `count` pastel colours of evenly spaced hues over the family's range, shuffled.
+  //   adaptar_colores: the pastel mix of each colour, in the same order.
   std::vector<engine::Color> generate(std::string_view key, int count, bool misma_distancia = true);
   std::vector<engine::Color> adaptar_colores(const std::vector<engine::Color>& colores) const;
   std::array<int, 2> get_hue_range(std::string_view key) const;

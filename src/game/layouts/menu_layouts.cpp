@@ -11,7 +11,6 @@
 #include "engine/core/animator.hpp"
 #include "engine/core/easing.hpp"
 #include "engine/widgets/label.hpp"
-#include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/layouts/place.hpp"
@@ -277,8 +276,6 @@ std::unique_ptr<Element> build_guard(App& a) {
   face->set_self_modulate(Color::hex("fffcff"));
   Font* font = a.make_font(*guard, 34);
   add_label(popup, "aviso", font, guard->aviso_salir, {0, 0}, {580, 116}, kInk);
-  auto* sound = guard->add_child(std::make_unique<SoundPlayer>("Sound"));
-  sound->set_stream("resources/sounds/notice.wav");
   return guard;
 }
 

@@ -4,16 +4,27 @@
 
 namespace game {
 
+namespace {
+constexpr float kSink = 5;
+}
+
 void PressFeedback::attach(engine::Button& b) {
-  top = b.top();
+  button_ = &b;
   b.pressed.connect(&b, [this, &b] {
     b.set_modulate(engine::Color::hex("9c9c9c"));
-    b.set_top(top + 5);
+    if (!sunk_) b.set_top(b.top() + kSink);
+    sunk_ = true;
   });
   b.released.connect(&b, [this, &b] {
     b.set_modulate(engine::Color::hex("ffffff"));
-    b.set_top(top);
+    if (sunk_) b.set_top(b.top() - kSink);
+    sunk_ = false;
   });
+}
+
+float PressFeedback::top() const {
+  if (!button_) return 0;
+  return sunk_ ? button_->top() - kSink : button_->top();
 }
 
 Button::Button(std::string name, std::string scene, std::string texture)

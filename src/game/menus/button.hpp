@@ -8,18 +8,25 @@
 namespace game {
 
 // Press feedback shared by every navigation and selection button: while held the button
-// is tinted "9c9c9c" and its top edge is 5 pixels lower; on release both come back.
+// is tinted "9c9c9c" and its top edge is 5 pixels lower; on release both come back. The
+// edge moves by 5 pixels from wherever the layout has the button at that moment, so a
+// resize before or during a press (which may move the button) never leaves it out of place.
 class PressFeedback {
  public:
-  void attach(engine::Button& b);  // remembers `top` now
-  float top = 0;
+  void attach(engine::Button& b);
+  // The button's top edge at rest, where the layout puts it now.
+  float top() const;
+
+ private:
+  engine::Button* button_ = nullptr;
+  bool sunk_ = false;  // the top edge is 5 pixels lower
 };
 
 class Button : public engine::Button {
  public:
   explicit Button(std::string name = "Button", std::string load_scene = {}, std::string texture = "tile:0.3");
   std::string load_scene;
-  float top() const { return feedback_.top; }
+  float top() const { return feedback_.top(); }
   void ready() override;
 
  private:

@@ -15,7 +15,7 @@ class ColorLevelButton : public engine::Button {
   // `color`: the family key of the button's set, set by the layout.
   explicit ColorLevelButton(std::string color = {}, std::string texture = "tile:0.22");
   std::string color;
-  float top() const { return feedback_.top; }
+  float top() const { return feedback_.top(); }
 
   // Shows rating r on the badge (see star_badge.hpp).
   void mostrar_estrellas(int r);

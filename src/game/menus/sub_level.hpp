@@ -12,7 +12,7 @@ class SubLevelButton : public engine::Button {
  public:
   explicit SubLevelButton(std::string texture = "tile:0.26");
   int nivel = 1;  // set by the screen as it numbers its buttons
-  float top() const { return feedback_.top; }
+  float top() const { return feedback_.top(); }
 
   void mostrar_estrellas(int r);
   void ready() override;

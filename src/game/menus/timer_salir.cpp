@@ -3,17 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/widgets/label.hpp"
-#include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 
 namespace game {
 
 // Frame table of the guard:
 //   state  | salir | notice | back request                         | timer runs out
-//   idle   | clear | hidden | -> armed: timer 1 s, notice, chime   | (not running)
+//   idle   | clear | hidden | -> armed: timer 1 s, notice          | (not running)
 //   armed  | set   | shown  | Main showing: quit, else go to Main; | -> idle
 //          |       |        | stays armed, timer not restarted     |
 // A second request never disarms, so a third within the same second quits from Main.
+// A request a whole second after the first finds the guard idle, also in the frame in
+// which the second runs out (input comes before the timer in a frame).
 
 TimerSalir::TimerSalir() : engine::Element("timerSalir") { add_child(std::make_unique<engine::Timer>("timerSalir")); }
 
@@ -41,6 +42,8 @@ void TimerSalir::ready() {
 
 void TimerSalir::request() {
   engine::App& a = *app();
+  auto* timer = find_as<engine::Timer>("timerSalir");
+  if (timer) timer->catch_up();
   if (salir) {
     engine::Element* screen = a.current_scene();
     if (screen && screen->name() == "Main") {
@@ -54,9 +57,8 @@ void TimerSalir::request() {
   salir = true;
   engine::Element* screen = a.current_scene();
   if (auto* l = find_as<engine::Label>("aviso")) l->set_text(screen && screen->name() == "Main" ? aviso_salir : aviso_inicio);
-  if (auto* t = find_as<engine::Timer>("timerSalir")) t->start(kSalirSeconds);
+  if (timer) timer->start(kSalirSeconds);
   if (auto* p = find_as<engine::Popup>("Popup")) p->popup();
-  if (auto* s = find_as<engine::SoundPlayer>("Sound")) s->play();
 }
 
 bool TimerSalir::notice_shown() const {
