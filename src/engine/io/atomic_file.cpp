@@ -8,9 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
+#include <cstdio>  // also renameat2, a GNU extension
 #include <cstdlib>
-#include <stdio.h>  // renameat2
 
 namespace engine::io {
 namespace {
