@@ -254,9 +254,9 @@ TEST(Script, BadLinesExitWithTwoAndNameTheLine) {
 }
 
 // A script that ends, or quits, is a clean run; whatever follows `quit` is not read.
-// A screenshot is written like the progress file: nothing lying beside or at its name is
-// followed, and one too large for the memory there is fails with a message, not a crash.
-TEST(Script, ScreenshotsFollowNoLinkAndFailCleanlyWithoutMemory) {
+// A screenshot is written like the progress file: nothing lying beside its name is
+// followed or overwritten.
+TEST(Script, AScreenshotFollowsNoLinkBesideIt) {
   TempDir dir;
   const fs::path shot = dir.path / "shot.png", notes = dir.path / "notes.txt";
   {
@@ -271,20 +271,24 @@ TEST(Script, ScreenshotsFollowNoLinkAndFailCleanlyWithoutMemory) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a player's own text");
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(shot)));
   EXPECT_GT(fs::file_size(shot), 1000u);
+}
 
+// A screenshot too large for the memory there is fails with a message, not a crash.
+TEST(Script, AScreenshotTooLargeForMemoryFailsWithAMessage) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit this needs";
 #else
+  TempDir dir;
+  const fs::path huge = dir.path / "huge.png";
+  RunOptions o;
   // A 16384 x 16384 picture takes a gigabyte for its pixels alone.
   o.address_space_limit = 768ll << 20;
-  o.stdin_text = "resize 16384 16384\nscreenshot " + (dir.path / "huge.png").string() + "\nstate\n";
-  r = run_binary({"--headless", "--data-dir", dir.path.string(), "--script", "-"}, o);
-  expect_refused(r, "script line 2: screenshot: could not write screenshot '" + (dir.path / "huge.png").string() +
+  o.stdin_text = "resize 16384 16384\nscreenshot " + huge.string() + "\nstate\n";
+  RunResult r = run_binary({"--headless", "--data-dir", dir.path.string(), "--script", "-"}, o);
+  expect_refused(r, "script line 2: screenshot: could not write screenshot '" + huge.string() +
                         "': not enough memory for a picture of 16384 x 16384 pixels", "a huge screenshot");
   EXPECT_TRUE(r.out.empty()) << "the run stops at the failed screenshot";
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.path)) names.insert(e.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"notes.txt", "shot.png", "shot.png.part"})) << "nothing half-made is left";
+  EXPECT_TRUE(fs::is_empty(dir.path)) << "nothing half-made is left";
 #endif
 }
 
