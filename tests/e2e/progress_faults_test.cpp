@@ -18,10 +18,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -163,8 +163,10 @@ void expect_played_on(const GameRun& g, const TablaEstrellas& at_start, const st
   ASSERT_TRUE(g.result.exited_with(0)) << what << "\n" << g.result.describe();
   const std::vector<std::string> lines = lines_of(g.result.err);
   EXPECT_EQ(lines.size(), said.size()) << what << ": " << g.result.err;
-  for (std::size_t i = 0; i < std::min(lines.size(), said.size()); ++i)
-    EXPECT_NE(lines[i].find(said[i]), std::string::npos) << what << ": line " << i << " '" << lines[i] << "' lacks '" << said[i] << "'";
+  for (std::size_t i = 0; i < std::min(lines.size(), said.size()); ++i) {
+    EXPECT_NE(lines[i].find(said[i]), std::string::npos)
+        << what << ": line " << i << " '" << lines[i] << "' lacks '" << said[i] << "'";
+  }
   ASSERT_EQ(g.states.size(), 2u) << what << "\n" << g.result.out;
   ASSERT_FALSE(g.states[0].is_discarded() || g.states[1].is_discarded()) << what;
   EXPECT_EQ(show(table_of(g.states[0])), show(at_start)) << what << ": the table at start-up";
@@ -172,6 +174,13 @@ void expect_played_on(const GameRun& g, const TablaEstrellas& at_start, const st
   EXPECT_EQ(g.states[1]["screen"], "Perder") << what;
   EXPECT_EQ(show(table_of(g.states[1])), show(red_one_gold(at_start))) << what << ": the rating is kept in memory";
   EXPECT_EQ(g.states[1]["global"]["saves"], 1) << what;
+}
+
+// What a failed save says: the file and the cause, at the rise and again at exit, where
+// the retry fails too.
+std::vector<std::string> failed_twice(const fs::path& save, int error) {
+  const std::string head = "could not save progress to '" + save.string() + "': " + std::strerror(error) + ";";
+  return {head + " the new rating is kept", head + " the new ratings of this run are lost"};
 }
 
 TablaEstrellas loaded_by_a_new_run(const fs::path& data_dir) {
@@ -265,13 +274,6 @@ TEST(ProgressFaults, AnUntrustworthyFileStartsFromZerosAndIsReplacedByTheNextRis
     EXPECT_EQ(show(loaded_by_a_new_run(dir.path)), show(red_one_gold()));
     EXPECT_TRUE(temporaries(dir.path).empty()) << temporaries(dir.path).front();
   }
-}
-
-// What a failed save says: the file and the cause, at the rise and again at exit, where
-// the retry fails too.
-std::vector<std::string> failed_twice(const fs::path& save, int error) {
-  const std::string head = "could not save progress to '" + save.string() + "': " + std::strerror(error) + ";";
-  return {head + " the new rating is kept", head + " the new ratings of this run are lost"};
 }
 
 // Where no file can be made, the save fails and says so: the game plays on with the new

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -34,8 +35,8 @@ TEST(FileLock, OneHolderAtATimeAndNoLockFileLeftBehind) {
   EXPECT_FALSE(fs::exists(lock));
 }
 
-// A waiter that opened the lock file before its holder removed it must not settle for a
-// lock on that removed file, which a newcomer would never see: it takes the new one.
+// The holder removes the lock file as it lets go; a waiter then takes the lock on the
+// file of that name, the one every newcomer finds, and holds it alone.
 TEST(FileLock, AWaiterGetsTheLockWhenTheHolderLetsGo) {
   TempDir dir;
   const fs::path lock = dir.path / "progress.lock";
