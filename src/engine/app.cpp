@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "engine/io/png.hpp"
 #include "engine/platform/backend.hpp"
@@ -312,12 +315,26 @@ void App::draw_frame(bool present) {
 
 void App::render_frame() { draw_frame(false); }
 
-bool App::screenshot(const std::filesystem::path& png) {
+bool App::screenshot(const std::filesystem::path& png, std::string* why) {
+  auto fail = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
   render_frame();
   std::vector<unsigned char> rgba;
   int w = 0, h = 0;
-  if (!backend_->read_pixels(rgba, w, h)) return false;
-  return io::write_png(png, w, h, rgba.data(), w * 4);
+  // A huge window makes a picture of several gigabytes: not having the memory for it is
+  // a failed screenshot, not the end of the game.
+  auto no_memory = [&] {
+    return fail("not enough memory for a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
+  };
+  try {
+    if (!backend_->read_pixels(rgba, w, h)) return fail("the picture could not be read back");
+  } catch (const std::bad_alloc&) {
+    return no_memory();
+  }
+  if (!io::write_png(png, w, h, rgba.data(), w * 4)) return errno == ENOMEM ? no_memory() : fail(std::strerror(errno));
+  return true;
 }
 
 nlohmann::json App::state_json() const {

@@ -120,7 +120,8 @@ class App : public Trackable {
   Font* make_font(Element& owner, int size, std::string file = kDefaultFont);
 
   // ----- output
-  bool screenshot(const std::filesystem::path& png);
+  // The current frame as a PNG file; false when it cannot be made, with `why` told.
+  bool screenshot(const std::filesystem::path& png, std::string* why = nullptr);
   // Draws the current frame without presenting it (also headless): what a frame costs.
   void render_frame();
   nlohmann::json state_json() const;

@@ -176,7 +176,8 @@ ScriptRunner::ScriptRunner() {
   });
   add("screenshot", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
     if (auto e = need(a, 1, 1)) return e;
-    if (!d.app().screenshot(a[0])) return "could not write screenshot '" + a[0] + "'";
+    std::string why;
+    if (!d.app().screenshot(a[0], &why)) return "could not write screenshot '" + a[0] + "': " + why;
     return std::nullopt;
   });
   add("quit", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {

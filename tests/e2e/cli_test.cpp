@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -252,6 +254,44 @@ TEST(Script, BadLinesExitWithTwoAndNameTheLine) {
 }
 
 // A script that ends, or quits, is a clean run; whatever follows `quit` is not read.
+// A screenshot is written like the progress file: nothing lying beside its name is
+// followed or overwritten.
+TEST(Script, AScreenshotFollowsNoLinkBesideIt) {
+  TempDir dir;
+  const fs::path shot = dir.path / "shot.png", notes = dir.path / "notes.txt";
+  {
+    std::ofstream(notes) << "a player's own text";
+  }
+  fs::create_symlink(notes, dir.path / "shot.png.part");
+  RunOptions o;
+  o.stdin_text = "screenshot " + shot.string() + "\n";
+  RunResult r = run_binary({"--headless", "--data-dir", dir.path.string(), "--script", "-"}, o);
+  ASSERT_TRUE(r.exited_with(0)) << r.describe();
+  std::ifstream in(notes);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a player's own text");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(shot)));
+  EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
+// A screenshot too large for the memory there is fails with a message, not a crash.
+TEST(Script, AScreenshotTooLargeForMemoryFailsWithAMessage) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit this needs";
+#else
+  TempDir dir;
+  const fs::path huge = dir.path / "huge.png";
+  RunOptions o;
+  // A 16384 x 16384 picture takes a gigabyte for its pixels alone.
+  o.address_space_limit = 768ll << 20;
+  o.stdin_text = "resize 16384 16384\nscreenshot " + huge.string() + "\nstate\n";
+  RunResult r = run_binary({"--headless", "--data-dir", dir.path.string(), "--script", "-"}, o);
+  expect_refused(r, "script line 2: screenshot: could not write screenshot '" + huge.string() +
+                        "': not enough memory for a picture of 16384 x 16384 pixels", "a huge screenshot");
+  EXPECT_TRUE(r.out.empty()) << "the run stops at the failed screenshot";
+  EXPECT_TRUE(fs::is_empty(dir.path)) << "nothing half-made is left";
+#endif
+}
+
 TEST(Script, EndOfScriptAndQuitExitZero) {
   TempDir dir;
   const std::vector<std::pair<std::string, std::string>> cases = {

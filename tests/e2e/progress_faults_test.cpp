@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -13,11 +14,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -145,10 +149,24 @@ GameRun play(const fs::path& data_dir, const std::string& script, const std::vec
 const char* const kFinishRedOne = "state\nautoplay\nwait 8\nstate\n";
 const std::vector<std::string> kRedOne{"--level", "red", "1"};
 
-// The run finished the level, rated it gold and tried exactly one save, whatever the file did.
-void expect_played_on(const GameRun& g, const TablaEstrellas& at_start, const std::string& what) {
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// The run finished the level, rated it gold and tried exactly one save, whatever the file
+// did; it said one line on stderr for each of `said` (a part of that line), no more.
+void expect_played_on(const GameRun& g, const TablaEstrellas& at_start, const std::string& what,
+                      const std::vector<std::string>& said = {}) {
   ASSERT_TRUE(g.result.exited_with(0)) << what << "\n" << g.result.describe();
-  EXPECT_TRUE(g.result.err.empty()) << what << ": " << g.result.err;
+  const std::vector<std::string> lines = lines_of(g.result.err);
+  EXPECT_EQ(lines.size(), said.size()) << what << ": " << g.result.err;
+  for (std::size_t i = 0; i < std::min(lines.size(), said.size()); ++i) {
+    EXPECT_NE(lines[i].find(said[i]), std::string::npos)
+        << what << ": line " << i << " '" << lines[i] << "' lacks '" << said[i] << "'";
+  }
   ASSERT_EQ(g.states.size(), 2u) << what << "\n" << g.result.out;
   ASSERT_FALSE(g.states[0].is_discarded() || g.states[1].is_discarded()) << what;
   EXPECT_EQ(show(table_of(g.states[0])), show(at_start)) << what << ": the table at start-up";
@@ -156,6 +174,13 @@ void expect_played_on(const GameRun& g, const TablaEstrellas& at_start, const st
   EXPECT_EQ(g.states[1]["screen"], "Perder") << what;
   EXPECT_EQ(show(table_of(g.states[1])), show(red_one_gold(at_start))) << what << ": the rating is kept in memory";
   EXPECT_EQ(g.states[1]["global"]["saves"], 1) << what;
+}
+
+// What a failed save says: the file and the cause, at the rise and again at exit, where
+// the retry fails too.
+std::vector<std::string> failed_twice(const fs::path& save, int error) {
+  const std::string head = "could not save progress to '" + save.string() + "': " + std::strerror(error) + ";";
+  return {head + " the new rating is kept", head + " the new ratings of this run are lost"};
 }
 
 TablaEstrellas loaded_by_a_new_run(const fs::path& data_dir) {
@@ -171,7 +196,8 @@ TablaEstrellas loaded_by_a_new_run(const fs::path& data_dir) {
 }  // namespace
 
 // A progress file that cannot be trusted reads as no progress; it is left as it is until
-// the next rise replaces it whole with a good file that the next run reads back.
+// the next rise replaces it whole with a good file that the next run reads back. A file
+// that might hold a player's progress is first kept, byte for byte, as `.bad`.
 TEST(ProgressFaults, AnUntrustworthyFileStartsFromZerosAndIsReplacedByTheNextRise) {
   const std::string good_text = line_of(earlier_ratings());
   auto good_file = [&](const fs::path& p) { write_save(p, good_text); };
@@ -199,6 +225,7 @@ TEST(ProgressFaults, AnUntrustworthyFileStartsFromZerosAndIsReplacedByTheNextRis
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> make;
+    bool kept = true;  // false: no file at all, nothing to keep
   };
   const Case cases[] = {
       {"a damaged byte in the header", flip(3, false)},
@@ -221,7 +248,7 @@ TEST(ProgressFaults, AnUntrustworthyFileStartsFromZerosAndIsReplacedByTheNextRis
          { std::ofstream touch(p); }
          fs::resize_file(p, std::uintmax_t{8} << 30);
        }},
-      {"a FIFO nobody writes to", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"a FIFO nobody writes to", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,7 +264,10 @@ TEST(ProgressFaults, AnUntrustworthyFileStartsFromZerosAndIsReplacedByTheNextRis
     EXPECT_EQ(show(table_of(look.states[0])), show(TablaEstrellas{}));
     EXPECT_EQ(snapshot(save), before) << "the file was touched without a rise";
 
-    expect_played_on(play(dir.path, kFinishRedOne, kRedOne), TablaEstrellas{}, c.what);
+    const fs::path bad = dir.path / (std::string(kSaveName) + ".bad");
+    expect_played_on(play(dir.path, kFinishRedOne, kRedOne), TablaEstrellas{}, c.what,
+                     c.kept ? std::vector<std::string>{"kept as '" + bad.string() + "'"} : std::vector<std::string>{});
+    EXPECT_EQ(snapshot(bad), c.kept ? before : "nothing");
     engine::io::ReadResult now = engine::io::read_encrypted(save, game::default_save_pass());
     ASSERT_EQ(now.status, engine::io::ReadStatus::ok) << "the rise wrote a good file";
     EXPECT_EQ(now.text, line_of(red_one_gold()));
@@ -246,13 +276,14 @@ TEST(ProgressFaults, AnUntrustworthyFileStartsFromZerosAndIsReplacedByTheNextRis
   }
 }
 
-// Where no file can be made, the save fails quietly: the game plays on with the new
+// Where no file can be made, the save fails and says so: the game plays on with the new
 // rating in memory, and whatever was in the way is left exactly as it was.
 TEST(ProgressFaults, AnUnwritablePlaceKeepsTheRatingInMemoryAndTouchesNothing) {
   struct Case {
     const char* what;
     // Makes the obstacle under `root`; returns the --data-dir to give and the path to watch.
     std::function<std::pair<fs::path, fs::path>(const fs::path& root)> make;
+    int error;  // what the save meets
   };
   const Case cases[] = {
       {"a folder where the progress file should be",
@@ -260,29 +291,34 @@ TEST(ProgressFaults, AnUnwritablePlaceKeepsTheRatingInMemoryAndTouchesNothing) {
          fs::create_directory(root / kSaveName);
          spit(root / kSaveName / "keep.txt", "a player's own file");
          return std::pair{root, root / kSaveName};
-       }},
+       },
+       EISDIR},
       {"an empty folder where the progress file should be",
        [](const fs::path& root) {
          fs::create_directory(root / kSaveName);
          return std::pair{root, root / kSaveName};
-       }},
+       },
+       EISDIR},
       {"the data folder is a regular file",
        [](const fs::path& root) {
          spit(root / "data", "not a folder");
          return std::pair{root / "data", root / "data"};
-       }},
+       },
+       ENOTDIR},
       {"the data folder lies under a regular file",
        [](const fs::path& root) {
          spit(root / "data", "not a folder");
          return std::pair{root / "data" / "velmo", root / "data"};
-       }},
+       },
+       ENOTDIR},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     auto [data_dir, watched] = c.make(dir.path);
     const std::string before = snapshot(dir.path);
-    expect_played_on(play(data_dir, kFinishRedOne, kRedOne), TablaEstrellas{}, c.what);
+    expect_played_on(play(data_dir, kFinishRedOne, kRedOne), TablaEstrellas{}, c.what,
+                     failed_twice(data_dir / kSaveName, c.error));
     EXPECT_EQ(snapshot(dir.path), before) << "nothing may be created, changed or left behind";
     EXPECT_EQ(show(loaded_by_a_new_run(data_dir)), show(TablaEstrellas{})) << "the next run starts as before";
   }
@@ -299,7 +335,7 @@ TEST(ProgressFaults, ASaveCutShortKeepsTheEarlierSaveWhole) {
   o.file_size_limit = 100;  // the envelope alone is 64 bytes; a table line is over 400
   GameRun g = play(dir.path, kFinishRedOne, kRedOne, o);
   EXPECT_FALSE(g.result.crashed()) << "a refused write must not end the game\n" << g.result.describe();
-  expect_played_on(g, earlier_ratings(), "under a file-size limit");
+  expect_played_on(g, earlier_ratings(), "under a file-size limit", failed_twice(save, EFBIG));
   EXPECT_EQ(slurp(save), before);
   EXPECT_TRUE(temporaries(dir.path).empty()) << temporaries(dir.path).front();
   // Without the limit the next rise writes the whole table, old ratings and new.
@@ -390,4 +426,170 @@ TEST(ProgressFaults, ASaveKilledAtARandomMomentLeavesAWholeTable) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{kSaveName});
+}
+
+namespace {
+
+// A second running copy of the game, as far as its progress goes (helpers/rate_levels):
+// started now, it loads the file once; each rating sent is a finished game, answered by
+// the stars table that copy then holds.
+class RunningCopy {
+ public:
+  explicit RunningCopy(const fs::path& save) {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+    const std::string program = VELMO_RATE_LEVELS, pass = game::default_save_pass(), file = save.string();
+    std::vector<std::string> argv_s{program, file, pass};
+    std::vector<char*> argv;
+    for (auto& a : argv_s) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_adddup2(&io, in[0], 0);
+    posix_spawn_file_actions_adddup2(&io, out[1], 1);
+    if (::posix_spawn(&pid_, program.c_str(), &io, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&io);
+    ::close(in[0]);
+    ::close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+  }
+  ~RunningCopy() { finish(); }
+  RunningCopy(const RunningCopy&) = delete;
+  RunningCopy& operator=(const RunningCopy&) = delete;
+
+  void rate(int row, int level, int stars) {
+    const std::string line = std::to_string(row) + " " + std::to_string(level) + " " + std::to_string(stars) + "\n";
+    ASSERT_EQ(::write(to_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  }
+
+  // The table after the oldest rating not yet answered; nullopt when the copy ended or
+  // went silent (a hang is a failure, not a wait).
+  std::optional<TablaEstrellas> answer() {
+    std::size_t end;
+    while ((end = buffer_.find('\n')) == std::string::npos) {
+      pollfd p{from_, POLLIN, 0};
+      if (::poll(&p, 1, 30000) <= 0) return std::nullopt;
+      char chunk[4096];
+      const ssize_t n = ::read(from_, chunk, sizeof chunk);
+      if (n <= 0) return std::nullopt;
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+    nlohmann::json rows = nlohmann::json::parse(buffer_.substr(0, end), nullptr, false);
+    buffer_.erase(0, end + 1);
+    TablaEstrellas t{};
+    if (!rows.is_array() || rows.size() != 8) return std::nullopt;
+    for (std::size_t r = 0; r < 8; ++r)
+      for (std::size_t e = 0; e < 26; ++e) t[r][e] = rows.at(r).at(e).get<int>();
+    return t;
+  }
+
+  // Ends its input and waits for it: true when it exited cleanly.
+  bool finish() {
+    if (to_ >= 0) ::close(to_);
+    to_ = -1;
+    if (pid_ <= 0) return false;
+    int status = 0;
+    const bool waited = ::waitpid(pid_, &status, 0) == pid_;
+    pid_ = -1;
+    if (from_ >= 0) ::close(from_);
+    from_ = -1;
+    return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+  std::string buffer_;
+};
+
+// Everything left in a folder, by name.
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// Two copies of the game open on one progress file, each finishing levels in turn: every
+// save keeps what the other saved since, and each copy's table takes it in too.
+TEST(ProgressFaults, TwoCopiesSavingInTurnKeepEachOthersRatings) {
+  TempDir dir;
+  const fs::path save = dir.path / kSaveName;
+  TablaEstrellas want{};
+  for (int e = 0; e < 24; ++e) want[6][e] = 1;  // purple: bronze on all but its last level
+  write_save(save, line_of(want));
+  RunningCopy a(save), b(save);  // both start from that table
+
+  struct Turn {
+    const char* what;
+    RunningCopy& copy;
+    int row, level, stars;
+    int set_after;  // the row's set rating afterwards
+  };
+  const Turn turns[] = {
+      {"A completes purple in bronze", a, 6, 25, 1, 1},
+      // B never saw purple 25 rated: its own set rating is 0, the stored bronze is kept.
+      {"B golds purple 1", b, 6, 1, 3, 1},
+      {"A earns silver on red 3", a, 1, 3, 2, 0},
+      // A rise in B's table that is less than what A stored: A's silver stays.
+      {"B earns bronze on red 3", b, 1, 3, 1, 0},
+      {"A golds blue 10", a, 5, 10, 3, 0},
+  };
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(t.what);
+    t.copy.rate(t.row, t.level, t.stars);
+    want[t.row][t.level - 1] = std::max(want[t.row][t.level - 1], t.stars);
+    want[t.row][25] = t.set_after;
+    const std::optional<TablaEstrellas> held = t.copy.answer();
+    ASSERT_TRUE(held.has_value()) << "the copy did not answer";
+    EXPECT_EQ(show(*held), show(want)) << "the copy's table after its save";
+    engine::io::ReadResult now = engine::io::read_encrypted(save, game::default_save_pass());
+    ASSERT_EQ(now.status, engine::io::ReadStatus::ok);
+    EXPECT_EQ(now.text, line_of(want)) << "the file after the save";
+  }
+  EXPECT_TRUE(a.finish());
+  EXPECT_TRUE(b.finish());
+  EXPECT_EQ(show(loaded_by_a_new_run(dir.path)), show(want));
+  EXPECT_EQ(names_in(dir.path), std::vector<std::string>{kSaveName}) << "no lock file or temporary is left";
+}
+
+// Two copies saving as fast as they can at the same time: when both are done, the file
+// holds the best of every rating either of them earned.
+TEST(ProgressFaults, TwoCopiesSavingAtOnceLoseNoRating) {
+  TempDir dir;
+  const fs::path save = dir.path / kSaveName;
+  RunningCopy a(save), b(save);
+  struct Rating {
+    int row, level, stars;
+  };
+  // Spread over every row, some levels rated by both with different stars; no row is
+  // completed, so every set rating stays 0.
+  std::vector<Rating> by_a, by_b;
+  for (int i = 0; i < 20; ++i) {
+    by_a.push_back({i % 8, 1 + (i * 7) % 25, 1 + i % 3});
+    by_b.push_back({(i * 3) % 8, 1 + (i * 11) % 25, 3 - i % 3});
+  }
+  TablaEstrellas want{};
+  for (const auto* list : {&by_a, &by_b})
+    for (const Rating& r : *list) want[r.row][r.level - 1] = std::max(want[r.row][r.level - 1], r.stars);
+
+  // All of A's games, then all of B's, without waiting: the two copies save side by side.
+  for (const Rating& r : by_a) a.rate(r.row, r.level, r.stars);
+  for (const Rating& r : by_b) b.rate(r.row, r.level, r.stars);
+  for (auto [copy, list] : {std::pair{&a, &by_a}, std::pair{&b, &by_b}}) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const std::optional<TablaEstrellas> held = copy->answer();
+      ASSERT_TRUE(held.has_value()) << "answer " << i;
+      for (std::size_t r = 0; r < 8; ++r)
+        for (std::size_t e = 0; e < 26; ++e) EXPECT_LE((*held)[r][e], want[r][e]) << "row " << r << " entry " << e;
+    }
+    EXPECT_TRUE(copy->finish());
+  }
+  engine::io::ReadResult now = engine::io::read_encrypted(save, game::default_save_pass());
+  ASSERT_EQ(now.status, engine::io::ReadStatus::ok);
+  EXPECT_EQ(now.text, line_of(want));
+  EXPECT_EQ(names_in(dir.path), std::vector<std::string>{kSaveName}) << "no lock file or temporary is left";
 }

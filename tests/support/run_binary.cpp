@@ -97,6 +97,10 @@ RunResult run_binary(const std::vector<std::string>& args, const RunOptions& o) 
       rlimit lim{static_cast<rlim_t>(o.file_size_limit), static_cast<rlim_t>(o.file_size_limit)};
       if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(126);
     }
+    if (o.address_space_limit >= 0) {
+      rlimit lim{static_cast<rlim_t>(o.address_space_limit), static_cast<rlim_t>(o.address_space_limit)};
+      if (::setrlimit(RLIMIT_AS, &lim) != 0) ::_exit(126);
+    }
     ::dup2(in.fd[0], 0);
     ::dup2(out.fd[1], 1);
     ::dup2(err.fd[1], 2);

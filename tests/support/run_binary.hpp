@@ -31,6 +31,9 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> env;
   // When set, the child may write no file larger than this (RLIMIT_FSIZE, binding for root too).
   long long file_size_limit = -1;
+  // When set, the child's address space is limited to this many bytes (RLIMIT_AS), so a
+  // test can show what running out of memory does without using the memory.
+  long long address_space_limit = -1;
 };
 
 RunResult run_binary(const std::vector<std::string>& args, const RunOptions& options = {});

@@ -2,7 +2,9 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -180,13 +182,20 @@ TEST_F(EncryptedFile, FailedSaveLeavesOldFileAndNoTemporary) {
   const fs::path as_dir = dir_ / "as_dir";
   fs::create_directory(as_dir);
   spit(as_dir / "keep", "inner");
+  // errno tells why, through the clean-up of the temporary.
+  errno = 0;
   EXPECT_FALSE(write_file_atomic(as_dir, "new bytes"));
+  EXPECT_EQ(errno, EISDIR);
+  errno = 0;
   EXPECT_FALSE(write_encrypted(as_dir, kPass, "new text"));
+  EXPECT_EQ(errno, EISDIR);
   EXPECT_EQ(slurp(as_dir / "keep"), "inner");
 
   // The parent is a regular file: no temporary can be made at all.
   spit(dir_ / "blocker", "old");
+  errno = 0;
   EXPECT_FALSE(write_file_atomic(dir_ / "blocker" / "progress.sav", "new"));
+  EXPECT_EQ(errno, ENOTDIR);
   EXPECT_EQ(slurp(dir_ / "blocker"), "old");
 
   EXPECT_EQ(names_in(dir_), (std::set<std::string>{"as_dir", "blocker"}));
@@ -225,6 +234,43 @@ TEST_F(EncryptedFile, AtomicWriteReplacesAndCreates) {
   EXPECT_EQ(read_file(dir_ / "empty", 100), "");
   EXPECT_FALSE(write_file_atomic(dir_ / "", "no name"));
   EXPECT_EQ(names_in(dir_), (std::set<std::string>{"empty", "progress.sav"}));
+}
+
+// A new file is the user's alone unless asked otherwise; a replaced one keeps whatever
+// permission bits the player gave it.
+TEST_F(EncryptedFile, PermissionBitsOfNewAndReplacedFiles) {
+  const mode_t old_umask = ::umask(022);
+  auto mode = [](const fs::path& p) { return static_cast<unsigned>(fs::status(p).permissions()) & 0777u; };
+  ASSERT_TRUE(write_encrypted(save_, kPass, "first"));
+  EXPECT_EQ(mode(save_), 0600u);
+  fs::permissions(save_, static_cast<fs::perms>(0640));
+  ASSERT_TRUE(write_encrypted(save_, kPass, "second"));
+  EXPECT_EQ(mode(save_), 0640u);
+  EXPECT_EQ(read_encrypted(save_, kPass).text, "second");
+  const fs::path shared = dir_ / "shot.png";
+  ASSERT_TRUE(write_file_atomic(shared, "picture", 0666));
+  EXPECT_EQ(mode(shared), 0644u) << "the umask applies to a new file";
+  ::umask(old_umask);
+}
+
+TEST_F(EncryptedFile, RenameNoReplaceNeverTakesAName) {
+  spit(dir_ / "a", "A");
+  ASSERT_TRUE(engine::io::rename_no_replace(dir_ / "a", dir_ / "b"));
+  EXPECT_EQ(names_in(dir_), std::set<std::string>{"b"});
+  EXPECT_EQ(slurp(dir_ / "b"), "A");
+
+  spit(dir_ / "c", "C");
+  errno = 0;
+  EXPECT_FALSE(engine::io::rename_no_replace(dir_ / "c", dir_ / "b"));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(slurp(dir_ / "b"), "A");
+  EXPECT_EQ(slurp(dir_ / "c"), "C");
+
+  // A link is moved as a link; what it points to stays where it is.
+  fs::create_symlink(dir_ / "c", dir_ / "link");
+  ASSERT_TRUE(engine::io::rename_no_replace(dir_ / "link", dir_ / "moved"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "moved"));
+  EXPECT_EQ(names_in(dir_), (std::set<std::string>{"b", "c", "moved"}));
 }
 
 }  // namespace

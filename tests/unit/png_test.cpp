@@ -131,4 +131,24 @@ TEST_F(PngTest, ReplacesAnOlderFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// Links lying where the picture goes are never followed: what they point to stays as it
+// was, and the picture lands at the name asked for as a file of its own.
+TEST_F(PngTest, NeverWritesThroughALinkBesideOrAtTheTarget) {
+  const fs::path file = dir_ / "shot.png";
+  for (const char* link : {"shot.png.part", "shot.png"}) {
+    SCOPED_TRACE(link);
+    const fs::path victim = dir_ / "notes.txt";
+    std::ofstream(victim) << "a player's own text";
+    fs::create_symlink(victim, dir_ / link);
+    std::vector<unsigned char> px(4 * 4 * 4, 90);
+    ASSERT_TRUE(engine::io::write_png(file, 4, 4, px.data(), 16));
+    std::vector<unsigned char> kept = read_all(victim);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "a player's own text");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_FALSE(chunks(read_all(file)).empty());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/encrypted_file.hpp"
+#include "engine/io/file_lock.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
 
@@ -362,6 +366,141 @@ TEST_F(ProgressFile, RealRatingsFromTheFileCompareAndSaveAsWholeNumbers) {
   g->nivel_select = {"red", kRed, 8};
   g->save_game(1);
   EXPECT_EQ(decoded().find('.'), std::string::npos);
+}
+
+// ---------------------------------------------------------------- what a save meets
+
+std::string bytes_of(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Two releases with other passwords: each file the game can no longer read is kept
+// under a name of its own before a new one replaces it, and no kept file is replaced.
+TEST_F(ProgressFile, AnUnreadableFileIsKeptAsideBeforeItIsReplaced) {
+  const fs::path kept[] = {fs::path(file().string() + ".bad"), fs::path(file().string() + ".bad.2")};
+  std::string foreign[2];
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    write_plain(table_line(pattern_table()) + "\n", round == 0 ? "last-years-password" : "an-older-password");
+    foreign[round] = bytes_of(file());
+    auto g = fresh();
+    EXPECT_EQ(g->estrellas, TablaEstrellas{});
+    g->nivel_select = {"red", kRed, 1 + round};
+    ::testing::internal::CaptureStderr();
+    g->save_game(2);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("kept as '" + kept[round].string() + "'"), std::string::npos) << said;
+    EXPECT_EQ(bytes_of(kept[round]), foreign[round]);
+    EXPECT_EQ(fresh()->estrellas[kRed][round], 2);
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  }
+  EXPECT_EQ(bytes_of(kept[0]), foreign[0]) << "the first kept file was replaced";
+}
+
+// The game in a test App, so that its screens switch and it ends as in a real run.
+struct RunningGame {
+  TempDir data;
+  std::unique_ptr<testing_support::TestApp> t = std::make_unique<testing_support::TestApp>(data.path);
+  Global* g = game::global(*t->app);
+  fs::path file() const { return data.path / "velmo_pilvex.save"; }
+  // The game ends; what it said on the way out.
+  std::string quit() {
+    ::testing::internal::CaptureStderr();
+    t.reset();
+    return ::testing::internal::GetCapturedStderr();
+  }
+};
+
+// A save that failed is made again when the screen changes or the game ends, so quitting
+// right after the failure loses nothing that can still be saved.
+TEST(ProgressRetry, AFailedSaveIsMadeAgainAtTheNextScreenOrAtExit) {
+  struct Case {
+    const char* what;
+    bool next_screen;  // the screen changes before the game ends
+    bool mended;       // the folder can be written again before that
+    const char* said_at_exit;
+  };
+  const Case cases[] = {
+      {"the next screen", true, true, ""},
+      {"quitting at once", false, true, ""},
+      {"quitting while it still fails", false, false, "the new ratings of this run are lost"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunningGame run;
+    run.t->app->change_scene("Main");
+    run.t->drive->frames(2);
+    // The data folder's place is taken by a file: nothing can be saved below it.
+    const fs::path blocker = run.data.path / "blocked";
+    std::ofstream(blocker) << "x";
+    const fs::path save = blocker / "velmo_pilvex.save";
+    run.g->save_file_path = save;
+    run.g->nivel_select = {"pink", kPink, 5};
+    ::testing::internal::CaptureStderr();
+    run.g->save_game(2);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "velmo-pilvex: could not save progress to '" + save.string() + "': " + std::strerror(ENOTDIR) +
+                        "; the new rating is kept and saved again later\n");
+    run.t->drive->frames(2);
+    EXPECT_EQ(run.g->saves_written(), 1) << "no retry before the screen changes";
+    if (c.mended) fs::remove(blocker);
+    if (c.next_screen) {
+      run.t->app->change_scene("Main");
+      run.t->drive->frames(2);
+      EXPECT_EQ(run.g->saves_written(), 2);
+      EXPECT_TRUE(fs::exists(save));
+    }
+    const std::string at_exit = run.quit();
+    if (*c.said_at_exit) {
+      EXPECT_NE(at_exit.find(c.said_at_exit), std::string::npos) << at_exit;
+    } else {
+      EXPECT_EQ(at_exit, "");
+    }
+    EXPECT_EQ(Global(save, kPass).estrellas[kPink][4], c.mended ? 2 : 0);
+  }
+}
+
+// Another copy of the game stopped half way through its save keeps the lock: the save
+// waits a little, is made anyway, and is made again at exit, since that copy's own save
+// may still come and put back the table it read before ours.
+TEST(ProgressLock, ALockKeptByAStalledCopyDelaysNothingAndLosesNothing) {
+  RunningGame run;
+  run.g->lock_patience = std::chrono::milliseconds(20);
+  const fs::path lock = run.file().string() + ".lock";
+  {
+    engine::io::FileLock stalled(lock, std::chrono::milliseconds(0));
+    ASSERT_TRUE(stalled.held());
+    run.g->nivel_select = {"red", kRed, 4};
+    ::testing::internal::CaptureStderr();
+    run.g->save_game(3);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("without holding '" + lock.string() + "': another copy of the game kept it"), std::string::npos)
+        << said;
+    EXPECT_EQ(Global(run.file(), kPass).estrellas[kRed][3], 3);
+    // The stalled copy wakes and writes the table it read before our save.
+    ASSERT_TRUE(engine::io::write_encrypted(run.file(), kPass, table_line(TablaEstrellas{}) + "\n"));
+  }
+  EXPECT_EQ(run.quit(), "");
+  EXPECT_EQ(Global(run.file(), kPass).estrellas[kRed][3], 3);
+}
+
+// A lock that cannot be had at all here (a link in its place is never followed) is no
+// reason to keep a rating from the file; said once, and not made again at exit.
+TEST(ProgressLock, ALockThatCannotBeTakenStillSaves) {
+  RunningGame run;
+  const fs::path lock = run.file().string() + ".lock";
+  fs::create_symlink(run.data.path / "elsewhere", lock);
+  run.g->nivel_select = {"green", kGreen, 2};
+  ::testing::internal::CaptureStderr();
+  run.g->save_game(1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("without holding '" + lock.string() + "'"), std::string::npos) << said;
+  const std::string saved = bytes_of(run.file());
+  EXPECT_EQ(Global(run.file(), kPass).estrellas[kGreen][1], 1);
+  EXPECT_EQ(run.quit(), "");
+  EXPECT_EQ(bytes_of(run.file()), saved) << "saved again at exit";
+  EXPECT_FALSE(fs::exists(run.data.path / "elsewhere"));
 }
 
 }  // namespace

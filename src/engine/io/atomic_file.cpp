@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
+#include <cstdio>  // also renameat2, a GNU extension
 #include <cstdlib>
 
 namespace engine::io {
@@ -20,7 +20,12 @@ class Fd {
   explicit Fd(int fd = -1) : fd_(fd) {}
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
-  ~Fd() { close(); }
+  ~Fd() {
+    // A failure being reported must keep its errno through the clean-up.
+    const int saved = errno;
+    close();
+    errno = saved;
+  }
   int get() const { return fd_; }
   void reset(int fd) {
     close();
@@ -92,17 +97,25 @@ void remove_stale_temporaries(const std::filesystem::path& dir, const std::strin
   }
 }
 
-bool write_file_atomic_impl(const std::filesystem::path& file, std::string_view bytes) {
+bool write_file_atomic_impl(const std::filesystem::path& file, std::string_view bytes, unsigned new_file_mode) {
   const std::string base = file.filename().string();
-  if (base.empty() || base == "." || base == "..") return false;
+  if (base.empty() || base == "." || base == "..") {
+    errno = EINVAL;
+    return false;
+  }
   const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
   remove_stale_temporaries(dir, base);
+
+  // The player's choice of who may read the file outlives the save.
+  struct stat old {};
+  const bool keep_mode = ::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
   std::filesystem::path temp;
   Fd out;
   for (unsigned attempt = 0; attempt < 8 && !out.valid(); ++attempt) {
     temp = dir / temp_name(base, attempt);
-    out.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    out.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                     keep_mode ? 0600 : static_cast<mode_t>(new_file_mode & 0777)));
     if (!out.valid() && errno != EEXIST) return false;
   }
   if (!out.valid()) return false;
@@ -112,10 +125,14 @@ bool write_file_atomic_impl(const std::filesystem::path& file, std::string_view 
     const std::filesystem::path& path;
     bool armed = true;
     ~TempGuard() {
+      const int saved = errno;
       if (armed) ::unlink(path.c_str());
+      errno = saved;
     }
   } guard{temp};
 
+  // A file system without modes refuses fchmod; the stricter 0600 is no reason to fail.
+  if (keep_mode) (void)::fchmod(out.get(), old.st_mode & 0777);
   if (!write_all(out.get(), bytes)) return false;
   if (!fsync_retry(out.get())) return false;
   if (!out.close()) return false;
@@ -163,12 +180,23 @@ std::optional<std::string> read_file_impl(const std::filesystem::path& file,
 
 }  // namespace
 
-bool write_file_atomic(const std::filesystem::path& file, std::string_view bytes) {
+bool write_file_atomic(const std::filesystem::path& file, std::string_view bytes, unsigned new_file_mode) {
   try {
-    return write_file_atomic_impl(file, bytes);
+    return write_file_atomic_impl(file, bytes, new_file_mode);
   } catch (...) {  // only allocation can throw here; a save must not take the game down
+    errno = ENOMEM;
     return false;
   }
+}
+
+bool rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  // A file system without that flag: a hard link can never replace either. It links a
+  // symlink itself, not what it points to, just as a rename moves it.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
 }
 
 std::optional<std::string> read_file(const std::filesystem::path& file, std::size_t max_bytes) {

@@ -14,8 +14,15 @@ namespace engine::io {
 // file is untouched; the temporary is removed. (One exception: if only the final directory
 // fsync fails, the new file is already in place but not known to be durable; that also
 // returns false.) Temporaries left beside the file by a writer that was killed mid-save
-// are removed by the next save.
-bool write_file_atomic(const std::filesystem::path& file, std::string_view bytes);
+// are removed by the next save. The new file keeps the permission bits of the one it
+// replaces; a file that was not there is created with `new_file_mode` (less the umask).
+// The temporary is made with O_EXCL, so nothing that lies in the way (a symlink, another
+// writer's file) is ever followed or overwritten. On failure errno says why.
+bool write_file_atomic(const std::filesystem::path& file, std::string_view bytes, unsigned new_file_mode = 0600);
+
+// Renames `from` to `to` only if nothing is at `to`, in one step: an existing `to` is
+// never replaced (false with errno EEXIST). On other failures errno says why.
+bool rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Reads a whole regular file of at most max_bytes; nullopt when missing, not a regular file
 // (e.g. a directory), unreadable, or larger than max_bytes. Never reads more than

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -102,7 +103,10 @@ ReadResult read_encrypted_impl(const std::filesystem::path& file, std::string_vi
 
 bool write_encrypted_impl(const std::filesystem::path& file, std::string_view password,
                           std::string_view text) {
-  if (!sodium_ready()) return false;
+  if (!sodium_ready()) {
+    errno = ENOSYS;
+    return false;
+  }
   std::string out(kEnvelopeBytes + text.size(), '\0');
   auto* bytes = reinterpret_cast<unsigned char*>(out.data());
   std::memcpy(bytes, kMagic.data(), kMagic.size());
@@ -112,10 +116,15 @@ bool write_encrypted_impl(const std::filesystem::path& file, std::string_view pa
   randombytes_buf(nonce, kNonceBytes);
 
   Key key;
-  if (!key.derive(password, salt)) return false;
+  // Argon2 fails only when it cannot get its memory.
+  if (!key.derive(password, salt)) {
+    errno = ENOMEM;
+    return false;
+  }
   if (crypto_secretbox_easy(nonce + kNonceBytes,
                             reinterpret_cast<const unsigned char*>(data_or_empty(text)),
                             text.size(), nonce, key.data()) != 0) {
+    errno = EINVAL;
     return false;
   }
   return write_file_atomic(file, out);
@@ -137,6 +146,7 @@ bool write_encrypted(const std::filesystem::path& file, std::string_view passwor
   try {
     return write_encrypted_impl(file, password, text);
   } catch (...) {
+    errno = ENOMEM;
     return false;
   }
 }

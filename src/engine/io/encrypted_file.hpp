@@ -20,7 +20,9 @@ struct ReadResult {
 ReadResult read_encrypted(const std::filesystem::path& file, std::string_view password,
                           std::size_t max_bytes = 1 << 20);
 
-// Replaces the file atomically (see write_file_atomic); false when nothing was saved.
+// Replaces the file atomically (see write_file_atomic: a new file is private to the
+// user, a replaced one keeps its permission bits); false when nothing was saved, with
+// errno saying why.
 bool write_encrypted(const std::filesystem::path& file, std::string_view password,
                      std::string_view text);
 

@@ -2,12 +2,13 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <system_error>
+#include <new>
+#include <string_view>
 #include <vector>
+
+#include "engine/io/atomic_file.hpp"
 
 namespace engine::io {
 namespace {
@@ -29,13 +30,9 @@ void put_chunk(std::vector<unsigned char>& out, const char type[4], const unsign
   put_u32(out, static_cast<std::uint32_t>(crc));
 }
 
-}  // namespace
-
-bool write_png(const std::filesystem::path& file, int width, int height, const unsigned char* rgba, int stride_bytes) {
-  if (width <= 0 || height <= 0 || !rgba) return false;
+bool write_png_impl(const std::filesystem::path& file, int width, int height, const unsigned char* rgba,
+                    int stride_bytes) {
   const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
-  if (stride_bytes < 0 || static_cast<std::size_t>(stride_bytes) < row_bytes) return false;
-
   // Every row gets filter type 0 (none): simple, and deflate does well on flat UI art.
   std::vector<unsigned char> raw;
   raw.reserve((row_bytes + 1) * static_cast<std::size_t>(height));
@@ -46,8 +43,11 @@ bool write_png(const std::filesystem::path& file, int width, int height, const u
   }
   uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<unsigned char> packed(packed_size);
-  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK)
+  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK) {
+    errno = ENOMEM;  // the only way deflate fails on a whole buffer
     return false;
+  }
+  raw = {};
 
   std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::vector<unsigned char> ihdr;
@@ -58,21 +58,25 @@ bool write_png(const std::filesystem::path& file, int width, int height, const u
   put_chunk(png, "IDAT", packed.data(), packed_size);
   put_chunk(png, "IEND", nullptr, 0);
 
-  // Written beside the target and renamed, so a reader never sees half a picture.
-  std::filesystem::path tmp = file;
-  tmp += ".part";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, file, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(tmp, ec);
+  // The same safe replace as the progress file: a reader never sees half a picture, and
+  // nothing already lying beside the target (a symlink, say) is followed or overwritten.
+  return write_file_atomic(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), 0666);
+}
+
+}  // namespace
+
+bool write_png(const std::filesystem::path& file, int width, int height, const unsigned char* rgba, int stride_bytes) {
+  const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
+  if (width <= 0 || height <= 0 || !rgba || stride_bytes < 0 || static_cast<std::size_t>(stride_bytes) < row_bytes) {
+    errno = EINVAL;
     return false;
   }
-  return true;
+  try {
+    return write_png_impl(file, width, height, rgba, stride_bytes);
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return false;
+  }
 }
 
 }  // namespace engine::io

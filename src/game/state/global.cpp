@@ -1,13 +1,18 @@
 #include "game/state/global.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/io/atomic_file.hpp"
 #include "engine/io/encrypted_file.hpp"
+#include "engine/io/file_lock.hpp"
 
 #ifndef VELMO_SAVE_PASS
 #define VELMO_SAVE_PASS "71kov"
@@ -59,9 +64,14 @@ std::string estrellas_to_line(const TablaEstrellas& t) {
 }
 
 TablaEstrellas estrellas_from_text(std::string_view text) {
+  // A winner that is not a proper stars table gives the all-zero table: the file is left
+  // as it is until the next rise keeps it aside and starts a new one.
+  return estrellas_in_text(text).value_or(TablaEstrellas{});
+}
+
+std::optional<TablaEstrellas> estrellas_in_text(std::string_view text) {
   // Every line is read as JSON; lines that are not JSON or hold an empty value are
-  // skipped, and the last other value wins. A winner that is not a proper stars table
-  // gives the all-zero table: the file is left as it is until the next rise replaces it.
+  // skipped, and the last other value wins.
   nlohmann::json last;
   bool have = false;
   std::size_t start = 0;
@@ -77,8 +87,13 @@ TablaEstrellas estrellas_from_text(std::string_view text) {
     start = end + 1;
   }
   TablaEstrellas t{};
-  if (have && !to_table(last, t)) t = TablaEstrellas{};
+  if (have && !to_table(last, t)) return std::nullopt;
   return t;
+}
+
+void keep_higher(TablaEstrellas& into, const TablaEstrellas& other) {
+  for (std::size_t r = 0; r < into.size(); ++r)
+    for (std::size_t e = 0; e < into[r].size(); ++e) into[r][e] = std::max(into[r][e], other[r][e]);
 }
 
 void Global::load_game() {
@@ -105,11 +120,118 @@ void Global::recarcular_estrella_nivel() {
   estrellas[r][25] = *std::min_element(estrellas[r].begin(), estrellas[r].begin() + 25);
 }
 
+namespace {
+
+std::string cause(int error) { return error != 0 ? std::strerror(error) : "cause unknown"; }
+
+std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+}  // namespace
+
 bool Global::save() {
+  const std::string failure = try_save();
+  if (failure.empty()) return true;
+  say("could not save progress to " + quoted(save_file_path) + ": " + failure +
+      "; the new rating is kept and saved again later");
+  return false;
+}
+
+void Global::exited() {
+  // The last chance: quitting right after a failed save must not lose the rating unsaid.
+  if (!pending_) return;
+  const std::string failure = try_save();
+  if (!failure.empty())
+    say("could not save progress to " + quoted(save_file_path) + ": " + failure + "; the new ratings of this run are lost");
+}
+
+std::string Global::try_save() {
   ++saves_;
   std::error_code ec;
   if (save_file_path.has_parent_path()) std::filesystem::create_directories(save_file_path.parent_path(), ec);
-  return engine::io::write_encrypted(save_file_path, save_pass, estrellas_to_line(estrellas) + "\n");
+  std::filesystem::path lock_file = save_file_path;
+  lock_file += ".lock";
+  const engine::io::FileLock lock(lock_file, lock_patience);
+  const std::string failure = write_merged();
+  // A save made beside a copy that kept the lock may be overwritten by that copy's own
+  // save, which read the file before ours: it is made again at the next chance.
+  pending_ = !failure.empty() || lock.state() == engine::io::FileLock::State::busy;
+  if (failure.empty() && !lock.held()) {
+    say("saved progress to " + quoted(save_file_path) + " without holding " + quoted(lock_file) + ": " +
+        (lock.state() == engine::io::FileLock::State::busy ? "another copy of the game kept it" : cause(lock.error())));
+  }
+  return failure;
+}
+
+// Reads what the file holds now into the table, then writes the table; "" when it was
+// written, else why not.
+std::string Global::write_merged() {
+  errno = 0;
+  engine::io::ReadResult disk = engine::io::read_encrypted(save_file_path, save_pass);
+  const int read_error = errno;
+  const char* foreign = nullptr;  // why the file is no progress of ours
+  switch (disk.status) {
+    case engine::io::ReadStatus::ok:
+      if (std::optional<TablaEstrellas> theirs = estrellas_in_text(disk.text)) {
+        keep_higher(estrellas, *theirs);
+      } else {
+        foreign = "it holds no stars table";
+      }
+      break;
+    case engine::io::ReadStatus::missing: break;
+    case engine::io::ReadStatus::damaged: foreign = "it is damaged or was written with another password"; break;
+    case engine::io::ReadStatus::too_large: foreign = "it is far larger than a progress file"; break;
+    case engine::io::ReadStatus::unreadable: {
+      // A file we cannot read just now may hold ratings we cannot merge: it stays. What is
+      // no file at all (a FIFO) holds none and is replaced; a folder refuses the write.
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(save_file_path, ec))
+        return "the file is there but cannot be read (" + cause(read_error) + "), and replacing it could lose ratings";
+      break;
+    }
+  }
+  if (foreign) {
+    const std::optional<std::filesystem::path> kept = keep_aside();
+    if (!kept) return "it cannot be read as progress and could not be kept aside (" + cause(errno) + ")";
+    say("the progress file " + quoted(save_file_path) + " cannot be read (" + foreign + "); it is kept as " +
+        quoted(*kept) + " and a new one is started");
+  }
+  if (!engine::io::write_encrypted(save_file_path, save_pass, estrellas_to_line(estrellas) + "\n")) return cause(errno);
+  return {};
+}
+
+// Moves the unreadable file to the first free name of `velmo_pilvex.save.bad`,
+// `velmo_pilvex.save.bad.2`, ... so that no earlier kept file is ever replaced.
+std::optional<std::filesystem::path> Global::keep_aside() {
+  for (int n = 1; n <= 99; ++n) {
+    std::filesystem::path bad = save_file_path;
+    bad += n == 1 ? std::string(".bad") : ".bad." + std::to_string(n);
+    if (engine::io::rename_no_replace(save_file_path, bad)) return bad;
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void Global::say(const std::string& message) {
+  // The same trouble at every retry is told once.
+  if (message == last_said_) return;
+  last_said_ = message;
+  std::fprintf(stderr, "velmo-pilvex: %s\n", message.c_str());
+}
+
+void Global::process(double) {
+  // A save that failed is tried again once the screen it failed on has gone.
+  if (switched_) {
+    switched_ = false;
+    if (pending_) save();
+  }
+  engine::Element* scene = app() ? app()->current_scene() : nullptr;
+  if (pending_ && !watched_ && scene) {
+    watched_ = scene;
+    scene->exiting.connect(this, [this] {
+      watched_ = nullptr;
+      switched_ = true;
+    });
+  }
 }
 
 void Global::describe(nlohmann::json& out) const {

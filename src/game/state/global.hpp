@@ -3,8 +3,11 @@
 // table of best ratings, kept across runs in the progress file.
 #pragma once
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/element.hpp"
 
@@ -45,20 +48,43 @@ class Global : public engine::Element {
   // A better rating n (0..3) for the selected level: stored, set rating recomputed, file written.
   void save_game(int n);
   void recarcular_estrella_nivel();
-  // Writes the whole table; false when the file could not be written (the table stays in memory).
+  // Writes the whole table. Under the progress file's lock the file is read again and
+  // every entry keeps the higher of its two values, so that a second copy of the game
+  // running on the same file loses nothing; the table in memory takes the merged values.
+  // A file that cannot be read as progress is first kept aside (`velmo_pilvex.save.bad`).
+  // False when nothing could be written: the table stays in memory, one line on stderr
+  // says why, and the save is tried again at the next screen switch and at exit.
   bool save();
   int saves_written() const { return saves_; }
+  // How long a save waits for another copy of the game to finish its own save.
+  std::chrono::milliseconds lock_patience{2000};
 
+  void process(double dt) override;
+  void exited() override;
   void describe(nlohmann::json& out) const override;
 
  private:
+  std::string try_save();  // "" when saved, else why not
+  std::string write_merged();
+  std::optional<std::filesystem::path> keep_aside();
+  void say(const std::string& message);
+
   int saves_ = 0;
+  bool pending_ = false;   // the file may lack ratings held in memory
+  bool switched_ = false;  // the screen watched for a retry has gone
+  engine::Element* watched_ = nullptr;
+  std::string last_said_;
 };
 
 // The progress file's one line: the JSON of the table without spaces.
 std::string estrellas_to_line(const TablaEstrellas& t);
 // The table that a decrypted progress file's text gives (see load_game for the rules).
 TablaEstrellas estrellas_from_text(std::string_view text);
+// The same, but nullopt when the winning value is not a stars table: a text that holds
+// something other than ratings, which a save must not replace unseen.
+std::optional<TablaEstrellas> estrellas_in_text(std::string_view text);
+// Every entry of `into` takes the higher of its value and the one in `other`.
+void keep_higher(TablaEstrellas& into, const TablaEstrellas& other);
 
 Global* global(engine::App& app);
 

@@ -1,0 +1,31 @@
+// One running copy of the game as far as its progress file goes: loads the file once,
+// then rates levels the way finished games do, one standard-input line "ROW LEVEL STARS"
+// at a time, and answers each with the stars table it holds afterwards (one JSON line).
+// The progress fault tests run two of these on one file to see that no rating is lost.
+//   velmo_rate_levels FILE PASSWORD
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "game/state/global.hpp"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s FILE PASSWORD\n", argv[0]);
+    return 2;
+  }
+  game::Global g(argv[1], argv[2]);
+  for (std::string line; std::getline(std::cin, line);) {
+    std::istringstream words(line);
+    int row = 0, level = 0, stars = 0;
+    if (!(words >> row >> level >> stars)) {
+      std::fprintf(stderr, "bad line '%s'\n", line.c_str());
+      return 2;
+    }
+    g.nivel_select = {"any", row, level};
+    g.save_game(stars);
+    std::cout << game::estrellas_to_line(g.estrellas) << std::endl;
+  }
+  return 0;
+}
