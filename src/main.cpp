@@ -118,6 +118,11 @@ int main(int argc, char** argv) {
   options.virtual_clock = script.has_value();
 
   engine::App app(options);
+  if (!app.platform_error().empty()) {
+    // Without a window there is no game to run: say why, in one line, and end.
+    std::cerr << "velmo-pilvex: " << engine::printable(app.platform_error()) << "\n";
+    return 1;
+  }
   game::install(app, start);
   if (!script) return app.run();
 

@@ -20,7 +20,8 @@ Vec2 expand_logical_size(int w, int h) {
 
 App::App(AppOptions options) : options_(std::move(options)), backend_(make_sdl_backend()), root_(std::make_unique<Element>("root")) {
   int w = options_.window_w, h = options_.window_h;
-  if (!backend_->init(options_, w, h)) {
+  platform_error_ = backend_->init(options_, w, h);
+  if (!platform_error_.empty()) {
     w = options_.window_w;
     h = options_.window_h;
   }

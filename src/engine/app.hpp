@@ -34,6 +34,7 @@ struct AppOptions {
   int window_w = 540, window_h = 960;  // window points
   std::optional<std::filesystem::path> data_dir;  // overrides the per-user data directory
   std::uint64_t seed = 0;  // mixed into every clock seed
+  std::string program = "app";  // names the program in the lines it writes to standard error
 };
 
 class App : public Trackable {
@@ -46,6 +47,8 @@ class App : public Trackable {
   App& operator=(const App&) = delete;
 
   const AppOptions& options() const { return options_; }
+  // Why the platform has no window or renderer for the game, in its own words; "" when it has.
+  const std::string& platform_error() const { return platform_error_; }
 
   // ----- screens and layouts
   void register_layout(std::string path, Builder builder);
@@ -134,6 +137,7 @@ class App : public Trackable {
 
   AppOptions options_;
   std::unique_ptr<Backend> backend_;
+  std::string platform_error_;
   std::unique_ptr<Element> root_;
   std::map<std::string, Builder, std::less<>> layouts_;
   Element* scene_ = nullptr;

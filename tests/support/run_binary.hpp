@@ -14,6 +14,7 @@ struct RunResult {
   int exit_code = -1;  // the code passed to exit, or -1 when a signal ended the process
   int signal = 0;      // the signal that ended it, or 0
   bool timed_out = false;
+  bool signal_sent = false;  // RunOptions::send_signal went out
   std::string out, err;
 
   bool exited_with(int code) const { return signal == 0 && !timed_out && exit_code == code; }
@@ -31,6 +32,10 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> env;
   // When set, the child may write no file larger than this (RLIMIT_FSIZE, binding for root too).
   long long file_size_limit = -1;
+  // When set, this signal is sent to the child once its standard output holds
+  // `signal_when_out_has` (the moment a script has reached a line of its own, say).
+  int send_signal = 0;
+  std::string signal_when_out_has;
 };
 
 RunResult run_binary(const std::vector<std::string>& args, const RunOptions& options = {});
