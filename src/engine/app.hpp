@@ -102,7 +102,7 @@ class App : public Trackable {
   Vec2 logical_size() const { return logical_; }
   Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }
   void set_back_handler(std::function<void()> h) { back_handler_ = std::move(h); }
-  Signal<Vec2> window_resized;
+  Signal<Vec2> window_resized;  // every change of the window's size; gives the logical size
 
   // ----- services
   Random& random() { return random_; }
