@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <zlib.h>
 
 #include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
+#include "engine/widgets/sprite.hpp"
 #include "game/menus/timer_salir.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
@@ -54,6 +59,42 @@ std::vector<std::string> lines_of(const std::string& s) {
     at = end + 1;
   }
   return out;
+}
+
+// A screenshot as the game writes it (one IDAT, rows without filters) read back as RGBA.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgba;
+  const unsigned char* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
+};
+
+Picture read_screenshot(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<unsigned char> f{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto be32 = [&](std::size_t at) {
+    return std::uint32_t{f[at]} << 24 | std::uint32_t{f[at + 1]} << 16 | std::uint32_t{f[at + 2]} << 8 | f[at + 3];
+  };
+  Picture p;
+  std::vector<unsigned char> packed;
+  for (std::size_t at = 8; at + 12 <= f.size();) {
+    const std::uint32_t len = be32(at);
+    const std::string type(f.begin() + static_cast<std::ptrdiff_t>(at) + 4, f.begin() + static_cast<std::ptrdiff_t>(at) + 8);
+    if (type == "IHDR") {
+      p.w = static_cast<int>(be32(at + 8));
+      p.h = static_cast<int>(be32(at + 12));
+    }
+    if (type == "IDAT") packed.insert(packed.end(), f.begin() + static_cast<std::ptrdiff_t>(at) + 8, f.begin() + static_cast<std::ptrdiff_t>(at + 8 + len));
+    at += 12 + len;
+  }
+  const std::size_t row = static_cast<std::size_t>(p.w) * 4 + 1;
+  std::vector<unsigned char> raw(row * static_cast<std::size_t>(p.h));
+  uLongf size = raw.size();
+  if (p.w <= 0 || uncompress(raw.data(), &size, packed.data(), packed.size()) != Z_OK || size != raw.size()) return {};
+  for (int y = 0; y < p.h; ++y) {
+    if (raw[y * row] != 0) return {};
+    p.rgba.insert(p.rgba.end(), raw.begin() + static_cast<std::ptrdiff_t>(y * row + 1), raw.begin() + static_cast<std::ptrdiff_t>((y + 1) * row));
+  }
+  return p;
 }
 
 }  // namespace
@@ -128,4 +169,63 @@ TEST(PlatformMessages, AMissingFontOrSoundIsSaidOnceAndTheGameGoesOn) {
   EXPECT_EQ(said[1].rfind("velmo-pilvex: sound 'resources/sounds/missing.wav' cannot be loaded (", 0), 0u) << said[1];
   EXPECT_EQ(said[2].rfind("velmo-pilvex: sound 'resources/sounds/damaged.wav' cannot be loaded (", 0), 0u) << said[2];
   EXPECT_EQ(ended, 4) << "every play of a silent sound still ends";
+}
+
+// Round shapes and text over a background, every one lighter than it in every channel:
+// where a shape meets the background, each drawn pixel must lie between the two colours.
+// A pixel darker than the background (and so darker than both its neighbours across the
+// edge) is the dark fringe of transparent texture pixels left black and filtered into it.
+TEST(PlatformDrawing, SoftShapesHaveNoDarkFringe) {
+  TestApp t;
+  Element& root = t.app->root();
+  auto* bg = root.add_child(std::make_unique<ColorRect>("bg", Color::hex("968c82")));
+  bg->set_size(t.app->logical_size());
+  const char* shapes[] = {"disc", "ball", "rounded:0.22", "tile", "panel", "ring:0.3", "star", "icon:home"};
+  const float sizes[] = {37.3f, 93.7f, 157.3f, 229.9f};  // scaled from textures a little larger, both sampling grids
+  std::vector<Rect> boxes;
+  float y = 10;
+  for (float size : sizes) {
+    float x = 10.5f;
+    for (const char* shape : shapes) {
+      if (x + size > 715) {
+        x = 10.5f;
+        y += size + 6;
+      }
+      auto* s = root.add_child(std::make_unique<Sprite>(shape, shape));
+      s->set_self_modulate(Color::hex("fffbf7"));
+      s->set_position({x, y + 0.4f});
+      s->set_size({size, size * 0.93f});
+      boxes.push_back(s->global_rect());
+      x += size + 6;
+    }
+    y += size + 6;
+  }
+  auto* text = root.add_child(std::make_unique<Label>("text", t.app->make_font(root, 90), "Pilvex 0123"));
+  text->set_font_color(Color::hex("fffbf7"));
+  text->set_position({10.5f, y});
+  text->set_size({700, 120});
+  boxes.push_back(text->global_rect());
+
+  const std::filesystem::path file = t.dir.path / "shapes.png";
+  ASSERT_TRUE(t.app->screenshot(file));
+  const Picture p = read_screenshot(file);
+  ASSERT_EQ(p.w, 720);
+  ASSERT_EQ(p.h, 1280);
+  const unsigned char* ground = p.at(719, 1279);
+  ASSERT_EQ(ground[0], 0x96) << "the background's own colour";
+  int fringe = 0, worst = 0;
+  std::string first;
+  for (const Rect& r : boxes) {
+    const int x0 = std::max(0, static_cast<int>(r.pos.x) - 2), x1 = std::min(p.w - 1, static_cast<int>(r.pos.x + r.size.x) + 2);
+    const int y0 = std::max(0, static_cast<int>(r.pos.y) - 2), y1 = std::min(p.h - 1, static_cast<int>(r.pos.y + r.size.y) + 2);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        for (int c = 0; c < 3; ++c) {
+          const int dip = ground[c] - p.at(x, y)[c];
+          if (dip <= 1) continue;  // rounding
+          if (fringe++ == 0) first = std::to_string(x) + "," + std::to_string(y) + " channel " + std::to_string(c);
+          worst = std::max(worst, dip);
+        }
+  }
+  EXPECT_EQ(fringe, 0) << "pixel values below the background; the darkest " << worst << " levels below, the first at " << first;
 }
