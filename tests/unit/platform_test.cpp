@@ -3,19 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <zlib.h>
 
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
 #include "engine/core/resources.hpp"
+#include "engine/platform/audio_channels.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
@@ -228,4 +236,140 @@ TEST(PlatformDrawing, SoftShapesHaveNoDarkFringe) {
         }
   }
   EXPECT_EQ(fringe, 0) << "pixel values below the background; the darkest " << worst << " levels below, the first at " << first;
+}
+
+// ---------------------------------------------------------------- sound
+
+namespace {
+
+// A mono 16-bit PCM WAV of a steady tone at about -10 dBFS, the level a star chime is cut at.
+std::vector<unsigned char> tone_wav(int rate, double seconds, double hz, double amplitude) {
+  const int frames = static_cast<int>(rate * seconds);
+  std::vector<unsigned char> w;
+  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i))); };
+  auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i))); };
+  auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+  tag("RIFF");
+  u32(36 + static_cast<std::uint32_t>(frames) * 2);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate) * 2);
+  u16(2);
+  u16(16);
+  tag("data");
+  u32(static_cast<std::uint32_t>(frames) * 2);
+  for (int i = 0; i < frames; ++i)
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(amplitude * 32767 * std::sin(2 * std::numbers::pi * hz * i / rate)))));
+  return w;
+}
+
+// What the mixer sends to the device, after every channel is mixed in.
+class MixCapture {
+ public:
+  MixCapture() { Mix_SetPostMix(&MixCapture::take, this); }
+  ~MixCapture() { Mix_SetPostMix(nullptr, nullptr); }
+  std::vector<std::int16_t> samples() {
+    std::lock_guard lock(m_);
+    return s_;
+  }
+  // Waits (real time: the dummy device plays at its own pace) until `count` samples came.
+  bool wait_for(std::size_t count) {
+    for (int i = 0; i < 400; ++i) {
+      if (samples().size() >= count) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+ private:
+  static void take(void* self, Uint8* stream, int len) {
+    auto* c = static_cast<MixCapture*>(self);
+    std::lock_guard lock(c->m_);
+    const auto* p = reinterpret_cast<const std::int16_t*>(stream);
+    c->s_.insert(c->s_.end(), p, p + len / 2);
+  }
+  std::mutex m_;
+  std::vector<std::int16_t> s_;
+};
+
+}  // namespace
+
+// A stop mid-wave (a star chime cut by the next star) fades the sound out over a few
+// milliseconds instead of jumping from -10 dBFS to silence, which clicks.
+TEST(PlatformAudio, AStoppedSoundFadesOutInsteadOfStoppingMidWave) {
+  TestApp t;  // the dummy audio device: mixed in real time, heard by no one
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels)) << "no mixer open";
+  ASSERT_EQ(format, AUDIO_S16SYS);
+  const double amplitude = 0.316;  // -10 dBFS
+  static const std::vector<unsigned char> wav = tone_wav(rate, 0.5, 440, amplitude);
+  static const std::array<Resource, 1> table{{{"resources/sounds/test_tone.wav", wav.data(), wav.size()}}};
+  resources::add(table);
+
+  MixCapture capture;
+  const int handle = t.app->audio().play("resources/sounds/test_tone.wav", true, 1.0f);
+  const std::size_t per_ms = static_cast<std::size_t>(rate / 1000 * channels);
+  ASSERT_TRUE(capture.wait_for(capture.samples().size() + 150 * per_ms));
+  t.app->audio().stop(handle);
+  ASSERT_TRUE(capture.wait_for(capture.samples().size() + 150 * per_ms));
+
+  // The first channel of every frame, to the end of the sound.
+  std::vector<int> s;
+  const std::vector<std::int16_t> all = capture.samples();
+  for (std::size_t i = 0; i + static_cast<std::size_t>(channels) <= all.size(); i += static_cast<std::size_t>(channels)) s.push_back(all[i]);
+  std::size_t end = s.size();
+  while (end > 0 && std::abs(s[end - 1]) <= 8) --end;
+  const int ms = rate / 1000, full = static_cast<int>(amplitude * 32767);
+  ASSERT_GT(end, static_cast<std::size_t>(60 * ms)) << "the tone played";
+  ASSERT_LT(end + static_cast<std::size_t>(50 * ms), s.size()) << "and stopped";
+  auto peak = [&](std::size_t from, std::size_t to) {
+    int p = 0;
+    for (std::size_t i = from; i < to; ++i) p = std::max(p, std::abs(s[i]));
+    return p;
+  };
+  EXPECT_GT(peak(end - 40 * ms, end - 20 * ms), full * 9 / 10) << "full level before the stop";
+  EXPECT_LT(peak(end - ms, end), full / 4) << "the last millisecond before silence is quiet: no jump to silence";
+  // The fade: from the last whole period at nearly full level to silence.
+  const std::size_t period = static_cast<std::size_t>(rate / 440 + 1);
+  std::size_t loud = end;
+  while (loud > period && peak(loud - period, loud) < full * 9 / 10) --loud;
+  const double fade_ms = static_cast<double>(end - loud) / ms;
+  EXPECT_GE(fade_ms, 2.0);
+  EXPECT_LE(fade_ms, 30.0) << "a stop is still a stop";
+}
+
+// The table of sound handles stays at one handle a channel however many sounds end by
+// themselves (200 levels of drops, chimes and jingles), and a stop only ever reaches the
+// handle's own sound.
+TEST(PlatformAudio, SoundHandlesStayBoundedAndAStopNeverReachesALaterSound) {
+  ChannelHandles handles(32);
+  int handle = 0;
+  for (int level = 0; level < 200; ++level)
+    for (int sound = 0; sound < 80; ++sound) handles.started(++handle, (level * 7 + sound) % 32);
+  EXPECT_EQ(handles.size(), 32u);
+  handles.started(++handle, 5);
+  const int cut = handle;
+  handles.started(++handle, 5);  // the first ended, its channel went to this one
+  EXPECT_EQ(handles.take(cut), std::nullopt);
+  EXPECT_EQ(handles.take(handle), 5);
+  EXPECT_EQ(handles.take(handle), std::nullopt) << "once";
+  EXPECT_EQ(handles.take(0), std::nullopt);
+  EXPECT_EQ(handles.size(), 31u);
+
+  // The fade itself: from full to silence over its frames, both channels alike, then silence.
+  FadeOut fade;
+  std::vector<std::int16_t> stereo(2 * 12, 10000);
+  fade.apply(stereo.data(), 4, 2);
+  EXPECT_EQ(stereo[0], 10000) << "no fade before it starts";
+  fade.start(8);
+  fade.apply(stereo.data(), static_cast<int>(stereo.size()), 2);
+  for (int f = 0; f < 12; ++f) {
+    EXPECT_EQ(stereo[2 * f], stereo[2 * f + 1]);
+    EXPECT_EQ(stereo[2 * f], f < 8 ? 10000 * (8 - f) / 8 : 0) << "frame " << f;
+  }
 }

@@ -9,17 +9,19 @@
 #include <dlfcn.h>
 #endif
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <unordered_map>
 
 #include "engine/app.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/text_checks.hpp"
+#include "engine/platform/audio_channels.hpp"
 #include "engine/platform/backend.hpp"
 #include "engine/platform/procedural.hpp"
 
@@ -115,6 +117,13 @@ class SdlBackend final : public Backend {
       return;
     }
     Mix_AllocateChannels(kChannels);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    // The fade works on the device's samples; in another format a stop is a plain halt.
+    if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_S16SYS) {
+      fade_frames_ = frequency * kFadeMs / 1000;
+      mix_channels_ = channels;
+    }
   }
 
   // ALSA writes its own errors straight to the terminal (eight lines when a machine has no
@@ -320,21 +329,33 @@ class SdlBackend final : public Backend {
     if (!audio_ok_) return generation_;
     Mix_Chunk* c = chunk(path);
     if (!c) return generation_;
-    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (ch < 0) return generation_;
+    // A free channel, chosen here so that its fade is cleared before the sound starts.
+    int ch = 0;
+    while (ch < kChannels && Mix_Playing(ch)) ++ch;
+    if (ch == kChannels) return generation_;
+    fades_[static_cast<std::size_t>(ch)].cancel();
     Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    channel_of_[generation_] = ch;
-    owner_of_[ch] = generation_;
+    if (Mix_PlayChannel(ch, c, loop ? -1 : 0) < 0) return generation_;
+    handles_.started(generation_, ch);
     return generation_;
   }
 
+  // A sound cut off mid-wave clicks: it fades out over a few milliseconds instead, and its
+  // channel is freed once it is silent. Only a handle's own sound is stopped, never a later
+  // one that took its channel.
   void stop(int handle) override {
-    auto it = channel_of_.find(handle);
-    if (it == channel_of_.end()) return;
-    int ch = it->second;
-    channel_of_.erase(it);
-    // The channel may have been taken by a later sound since: stop only our own.
-    if (owner_of_[ch] == handle && audio_ok_) Mix_HaltChannel(ch);
+    std::optional<int> ch = handles_.take(handle);
+    if (!ch || !audio_ok_ || !Mix_Playing(*ch)) return;
+    FadeOut& fade = fades_[static_cast<std::size_t>(*ch)];
+    if (fade_frames_ > 0) {
+      fade.start(fade_frames_);
+      if (Mix_RegisterEffect(*ch, &SdlBackend::fade_effect, nullptr, this) != 0) {
+        Mix_ExpireChannel(*ch, kFadeMs + kFadeMargin);
+        return;
+      }
+      fade.cancel();
+    }
+    Mix_HaltChannel(*ch);
   }
 
   void set_master_mute(bool muted) override {
@@ -342,6 +363,13 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  // Runs on the audio thread, for a channel being faded out.
+  static void fade_effect(int channel, void* stream, int bytes, void* self) {
+    auto* b = static_cast<SdlBackend*>(self);
+    if (channel < 0 || channel >= kChannels) return;
+    b->fades_[static_cast<std::size_t>(channel)].apply(static_cast<std::int16_t*>(stream), bytes / 2, b->mix_channels_);
+  }
+
   struct TextTex {
     SDL_Texture* fill = nullptr;
     SDL_Texture* outline = nullptr;
@@ -494,6 +522,8 @@ class SdlBackend final : public Backend {
   }
 
   static constexpr int kChannels = 32;
+  static constexpr int kFadeMs = 8;        // long enough not to click, short enough to be a stop
+  static constexpr int kFadeMargin = 40;   // then the channel, silent, is halted and free again
   std::string program_ = "app";
   void* alsa_ = nullptr;
   SDL_Window* window_ = nullptr;
@@ -505,8 +535,9 @@ class SdlBackend final : public Backend {
   std::unordered_map<std::string, TTF_Font*> fonts_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
   std::set<std::string> unusable_;  // font files already said to be missing
-  std::map<int, int> channel_of_;
-  std::map<int, int> owner_of_;
+  ChannelHandles handles_{kChannels};
+  std::array<FadeOut, kChannels> fades_;
+  int fade_frames_ = 0, mix_channels_ = 2;
   int generation_ = 0;
 };
 
