@@ -131,7 +131,8 @@ class SdlBackend final : public Backend {
   // for it; the game tells of a missing device in its own one line.
   void quiet_alsa_errors() {
 #if defined(__linux__)
-    if (alsa_) return;
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    if (alsa_ || (driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "disk"))) return;
     alsa_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!alsa_) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
