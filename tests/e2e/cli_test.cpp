@@ -20,20 +20,9 @@ using testing_support::RunResult;
 using testing_support::run_binary;
 using testing_support::RunOptions;
 using testing_support::TempDir;
+using testing_support::lines_of;
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < s.size()) {
-    std::size_t end = s.find('\n', start);
-    if (end == std::string::npos) end = s.size();
-    out.push_back(s.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
 
 // A refused run: code 2, no signal, the message on stderr, nothing half-done on stdout.
 void expect_refused(const RunResult& r, const std::string& says, const std::string& what) {

@@ -15,21 +15,7 @@ using testing_support::RunOptions;
 using testing_support::RunResult;
 using testing_support::run_binary;
 using testing_support::TempDir;
-
-namespace {
-
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> out;
-  for (std::size_t at = 0; at < s.size();) {
-    std::size_t end = s.find('\n', at);
-    if (end == std::string::npos) end = s.size();
-    out.push_back(s.substr(at, end - at));
-    at = end + 1;
-  }
-  return out;
-}
-
-}  // namespace
+using testing_support::lines_of;
 
 // SIGTERM or SIGINT while a level's rating is fresh: the game ends at once (not after the
 // day-long wait, not held by the back guard), with exit code 0, and a new run finds the

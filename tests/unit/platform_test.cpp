@@ -33,6 +33,7 @@
 
 using namespace engine;
 using testing_support::TestApp;
+using testing_support::lines_of;
 
 namespace {
 
@@ -56,17 +57,6 @@ SDL_Event system_quit() {
   SDL_Event e{};
   e.type = SDL_QUIT;
   return e;
-}
-
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> out;
-  for (std::size_t at = 0; at < s.size();) {
-    std::size_t end = s.find('\n', at);
-    if (end == std::string::npos) end = s.size();
-    out.push_back(s.substr(at, end - at));
-    at = end + 1;
-  }
-  return out;
 }
 
 // A screenshot as the game writes it (one IDAT, rows without filters) read back as RGBA.
