@@ -1,5 +1,6 @@
 // The SDL platform under the App, fed and read through SDL itself: what the window and
-// the system ask for, what the platform says when a font or a sound is missing.
+// the system ask for, what it says when a font or a sound is missing, how soft edges are
+// drawn (read back from a screenshot), and how a stopped sound ends (read from the mixer).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
