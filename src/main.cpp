@@ -1,6 +1,4 @@
 // Velmo Pilvex: start-up, command line, and the scripting interface.
-#include <charconv>
-#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -8,9 +6,11 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/app.hpp"
+#include "engine/core/text_checks.hpp"
 #include "engine/driver.hpp"
 #include "game/app/setup.hpp"
 #include "game/app/commands.hpp"
@@ -30,28 +30,17 @@ const char* kUsage =
     "  --help                this text\n";
 
 int fail(const std::string& msg) {
-  std::cerr << "velmo-pilvex: " << msg << "\n" << "try 'velmo-pilvex --help'\n";
+  std::cerr << "velmo-pilvex: " << engine::printable(msg) << "\n" << "try 'velmo-pilvex --help'\n";
   return 2;
 }
 
-std::optional<long long> whole(const std::string& s) {
-  auto v = engine::ScriptRunner::number(s);
-  // Converting a double beyond the range of long long is undefined, so "1e300" is
-  // refused before the cast rather than by whatever the cast happens to give.
-  if (!v || *v != std::floor(*v) || *v < -9.0e18 || *v > 9.0e18) return std::nullopt;
-  return static_cast<long long>(*v);
-}
-
-// "WxH" with both sides whole numbers from 100 to 8192. Parsed strictly: sscanf's %d
-// wraps an overlong number (4294967836 read as 540) and skips spaces and signs.
-std::optional<std::pair<int, int>> window_size(const std::string& s) {
-  const char* end = s.data() + s.size();
-  int w = 0, h = 0;
-  auto [x, ew] = std::from_chars(s.data(), end, w);
-  if (ew != std::errc() || x == s.data() || x == end || *x != 'x') return std::nullopt;
-  auto [e, eh] = std::from_chars(x + 1, end, h);
-  if (eh != std::errc() || e != end || w < 100 || h < 100 || w > 8192 || h > 8192) return std::nullopt;
-  return std::pair{w, h};
+// "WxH" with both sides whole numbers from 100 to 8192, written as plain digits.
+std::optional<std::pair<int, int>> window_size(std::string_view s) {
+  const auto x = s.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  auto w = engine::plain_whole(s.substr(0, x)), h = engine::plain_whole(s.substr(x + 1));
+  if (!w || !h || *w < 100 || *h < 100 || *w > 8192 || *h > 8192) return std::nullopt;
+  return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
 }
 
 }  // namespace
@@ -88,19 +77,21 @@ int main(int argc, char** argv) {
       auto fam = value("FAMILY");
       auto num = value("N");
       if (!fam || !num) return fail("--level needs a colour set and a level number");
-      auto n = whole(*num);
+      auto n = engine::plain_whole(*num);
       if (!n || *n < 1 || *n > 25) return fail("--level: level number must be a whole number from 1 to 25: '" + *num + "'");
       if (!game::is_level_family(*fam)) return fail("--level: unknown colour set '" + *fam + "'");
       start.level = {*fam, static_cast<int>(*n)};
     } else if (a == "--seed") {
       auto s = value("N");
-      auto n = s ? whole(*s) : std::nullopt;
-      if (!n || *n < 0) return fail("--seed needs a whole number from 0");
-      options.seed = static_cast<std::uint64_t>(*n);
+      if (!s) return fail("--seed needs a whole number from 0");
+      auto n = engine::plain_whole(*s);
+      if (!n) return fail("--seed needs a whole number from 0: '" + *s + "'");
+      options.seed = *n;
     } else if (a == "--window") {
       auto s = value("WxH");
-      auto size = s ? window_size(*s) : std::nullopt;
-      if (!size) return fail("--window needs a size like 540x960");
+      if (!s) return fail("--window needs a size like 540x960");
+      auto size = window_size(*s);
+      if (!size) return fail("--window needs a size like 540x960: '" + *s + "'");
       auto [w, h] = *size;
       options.window_w = w;
       options.window_h = h;
@@ -127,6 +118,11 @@ int main(int argc, char** argv) {
   options.virtual_clock = script.has_value();
 
   engine::App app(options);
+  if (!app.platform_error().empty()) {
+    // Without a window there is no game to run: say why, in one line, and end.
+    std::cerr << "velmo-pilvex: " << engine::printable(app.platform_error()) << "\n";
+    return 1;
+  }
   game::install(app, start);
   if (!script) return app.run();
 

@@ -24,7 +24,8 @@ Vec2 expand_logical_size(int w, int h) {
 
 App::App(AppOptions options) : options_(std::move(options)), backend_(make_sdl_backend()), root_(std::make_unique<Element>("root")) {
   int w = options_.window_w, h = options_.window_h;
-  if (!backend_->init(options_, w, h)) {
+  platform_error_ = backend_->init(options_, w, h);
+  if (!platform_error_.empty()) {
     w = options_.window_w;
     h = options_.window_h;
   }
@@ -123,13 +124,13 @@ void App::apply_resize(int w, int h) {
   if (w <= 0 || h <= 0) return;
   window_w_ = w;
   window_h_ = h;
-  Vec2 next = expand_logical_size(w, h);
-  bool changed = next != logical_;
-  logical_ = next;
+  logical_ = expand_logical_size(w, h);
   root_->set_size(logical_);
   if (scene_) scene_->set_size(logical_);
   root_->apply_anchors();
-  if (changed) window_resized.emit(logical_);
+  // Also when the logical size stays (a window twice as large, say): the ad plugin places
+  // its banner in device pixels, so every change of the window's size is news to it.
+  window_resized.emit(logical_);
 }
 
 namespace {

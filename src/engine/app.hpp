@@ -38,6 +38,7 @@ struct AppOptions {
   // unset, the steady clock and the process id. Tests hand in their own.
   std::function<std::uint64_t()> seed_clock;
   std::optional<std::uint64_t> seed_process;
+  std::string program = "app";  // names the program in the lines it writes to standard error
 };
 
 class App : public Trackable {
@@ -50,6 +51,8 @@ class App : public Trackable {
   App& operator=(const App&) = delete;
 
   const AppOptions& options() const { return options_; }
+  // Why the platform has no window or renderer for the game, in its own words; "" when it has.
+  const std::string& platform_error() const { return platform_error_; }
 
   // ----- screens and layouts
   void register_layout(std::string path, Builder builder);
@@ -104,7 +107,7 @@ class App : public Trackable {
   Vec2 logical_size() const { return logical_; }
   Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }
   void set_back_handler(std::function<void()> h) { back_handler_ = std::move(h); }
-  Signal<Vec2> window_resized;
+  Signal<Vec2> window_resized;  // every change of the window's size; gives the logical size
 
   // ----- services
   Random& random() { return random_; }
@@ -140,6 +143,7 @@ class App : public Trackable {
 
   AppOptions options_;
   std::unique_ptr<Backend> backend_;
+  std::string platform_error_;
   std::unique_ptr<Element> root_;
   std::map<std::string, Builder, std::less<>> layouts_;
   Element* scene_ = nullptr;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/text_checks.hpp"
+
 namespace engine {
 
 void Driver::frames(int n) {
@@ -198,13 +200,17 @@ int ScriptRunner::run(Driver& d, std::istream& in, std::ostream& out, std::ostre
     std::string cmd, w;
     if (!(words >> cmd)) continue;
     while (words >> w) args.push_back(w);
+    // Messages quote the script, which may hold any bytes: printed safely.
     auto it = commands_.find(cmd);
     if (it == commands_.end()) {
-      err << "script line " << number << ": unknown command '" << cmd << "'\n";
+      err << "script line " << number << ": " << printable("unknown command '" + cmd + "'") << "\n";
       return 2;
     }
-    if (auto e = it->second(d, args, out)) {
-      err << "script line " << number << ": " << cmd << ": " << *e << "\n";
+    auto e = it->second(d, args, out);
+    // A command cut short because the game is ending (a termination signal) is no mistake.
+    if (d.app().quitting()) break;
+    if (e) {
+      err << "script line " << number << ": " << printable(cmd + ": " + *e) << "\n";
       return 2;
     }
   }

@@ -22,20 +22,9 @@ using testing_support::RunResult;
 using testing_support::run_binary;
 using testing_support::RunOptions;
 using testing_support::TempDir;
+using testing_support::lines_of;
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < s.size()) {
-    std::size_t end = s.find('\n', start);
-    if (end == std::string::npos) end = s.size();
-    out.push_back(s.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
 
 // A refused run: code 2, no signal, the message on stderr, nothing half-done on stdout.
 void expect_refused(const RunResult& r, const std::string& says, const std::string& what) {
@@ -77,13 +66,25 @@ TEST(CommandLine, MistakesExitWithTwoAndSayWhatIsWrong) {
       {{"--level", "RED", "3"}, "unknown colour set 'RED'"},
       {{"--level", "monochrome", "1"}, "unknown colour set 'monochrome'"},  // a family without levels
       {{"--level", "3", "red"}, "from 1 to 25: 'red'"},
+      // Whole numbers are plain digits, as in the level files.
+      {{"--level", "red", "1e1"}, "from 1 to 25: '1e1'"},
+      {{"--level", "red", "10.0"}, "from 1 to 25: '10.0'"},
+      {{"--level", "red", "0010"}, "from 1 to 25: '0010'"},
+      {{"--level", "red", "+10"}, "from 1 to 25: '+10'"},
+      {{"--level", "red", " 10"}, "from 1 to 25: ' 10'"},
+      {{"--level", "red", "-0"}, "from 1 to 25: '-0'"},
       {{"--seed"}, "--seed needs a whole number from 0"},
       {{"--seed", "-1"}, "--seed needs a whole number from 0"},
       {{"--seed", "abc"}, "--seed needs a whole number from 0"},
       {{"--seed", "1.5"}, "--seed needs a whole number from 0"},
       {{"--seed", "inf"}, "--seed needs a whole number from 0"},
       {{"--seed", "1e30"}, "--seed needs a whole number from 0"},
-      {{"--seed", "99999999999999999999"}, "--seed needs a whole number from 0"},
+      {{"--seed", "99999999999999999999"}, "--seed needs a whole number from 0: '99999999999999999999'"},
+      {{"--seed", "18446744073709551616"}, "--seed needs a whole number from 0: '18446744073709551616'"},  // 2^64
+      {{"--seed", "1e3"}, "--seed needs a whole number from 0: '1e3'"},
+      {{"--seed", "7.0"}, "--seed needs a whole number from 0: '7.0'"},
+      {{"--seed", "007"}, "--seed needs a whole number from 0: '007'"},
+      {{"--seed", "-0"}, "--seed needs a whole number from 0: '-0'"},
       {{"--window"}, "--window needs a size like 540x960"},
       {{"--window", "big"}, "--window needs a size like 540x960"},
       {{"--window", "540"}, "--window needs a size like 540x960"},
@@ -98,6 +99,9 @@ TEST(CommandLine, MistakesExitWithTwoAndSayWhatIsWrong) {
       {{"--window", "540.5x960"}, "--window needs a size like 540x960"},
       {{"--window", "4294967836x960"}, "--window needs a size like 540x960"},  // 540 after wrapping
       {{"--window", "99999999999x960"}, "--window needs a size like 540x960"},
+      {{"--window", "0540x960"}, "--window needs a size like 540x960: '0540x960'"},
+      {{"--window", "540x+960"}, "--window needs a size like 540x960: '540x+960'"},
+      {{"--window", "540x9.6e2"}, "--window needs a size like 540x960: '540x9.6e2'"},
       {{"--headless"}, "--headless needs --script"},
       {{"--headless", "--data-dir", data}, "--headless needs --script"},
       {{"--headless", "--script", data + "/no-such-script.txt"}, "cannot read script '" + data + "/no-such-script.txt'"},
@@ -156,7 +160,7 @@ TEST(CommandLine, ValuesAtTheEdgesOfTheirRangesAreAccepted) {
   TempDir dir;
   const std::vector<std::vector<std::string>> cases = {
       {"--level", "red", "1"},   {"--level", "pink", "25"},     {"--level", "purple", "25"},  // no record: a palette board
-      {"--seed", "0"},           {"--seed", "18446744073709"}, {"--window", "100x100"},
+      {"--seed", "0"},           {"--seed", "18446744073709551615"}, {"--window", "100x100"},
       {"--window", "8192x8192"}, {"--demo-ads"},
   };
   for (const auto& extra : cases) {
@@ -169,6 +173,42 @@ TEST(CommandLine, ValuesAtTheEdgesOfTheirRangesAreAccepted) {
     ASSERT_TRUE(r.exited_with(0)) << what << "\n" << r.describe();
     nlohmann::json state = nlohmann::json::parse(r.out, nullptr, false);
     EXPECT_TRUE(state.is_object() && state.contains("screen")) << what << ": " << r.out.substr(0, 200);
+  }
+}
+
+// A message quotes what it was given, and what it was given may hold bytes that drive a
+// terminal (a hostile script clearing the screen or retitling the window): they are shown
+// escaped, while letters of any script stay readable.
+TEST(Messages, ControlBytesFromAnOptionOrAScriptAreShownEscaped) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string script;  // on standard input
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus\x1b[2J"}, "", "unknown option '--bogus\\x1b[2J'"},
+      {{"--level", "red\x1b]0;owned\x07", "3"}, "", "unknown colour set 'red\\x1b]0;owned\\x07'"},
+      {{"--level", "red", "1\x9b" "31m"}, "", "from 1 to 25: '1\\x9b31m'"},          // a lone C1 byte
+      {{"--level", "red", "1\xc2\x9b" "31m"}, "", "from 1 to 25: '1\\xc2\\x9b31m'"},  // C1 written as UTF-8
+      {{"--seed", "\x7f"}, "", "--seed needs a whole number from 0: '\\x7f'"},
+      {{"--headless", "--script", dir.path.string() + "/no\rsuch"}, "", "cannot read script '" + dir.path.string() + "/no\\x0dsuch'"},
+      {{"--headless", "--script", "-"}, "\x1b[31mtap 3\n", "script line 1: unknown command '\\x1b[31mtap'"},
+      {{"--headless", "--script", "-"}, "wait 1\x1b[A\n", "script line 1: wait: not a number: '1\\x1b[A'"},
+      {{"--headless", "--script", "-"}, "tap caf\xc3\xa9\x08\n", "tap: no visible element named 'caf\xc3\xa9\\x08'"},
+      {{"--headless", "--script", "-"}, "tap \xd0\xb6\xff\xe0\x80\n", "named '\xd0\xb6\\xff\\xe0\\x80'"},  // broken UTF-8
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--data-dir", dir.path.string()});
+    RunOptions o;
+    o.stdin_text = c.script;
+    o.timeout = std::chrono::seconds(20);
+    RunResult r = run_binary(args, o);
+    const std::string what = testing::PrintToString(c.args) + " " + testing::PrintToString(c.script);
+    expect_refused(r, c.says, what);
+    for (unsigned char b : r.err)
+      EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7f && b != 0x9b)) << what << ": raw byte " << int(b) << " in\n" << r.err;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app.hpp"
 #include "engine/driver.hpp"
@@ -18,6 +19,9 @@ struct TempDir {
   TempDir& operator=(const TempDir&) = delete;
   std::filesystem::path path;
 };
+
+// The lines of a program's output, without their line breaks.
+std::vector<std::string> lines_of(const std::string& text);
 
 engine::AppOptions headless_options(const std::filesystem::path& data_dir, int w = 720, int h = 1280);
 

@@ -93,6 +93,9 @@ RunResult run_binary(const std::vector<std::string>& args, const RunOptions& o) 
     // Only async-signal-safe calls between fork and exec. An ignored signal stays ignored
     // across exec, so the child gets SIGPIPE back as the game would have it.
     ::signal(SIGPIPE, SIG_DFL);
+    // A signal the test sends is received as in a foreground shell, even when this test
+    // itself runs in the background with it ignored.
+    if (o.send_signal > 0) ::signal(o.send_signal, SIG_DFL);
     if (o.file_size_limit >= 0) {
       rlimit lim{static_cast<rlim_t>(o.file_size_limit), static_cast<rlim_t>(o.file_size_limit)};
       if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(126);
@@ -150,6 +153,10 @@ RunResult run_binary(const std::vector<std::string>& args, const RunOptions& o) 
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got > 0) (fd == out.fd[0] ? r.out : r.err).append(buffer, static_cast<std::size_t>(got));
         else if (got == 0 || (errno != EAGAIN && errno != EINTR)) Pipe::close_fd(fd);
+        if (o.send_signal > 0 && !r.signal_sent && r.out.find(o.signal_when_out_has) != std::string::npos) {
+          ::kill(pid, o.send_signal);
+          r.signal_sent = true;
+        }
       }
     }
   }

@@ -14,6 +14,7 @@ struct RunResult {
   int exit_code = -1;  // the code passed to exit, or -1 when a signal ended the process
   int signal = 0;      // the signal that ended it, or 0
   bool timed_out = false;
+  bool signal_sent = false;  // RunOptions::send_signal went out
   std::string out, err;
 
   bool exited_with(int code) const { return signal == 0 && !timed_out && exit_code == code; }
@@ -34,6 +35,10 @@ struct RunOptions {
   // When set, the child's address space is limited to this many bytes (RLIMIT_AS), so a
   // test can show what running out of memory does without using the memory.
   long long address_space_limit = -1;
+  // When set, this signal is sent to the child once its standard output holds
+  // `signal_when_out_has` (the moment a script has reached a line of its own, say).
+  int send_signal = 0;
+  std::string signal_when_out_has;
 };
 
 RunResult run_binary(const std::vector<std::string>& args, const RunOptions& options = {});

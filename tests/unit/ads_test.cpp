@@ -149,6 +149,18 @@ TEST(AdService, LaterScreensOnlyAskToShowAndResizesArePassedOn) {
                                            {"showInterstitial", 2}, {"resize", 1}}));
 }
 
+// The plugin places its banner in device pixels: a window twice as large in the same
+// shape (the same logical size) is a resize to it all the same; the same size again is not.
+TEST(AdService, EveryChangeOfTheWindowsPixelSizeReachesThePlugin) {
+  AdsApp a(distinct_units());
+  const std::size_t start = a.plugin->log.size();
+  a.t.drive->resize(1440, 2560);
+  a.t.drive->resize(1440, 2560);
+  a.t.drive->resize(360, 640);
+  a.t.drive->resize(800, 1280);
+  EXPECT_EQ(Log(a.plugin->log.begin() + static_cast<std::ptrdiff_t>(start), a.plugin->log.end()), (Log{"resize", "resize", "resize"}));
+}
+
 TEST(AdService, AdsOffMakesNoPluginCallInAWholeRun) {
   AdSettings s = distinct_units();
   s.sin_anuncios = true;

@@ -186,19 +186,24 @@ TEST(Window, ResizeRaisesTheSignalAndReAnchors) {
   EXPECT_EQ(corner->position(), (Vec2{1170, 1170}));
   EXPECT_EQ(t.app->window_size(), (Vec2{1280, 1280}));
 
-  // Same shape, other size: the logical size stays, so no signal.
+  // Same shape, other size: the logical size stays, and the signal still tells of it
+  // (what is placed in device pixels must follow).
   t.drive->resize(640, 640);
-  EXPECT_EQ(raised.size(), 1u);
+  ASSERT_EQ(raised.size(), 2u);
+  EXPECT_EQ(raised[1], (Vec2{1280, 1280}));
   EXPECT_EQ(t.app->logical_size(), (Vec2{1280, 1280}));
+  EXPECT_EQ(corner->position(), (Vec2{1170, 1170}));
+  t.drive->resize(640, 640);
+  EXPECT_EQ(raised.size(), 2u) << "the same size again is no change";
 
   // Back to portrait.
   t.drive->resize(1080, 1920);
 
-  ASSERT_EQ(raised.size(), 2u);
-  EXPECT_EQ(raised[1], (Vec2{720, 1280}));
+  ASSERT_EQ(raised.size(), 3u);
+  EXPECT_EQ(raised[2], (Vec2{720, 1280}));
   EXPECT_EQ(corner->position(), (Vec2{610, 1170}));
   t.drive->frames(5);
-  EXPECT_EQ(raised.size(), 2u) << "one resize, one signal";
+  EXPECT_EQ(raised.size(), 3u) << "one resize, one signal";
   // The window's answer to the earlier 640x640 must not undo the later size.
   EXPECT_EQ(t.app->window_size(), (Vec2{1080, 1920}));
   EXPECT_EQ(t.app->logical_size(), (Vec2{720, 1280}));

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/animator.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
@@ -437,6 +439,35 @@ TEST_F(GameScreen, DropsAreJudgedAgainstTheBoardsNewOriginAfterAResize) {
   auto [b2, sq2] = next_move();
   t.drive->drag(b2->global_rect().center(), {after.x + 100, after.y - 20}, 6.0 / 60);
   EXPECT_EQ(g->movimientos, moves);
+}
+
+// Twice the pixels in the same shape: the logical size stays, every listener hears of the
+// resize, and laying out again moves nothing, not even in the middle of a drag.
+TEST_F(GameScreen, AResizeThatKeepsTheLogicalSizeLaysOutAgainAndMovesNothing) {
+  ASSERT_TRUE(start("purple", 15));
+  int heard = 0;
+  t.app->window_resized.connect(game, [&](Vec2) { ++heard; });
+  auto [b, sq] = next_move();
+  ASSERT_NE(b, nullptr);
+  const Vec2 from = b->global_rect().center(), to = sq->global_rect().center();
+  t.drive->press(from);
+  t.drive->move(from + (to - from) * 0.5f);
+  t.drive->frames(1);
+  auto placed = [&] {
+    nlohmann::json j = t.app->state_json();
+    // What grows every frame anyway: the clock, and the dragged ball's trail.
+    for (const char* moving : {"frame", "time"}) j.erase(moving);
+    for (nlohmann::json& ball : j["tray"]["balls"]) ball.erase("trail");
+    return j;
+  };
+  const nlohmann::json before = placed();
+  t.drive->resize(1440, 2560);
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(t.app->window_size(), (Vec2{1440, 2560}));
+  EXPECT_EQ(placed(), before);
+  t.drive->move(to);
+  t.drive->release(to);
+  EXPECT_EQ(sq->pelota, b);
 }
 
 // ---------------------------------------------------------------- text fitting

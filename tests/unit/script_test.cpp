@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/text_checks.hpp"
 #include "engine/driver.hpp"
 #include "engine/widgets/button.hpp"
 #include "support/harness.hpp"
@@ -216,4 +217,33 @@ TEST(Script, NumbersAreWholeFiniteDecimalWords) {
       EXPECT_EQ(*v, k.value) << k.text;
     }
   }
+}
+
+TEST(Messages, PrintableEscapesWhatATerminalWouldObey) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain words, 1-2 #3", "plain words, 1-2 #3"},
+      {"\x1b[2J", "\\x1b[2J"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"tab\there\r\n", "tab\\x09here\\x0d\\x0a"},
+      {"del\x7f", "del\\x7f"},
+      {"caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x8e\x88", "caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x8e\x88"},  // letters and signs stay
+      {"\xc2\x9b" "1m", "\\xc2\\x9b1m"},                                    // C1 control as UTF-8
+      {"\xc2\xa0", "\xc2\xa0"},                                              // the first character after C1
+      {"\x9b" "1m", "\\x9b1m"},                                                // a lone C1 byte
+      {"\xc0\xaf \xe0\x80\xaf", "\\xc0\\xaf \\xe0\\x80\\xaf"},          // overlong
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                                  // a surrogate
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},                          // beyond U+10FFFF
+      {"cut \xe6\x97", "cut \\xe6\\x97"},                                      // cut short at the end
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(printable(in), want) << testing::PrintToString(in);
+}
+
+TEST(Messages, PlainWholeNumbersAreDigitsOnly) {
+  const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
+      {"0", 0},           {"7", 7},           {"25", 25},          {"18446744073709551615", UINT64_MAX},
+      {"", std::nullopt}, {"00", std::nullopt}, {"010", std::nullopt}, {"1e1", std::nullopt},
+      {"10.0", std::nullopt}, {"+1", std::nullopt}, {"-0", std::nullopt}, {" 1", std::nullopt},
+      {"1 ", std::nullopt}, {"0x10", std::nullopt}, {"18446744073709551616", std::nullopt},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(plain_whole(in), want) << "'" << in << "'";
 }

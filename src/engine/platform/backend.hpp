@@ -16,9 +16,10 @@ struct AppOptions;
 
 class Backend : public TextService, public AudioService {
  public:
-  // Opens the window (hidden until the renderer exists) and the audio device; returns the
-  // window size in points. A missing audio device leaves the game silent, never failing.
-  virtual bool init(const AppOptions& options, int& window_w, int& window_h) = 0;
+  // Opens the window (hidden until the renderer exists) and the audio device, and gives the
+  // window size in points. Returns "" when the window and renderer are up, else what failed
+  // in the platform's own words. A missing audio device leaves the game silent, never failing.
+  virtual std::string init(const AppOptions& options, int& window_w, int& window_h) = 0;
   virtual double clock_seconds() = 0;  // monotonic real time
   // Appends translated events; `logical` maps window points to logical pixels.
   virtual void poll(std::vector<InputEvent>& out, Vec2 logical) = 0;

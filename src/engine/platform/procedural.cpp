@@ -15,6 +15,34 @@ struct Px {
 
 using Shape = std::function<Px(float x, float y)>;  // x, y in 0..1 of the texture box
 
+// Transparent pixels next to a shape take the shape's colour there (their neighbours',
+// weighted by coverage). A texture drawn scaled is filtered, which mixes a pixel with its
+// neighbours before the mix is laid over the screen: a transparent pixel left black would
+// darken every soft edge into a grey ring. Filtering mixes only neighbours, so one ring
+// of pixels around the shape is all that needs a colour.
+void bleed_into_transparent(std::vector<std::uint8_t>& px, int w, int h) {
+  auto at = [w](int x, int y) { return (static_cast<std::size_t>(y) * w + x) * 4; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = at(x, y);
+      if (px[i + 3] != 0) continue;
+      unsigned r = 0, g = 0, b = 0, weight = 0;
+      for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+          const std::size_t j = at(nx, ny);
+          const unsigned a = px[j + 3];  // a pixel given a colour here keeps alpha 0, so it never counts
+          r += px[j] * a;
+          g += px[j + 1] * a;
+          b += px[j + 2] * a;
+          weight += a;
+        }
+      if (weight == 0) continue;
+      px[i] = static_cast<std::uint8_t>((r + weight / 2) / weight);
+      px[i + 1] = static_cast<std::uint8_t>((g + weight / 2) / weight);
+      px[i + 2] = static_cast<std::uint8_t>((b + weight / 2) / weight);
+    }
+}
+
 // Supersampled rendering: several samples a pixel keep every edge smooth. Small
 // pictures get 4 × 4, large ones (whose edges span fewer pixels per feature) 2 × 2.
 template <class F>
@@ -43,6 +71,7 @@ std::vector<std::uint8_t> render(int w, int h, const F& shape) {
       out[i + 3] = static_cast<std::uint8_t>(std::clamp(a * inv_n * inv_n, 0.0f, 1.0f) * 255.0f + 0.5f);
     }
   }
+  bleed_into_transparent(out, w, h);
   return out;
 }
 

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// Straight-alpha RGBA8, row by row, width × height pixels.
+// Straight-alpha RGBA8, row by row, width × height pixels. Transparent pixels at a shape's
+// edge carry the shape's colour, so that filtering never darkens the edge.
 std::vector<std::uint8_t> paint_texture(std::string_view desc, int width, int height);
 
 }  // namespace engine

@@ -5,14 +5,23 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
+#include <array>
 #include <cmath>
-#include <filesystem>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <filesystem>
+#include <set>
 #include <unordered_map>
 
 #include "engine/app.hpp"
 #include "engine/core/resources.hpp"
+#include "engine/core/text_checks.hpp"
+#include "engine/platform/audio_channels.hpp"
 #include "engine/platform/backend.hpp"
 #include "engine/platform/procedural.hpp"
 
@@ -47,9 +56,13 @@ class SdlBackend final : public Backend {
     if (window_) SDL_DestroyWindow(window_);
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();
+#if defined(__linux__)
+    if (alsa_) dlclose(alsa_);
+#endif
   }
 
-  bool init(const AppOptions& o, int& w, int& h) override {
+  std::string init(const AppOptions& o, int& w, int& h) override {
+    program_ = o.program;
     if (o.headless) {
       // Never touch a display in headless runs; no Mesa either (software framebuffer).
       setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -61,18 +74,15 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      audio_ok_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-      if (audio_ok_) Mix_AllocateChannels(32);
-    }
-    TTF_Init();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return std::string("cannot open a window: ") + SDL_GetError();
+    open_audio();
+    if (TTF_Init() != 0) say(std::string("cannot draw text: ") + TTF_GetError());
     const bool gpu = !o.headless && gpu_present();
     if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Hidden until the renderer exists: otherwise SDL maps the window twice.
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.window_w, o.window_h, flags);
-    if (!window_) return false;
+    if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
     if (gpu)
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ && gl_is_software()) {
@@ -84,15 +94,55 @@ class SdlBackend final : public Backend {
       SDL_GL_UnloadLibrary();
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.window_w, o.window_h, flags);
-      if (!window_) return false;
+      if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return false;
+    if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (!o.headless) SDL_ShowWindow(window_);
     SDL_GetWindowSize(window_, &w, &h);
-    return true;
+    return "";
   }
+
+  // Without a sound device the game runs silent, and says so once.
+  void open_audio() {
+    quiet_alsa_errors();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      say(std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
+      return;
+    }
+    audio_ok_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    if (!audio_ok_) {
+      say(std::string("no sound device (") + Mix_GetError() + "): the game runs silent");
+      return;
+    }
+    Mix_AllocateChannels(kChannels);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    // The fade works on the device's samples; in another format a stop is a plain halt.
+    if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_S16SYS) {
+      fade_frames_ = frequency * kFadeMs / 1000;
+      mix_channels_ = channels;
+    }
+  }
+
+  // ALSA writes its own errors straight to the terminal (eight lines when a machine has no
+  // sound card). Its error handler is set in the library SDL loads, so nothing is linked
+  // for it; the game tells of a missing device in its own one line.
+  void quiet_alsa_errors() {
+#if defined(__linux__)
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    if (alsa_ || (driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "disk"))) return;
+    alsa_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa_) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa_, "snd_lib_error_set_handler"))) set(&ignore_alsa_error);
+#endif
+  }
+  static void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+  // One line on standard error, for what the player should know of the platform.
+  void say(const std::string& line) const { std::fprintf(stderr, "%s: %s\n", program_.c_str(), printable(line).c_str()); }
 
   // Without a graphics device any GL would rasterize in software: SDL's own software
   // renderer does the same work with a fraction of the memory.
@@ -169,10 +219,16 @@ class SdlBackend final : public Backend {
           ie.type = InputEvent::Type::back_request;
           break;
         case SDL_QUIT:
-          ie.type = InputEvent::Type::back_request;  // the window's close button
+          // The system asks the game to end (SDL turns SIGTERM and SIGINT into this): at
+          // once, without the back guard, which is there for the player.
+          ie.type = InputEvent::Type::quit;
           break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            // The window's close button is a back request. SDL sends no quit for it (the
+            // game keeps its window open when asked to close), so this is the only notice.
+            ie.type = InputEvent::Type::back_request;
+          } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             ie.type = InputEvent::Type::resize;
             ie.width = e.window.data1;
             ie.height = e.window.data2;
@@ -274,21 +330,33 @@ class SdlBackend final : public Backend {
     if (!audio_ok_) return generation_;
     Mix_Chunk* c = chunk(path);
     if (!c) return generation_;
-    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (ch < 0) return generation_;
+    // A free channel, chosen here so that its fade is cleared before the sound starts.
+    int ch = 0;
+    while (ch < kChannels && Mix_Playing(ch)) ++ch;
+    if (ch == kChannels) return generation_;
+    fades_[static_cast<std::size_t>(ch)].cancel();
     Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    channel_of_[generation_] = ch;
-    owner_of_[ch] = generation_;
+    if (Mix_PlayChannel(ch, c, loop ? -1 : 0) < 0) return generation_;
+    handles_.started(generation_, ch);
     return generation_;
   }
 
+  // A sound cut off mid-wave clicks: it fades out over a few milliseconds instead, and its
+  // channel is freed once it is silent. Only a handle's own sound is stopped, never a later
+  // one that took its channel.
   void stop(int handle) override {
-    auto it = channel_of_.find(handle);
-    if (it == channel_of_.end()) return;
-    int ch = it->second;
-    channel_of_.erase(it);
-    // The channel may have been taken by a later sound since: stop only our own.
-    if (owner_of_[ch] == handle && audio_ok_) Mix_HaltChannel(ch);
+    std::optional<int> ch = handles_.take(handle);
+    if (!ch || !audio_ok_ || !Mix_Playing(*ch)) return;
+    FadeOut& fade = fades_[static_cast<std::size_t>(*ch)];
+    if (fade_frames_ > 0) {
+      fade.start(fade_frames_);
+      if (Mix_RegisterEffect(*ch, &SdlBackend::fade_effect, nullptr, this) != 0) {
+        Mix_ExpireChannel(*ch, kFadeMs + kFadeMargin);
+        return;
+      }
+      fade.cancel();
+    }
+    Mix_HaltChannel(*ch);
   }
 
   void set_master_mute(bool muted) override {
@@ -296,6 +364,13 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  // Runs on the audio thread, for a channel being faded out.
+  static void fade_effect(int channel, void* stream, int bytes, void* self) {
+    auto* b = static_cast<SdlBackend*>(self);
+    if (channel < 0 || channel >= kChannels) return;
+    b->fades_[static_cast<std::size_t>(channel)].apply(static_cast<std::int16_t*>(stream), bytes / 2, b->mix_channels_);
+  }
+
   struct TextTex {
     SDL_Texture* fill = nullptr;
     SDL_Texture* outline = nullptr;
@@ -311,6 +386,8 @@ class SdlBackend final : public Backend {
     TTF_Font* f = nullptr;
     if (bytes) f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px);
     if (f && outline > 0) TTF_SetFontOutline(f, outline);
+    if (!f && unusable_.insert(file).second)
+      say("font '" + file + "' cannot be loaded (" + (bytes ? TTF_GetError() : "not among the game's files") + "): its text is not shown");
     fonts_[key] = f;
     return f;
   }
@@ -440,10 +517,16 @@ class SdlBackend final : public Backend {
     auto bytes = resources::find(path);
     Mix_Chunk* c = nullptr;
     if (bytes) c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    if (!c) say("sound '" + path + "' cannot be loaded (" + (bytes ? Mix_GetError() : "not among the game's files") + "): it stays silent");
     chunks_[path] = c;
     return c;
   }
 
+  static constexpr int kChannels = 32;
+  static constexpr int kFadeMs = 8;        // long enough not to click, short enough to be a stop
+  static constexpr int kFadeMargin = 40;   // then the channel, silent, is halted and free again
+  std::string program_ = "app";
+  void* alsa_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool audio_ok_ = false;
@@ -452,8 +535,10 @@ class SdlBackend final : public Backend {
   std::unordered_map<std::string, TextTex> texts_;
   std::unordered_map<std::string, TTF_Font*> fonts_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
-  std::map<int, int> channel_of_;
-  std::map<int, int> owner_of_;
+  std::set<std::string> unusable_;  // font files already said to be missing
+  ChannelHandles handles_{kChannels};
+  std::array<FadeOut, kChannels> fades_;
+  int fade_frames_ = 0, mix_channels_ = 2;
   int generation_ = 0;
 };
 

@@ -13,6 +13,7 @@ engine::AppOptions app_options() {
   engine::AppOptions o;
   o.title = "Velmo Pilvex";
   o.org = "velmo";
+  o.program = "velmo-pilvex";
   o.window_w = 540;
   o.window_h = 960;
   return o;

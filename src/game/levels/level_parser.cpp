@@ -3,7 +3,6 @@
 // with any error is left out of the table; the rest of the file still loads.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/text_checks.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/levels/catalogue_load.hpp"
 
@@ -38,14 +38,12 @@ bool is_lower_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= '
 
 std::string in_quotes(std::string_view s) { return "'" + std::string(s) + "'"; }
 
-// A whole decimal number without sign or leading zeros.
+// A whole decimal number without sign or leading zeros, of at most nine digits.
 std::optional<int> plain_number(std::string_view s) {
-  if (s.empty() || s.size() > 9) return std::nullopt;
-  if (!std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  if (s.size() > 1 && s.front() == '0') return std::nullopt;
-  int v = 0;
-  std::from_chars(s.data(), s.data() + s.size(), v);
-  return v;
+  if (s.size() > 9) return std::nullopt;
+  auto v = engine::plain_whole(s);
+  if (!v) return std::nullopt;
+  return static_cast<int>(*v);
 }
 
 class Parser {

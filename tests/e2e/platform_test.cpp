@@ -1,0 +1,89 @@
+// The game binary where it meets its platform: the system asking it to end, a machine
+// without a window or without a sound device.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/harness.hpp"
+#include "support/run_binary.hpp"
+
+using testing_support::RunOptions;
+using testing_support::RunResult;
+using testing_support::run_binary;
+using testing_support::TempDir;
+using testing_support::lines_of;
+
+// SIGTERM or SIGINT while a level's rating is fresh: the game ends at once (not after the
+// day-long wait, not held by the back guard), with exit code 0, and a new run finds the
+// rating in the progress file.
+TEST(Platform, ATerminationSignalEndsTheGameAtOnceCleanlyAndKeepsTheRating) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    const std::vector<std::string> base{"--headless", "--script", "-", "--data-dir", dir.path.string()};
+    std::vector<std::string> args = base;
+    args.insert(args.end(), {"--level", "red", "1"});
+    RunOptions o;
+    o.stdin_text = "autoplay\nwait 10\nstate\nwait 86400\nstate\n";
+    o.send_signal = sig;
+    o.signal_when_out_has = "\n";  // the first state: the results screen has saved
+    o.timeout = std::chrono::seconds(60);
+    RunResult r = run_binary(args, o);
+    ASSERT_TRUE(r.signal_sent) << r.describe();
+    EXPECT_TRUE(r.exited_with(0)) << r.describe();
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const std::vector<std::string> printed = lines_of(r.out);
+    ASSERT_EQ(printed.size(), 1u) << "nothing after the signal ran\n" << r.out;
+    nlohmann::json before = nlohmann::json::parse(printed[0]);
+    ASSERT_EQ(before["screen"], "Perder");
+    ASSERT_GT(before["perder"]["estrellas"].get<int>(), 0);
+    ASSERT_EQ(before["global"]["saves"], 1);
+
+    RunOptions again;
+    again.stdin_text = "state\n";
+    RunResult next = run_binary(base, again);
+    ASSERT_TRUE(next.exited_with(0)) << next.describe();
+    EXPECT_EQ(nlohmann::json::parse(next.out)["global"]["estrellas"], before["global"]["estrellas"]);
+  }
+}
+
+// No window: one line with SDL's own reason and exit code 1, at once; never a game that
+// runs on without a window, silently spinning.
+TEST(Platform, WithoutAWindowTheGameSaysWhyAndExitsWithOne) {
+  TempDir dir;
+  for (const std::vector<std::string>& mode :
+       {std::vector<std::string>{"--headless", "--script", "-"}, std::vector<std::string>{}}) {
+    std::vector<std::string> args = mode;
+    args.insert(args.end(), {"--data-dir", dir.path.string()});
+    RunOptions o;
+    o.stdin_text = "state\n";
+    o.env = {{"SDL_VIDEODRIVER", "nonexistent"}};
+    o.timeout = std::chrono::seconds(20);
+    RunResult r = run_binary(args, o);
+    const std::string what = mode.empty() ? "with a window" : "headless";
+    EXPECT_TRUE(r.exited_with(1)) << what << "\n" << r.describe();
+    EXPECT_TRUE(r.out.empty()) << what << ": no game ran\n" << r.out;
+    EXPECT_EQ(lines_of(r.err), std::vector<std::string>{"velmo-pilvex: cannot open a window: nonexistent not available"})
+        << what;
+  }
+}
+
+// No sound device (ALSA asked for a device no machine has): one line saying the game runs
+// silent, none of ALSA's own, and the game plays on.
+TEST(Platform, WithoutASoundDeviceOneLineSaysTheGameRunsSilent) {
+  TempDir dir;
+  RunOptions o;
+  o.stdin_text = "autoplay\nstate\n";
+  o.env = {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:99,99"}};
+  RunResult r = run_binary({"--headless", "--script", "-", "--data-dir", dir.path.string(), "--level", "red", "1"}, o);
+  ASSERT_TRUE(r.exited_with(0)) << r.describe();
+  const std::vector<std::string> said = lines_of(r.err);
+  ASSERT_EQ(said.size(), 1u) << r.err;
+  EXPECT_EQ(said[0].rfind("velmo-pilvex: no sound device (", 0), 0u) << said[0];
+  EXPECT_NE(said[0].find("): the game runs silent"), std::string::npos) << said[0];
+  EXPECT_EQ(nlohmann::json::parse(r.out)["game"]["nombre_fin"]["visible"], true) << "the level was played to its end";
+}

@@ -1,0 +1,366 @@
+// The SDL platform under the App, fed and read through SDL itself: what the window and
+// the system ask for, what it says when a font or a sound is missing, how soft edges are
+// drawn (read back from a screenshot), and how a stopped sound ends (read from the mixer).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <zlib.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/platform/audio_channels.hpp"
+#include "engine/widgets/label.hpp"
+#include "engine/widgets/sound_player.hpp"
+#include "engine/widgets/sprite.hpp"
+#include "game/menus/timer_salir.hpp"
+#include "game/state/global.hpp"
+#include "support/harness.hpp"
+
+using namespace engine;
+using testing_support::TestApp;
+using testing_support::lines_of;
+
+namespace {
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+SDL_Event window_close() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  return e;
+}
+
+SDL_Event escape_key() {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  return e;
+}
+
+SDL_Event system_quit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  return e;
+}
+
+// A screenshot as the game writes it (one IDAT, rows without filters) read back as RGBA.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgba;
+  const unsigned char* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
+};
+
+Picture read_screenshot(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<unsigned char> f{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto be32 = [&](std::size_t at) {
+    return std::uint32_t{f[at]} << 24 | std::uint32_t{f[at + 1]} << 16 | std::uint32_t{f[at + 2]} << 8 | f[at + 3];
+  };
+  Picture p;
+  std::vector<unsigned char> packed;
+  for (std::size_t at = 8; at + 12 <= f.size();) {
+    const std::uint32_t len = be32(at);
+    const std::string type(f.begin() + static_cast<std::ptrdiff_t>(at) + 4, f.begin() + static_cast<std::ptrdiff_t>(at) + 8);
+    if (type == "IHDR") {
+      p.w = static_cast<int>(be32(at + 8));
+      p.h = static_cast<int>(be32(at + 12));
+    }
+    if (type == "IDAT") packed.insert(packed.end(), f.begin() + static_cast<std::ptrdiff_t>(at) + 8, f.begin() + static_cast<std::ptrdiff_t>(at + 8 + len));
+    at += 12 + len;
+  }
+  const std::size_t row = static_cast<std::size_t>(p.w) * 4 + 1;
+  std::vector<unsigned char> raw(row * static_cast<std::size_t>(p.h));
+  uLongf size = raw.size();
+  if (p.w <= 0 || uncompress(raw.data(), &size, packed.data(), packed.size()) != Z_OK || size != raw.size()) return {};
+  for (int y = 0; y < p.h; ++y) {
+    if (raw[y * row] != 0) return {};
+    p.rgba.insert(p.rgba.end(), raw.begin() + static_cast<std::ptrdiff_t>(y * row + 1), raw.begin() + static_cast<std::ptrdiff_t>((y + 1) * row));
+  }
+  return p;
+}
+
+}  // namespace
+
+// The window's close button and Escape are the same back request: on the game screen the
+// first shows the notice, the second goes home, the third (within the second) quits.
+TEST(PlatformEvents, TheWindowsCloseButtonIsABackRequestLikeEscape) {
+  for (auto [what, event] : {std::pair{"close button", window_close()}, std::pair{"Escape", escape_key()}}) {
+    SCOPED_TRACE(what);
+    TestApp t(true);
+    game::global(*t.app)->nivel_select = {"red", 1, 3};
+    ASSERT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
+    t.drive->frames(1);
+    push(event);
+    t.drive->frames(1);
+    EXPECT_TRUE(t.app->state_json()["guard"]["notice"].get<bool>());
+    EXPECT_EQ(t.app->current_scene()->name(), "Game");
+    push(event);
+    t.drive->frames(1);
+    EXPECT_EQ(t.app->current_scene()->name(), "Main");
+    EXPECT_FALSE(t.app->quitting());
+    push(event);
+    t.drive->frames(1);
+    EXPECT_TRUE(t.app->quitting());
+  }
+}
+
+// A quit from the system (what SDL makes of SIGTERM or SIGINT) ends the loop in the frame
+// it arrives, on any screen, and the guard never hears of it.
+TEST(PlatformEvents, TheSystemsQuitEndsTheGameAtOnceWithoutTheGuard) {
+  TestApp t(true);
+  game::global(*t.app)->nivel_select = {"red", 1, 3};
+  ASSERT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
+  t.drive->frames(1);
+  push(system_quit());
+  t.app->step();
+  ASSERT_TRUE(t.app->quitting());
+  EXPECT_FALSE(t.app->state_json()["guard"]["salir"].get<bool>());
+  EXPECT_FALSE(t.app->state_json()["guard"]["notice"].get<bool>());
+  EXPECT_EQ(t.app->run(), 0);
+}
+
+// A font or a sound the game cannot load is told once, in one line naming it, and the
+// game goes on: text in that font is not drawn, the sound stays silent and still ends.
+TEST(PlatformMessages, AMissingFontOrSoundIsSaidOnceAndTheGameGoesOn) {
+  static const unsigned char kNotAWav[] = "RIFF\x04\0\0\0WAVEjunk";
+  static const std::array<Resource, 1> kDamaged{{{"resources/sounds/damaged.wav", kNotAWav, sizeof kNotAWav}}};
+  resources::add(kDamaged);
+  TestApp t;
+  testing::internal::CaptureStderr();
+  Element& root = t.app->root();
+  for (int px : {30, 60}) {
+    Font* font = t.app->make_font(root, px, "resources/fonts/missing.ttf");
+    auto* label = root.add_child(std::make_unique<Label>("label", font, "seven"));
+    label->set_size({400, 100});
+    EXPECT_GT(font->text_width("seven"), 0.0f) << "measured by an estimate, so layouts still fit";
+  }
+  int ended = 0;
+  for (const char* sound : {"resources/sounds/missing.wav", "resources/sounds/damaged.wav"}) {
+    auto* player = root.add_child(std::make_unique<SoundPlayer>("sound"));
+    player->finished.connect([&] { ++ended; });
+    player->set_stream(sound);
+    for (int i = 0; i < 2; ++i) {
+      player->play();
+      t.drive->frames(2);
+      t.app->render_frame();
+    }
+  }
+  const std::vector<std::string> said = lines_of(testing::internal::GetCapturedStderr());
+  ASSERT_EQ(said.size(), 3u) << testing::PrintToString(said);
+  EXPECT_EQ(said[0].rfind("velmo-pilvex: font 'resources/fonts/missing.ttf' cannot be loaded (", 0), 0u) << said[0];
+  EXPECT_EQ(said[1].rfind("velmo-pilvex: sound 'resources/sounds/missing.wav' cannot be loaded (", 0), 0u) << said[1];
+  EXPECT_EQ(said[2].rfind("velmo-pilvex: sound 'resources/sounds/damaged.wav' cannot be loaded (", 0), 0u) << said[2];
+  EXPECT_EQ(ended, 4) << "every play of a silent sound still ends";
+}
+
+// Round shapes and text over a background, every one lighter than it in every channel:
+// where a shape meets the background, each drawn pixel must lie between the two colours.
+// A pixel darker than the background (and so darker than both its neighbours across the
+// edge) is the dark fringe of transparent texture pixels left black and filtered into it.
+TEST(PlatformDrawing, SoftShapesHaveNoDarkFringe) {
+  TestApp t;
+  Element& root = t.app->root();
+  auto* bg = root.add_child(std::make_unique<ColorRect>("bg", Color::hex("968c82")));
+  bg->set_size(t.app->logical_size());
+  const char* shapes[] = {"disc", "ball", "rounded:0.22", "tile", "panel", "ring:0.3", "star", "icon:home"};
+  const float sizes[] = {37.3f, 93.7f, 157.3f, 229.9f};  // scaled from textures a little larger, both sampling grids
+  std::vector<Rect> boxes;
+  float y = 10;
+  for (float size : sizes) {
+    float x = 10.5f;
+    for (const char* shape : shapes) {
+      if (x + size > 715) {
+        x = 10.5f;
+        y += size + 6;
+      }
+      auto* s = root.add_child(std::make_unique<Sprite>(shape, shape));
+      s->set_self_modulate(Color::hex("fffbf7"));
+      s->set_position({x, y + 0.4f});
+      s->set_size({size, size * 0.93f});
+      boxes.push_back(s->global_rect());
+      x += size + 6;
+    }
+    y += size + 6;
+  }
+  auto* text = root.add_child(std::make_unique<Label>("text", t.app->make_font(root, 90), "Pilvex 0123"));
+  text->set_font_color(Color::hex("fffbf7"));
+  text->set_position({10.5f, y});
+  text->set_size({700, 120});
+  boxes.push_back(text->global_rect());
+
+  const std::filesystem::path file = t.dir.path / "shapes.png";
+  ASSERT_TRUE(t.app->screenshot(file));
+  const Picture p = read_screenshot(file);
+  ASSERT_EQ(p.w, 720);
+  ASSERT_EQ(p.h, 1280);
+  const unsigned char* ground = p.at(719, 1279);
+  ASSERT_EQ(ground[0], 0x96) << "the background's own colour";
+  int fringe = 0, worst = 0;
+  std::string first;
+  for (const Rect& r : boxes) {
+    const int x0 = std::max(0, static_cast<int>(r.pos.x) - 2), x1 = std::min(p.w - 1, static_cast<int>(r.pos.x + r.size.x) + 2);
+    const int y0 = std::max(0, static_cast<int>(r.pos.y) - 2), y1 = std::min(p.h - 1, static_cast<int>(r.pos.y + r.size.y) + 2);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        for (int c = 0; c < 3; ++c) {
+          const int dip = ground[c] - p.at(x, y)[c];
+          if (dip <= 1) continue;  // rounding
+          if (fringe++ == 0) first = std::to_string(x) + "," + std::to_string(y) + " channel " + std::to_string(c);
+          worst = std::max(worst, dip);
+        }
+  }
+  EXPECT_EQ(fringe, 0) << "pixel values below the background; the darkest " << worst << " levels below, the first at " << first;
+}
+
+// ---------------------------------------------------------------- sound
+
+namespace {
+
+// A mono 16-bit PCM WAV of a steady tone at about -10 dBFS, the level a star chime is cut at.
+std::vector<unsigned char> tone_wav(int rate, double seconds, double hz, double amplitude) {
+  const int frames = static_cast<int>(rate * seconds);
+  std::vector<unsigned char> w;
+  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i))); };
+  auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i))); };
+  auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+  tag("RIFF");
+  u32(36 + static_cast<std::uint32_t>(frames) * 2);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate) * 2);
+  u16(2);
+  u16(16);
+  tag("data");
+  u32(static_cast<std::uint32_t>(frames) * 2);
+  for (int i = 0; i < frames; ++i)
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(amplitude * 32767 * std::sin(2 * std::numbers::pi * hz * i / rate)))));
+  return w;
+}
+
+// What the mixer sends to the device, after every channel is mixed in.
+class MixCapture {
+ public:
+  MixCapture() { Mix_SetPostMix(&MixCapture::take, this); }
+  ~MixCapture() { Mix_SetPostMix(nullptr, nullptr); }
+  std::vector<std::int16_t> samples() {
+    std::lock_guard lock(m_);
+    return s_;
+  }
+  // Waits (real time: the dummy device plays at its own pace) until `count` samples came.
+  bool wait_for(std::size_t count) {
+    for (int i = 0; i < 400; ++i) {
+      if (samples().size() >= count) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+ private:
+  static void take(void* self, Uint8* stream, int len) {
+    auto* c = static_cast<MixCapture*>(self);
+    std::lock_guard lock(c->m_);
+    const auto* p = reinterpret_cast<const std::int16_t*>(stream);
+    c->s_.insert(c->s_.end(), p, p + len / 2);
+  }
+  std::mutex m_;
+  std::vector<std::int16_t> s_;
+};
+
+}  // namespace
+
+// A stop mid-wave (a star chime cut by the next star) fades the sound out over a few
+// milliseconds instead of jumping from -10 dBFS to silence, which clicks.
+TEST(PlatformAudio, AStoppedSoundFadesOutInsteadOfStoppingMidWave) {
+  TestApp t;  // the dummy audio device: mixed in real time, heard by no one
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels)) << "no mixer open";
+  ASSERT_EQ(format, AUDIO_S16SYS);
+  const double amplitude = 0.316;  // -10 dBFS
+  static const std::vector<unsigned char> wav = tone_wav(rate, 0.5, 440, amplitude);
+  static const std::array<Resource, 1> table{{{"resources/sounds/test_tone.wav", wav.data(), wav.size()}}};
+  resources::add(table);
+
+  MixCapture capture;
+  const int handle = t.app->audio().play("resources/sounds/test_tone.wav", true, 1.0f);
+  const std::size_t per_ms = static_cast<std::size_t>(rate / 1000 * channels);
+  ASSERT_TRUE(capture.wait_for(capture.samples().size() + 150 * per_ms));
+  t.app->audio().stop(handle);
+  ASSERT_TRUE(capture.wait_for(capture.samples().size() + 150 * per_ms));
+
+  // The first channel of every frame, to the end of the sound.
+  std::vector<int> s;
+  const std::vector<std::int16_t> all = capture.samples();
+  for (std::size_t i = 0; i + static_cast<std::size_t>(channels) <= all.size(); i += static_cast<std::size_t>(channels)) s.push_back(all[i]);
+  std::size_t end = s.size();
+  while (end > 0 && std::abs(s[end - 1]) <= 8) --end;
+  const int ms = rate / 1000, full = static_cast<int>(amplitude * 32767);
+  ASSERT_GT(end, static_cast<std::size_t>(60 * ms)) << "the tone played";
+  ASSERT_LT(end + static_cast<std::size_t>(50 * ms), s.size()) << "and stopped";
+  auto peak = [&](std::size_t from, std::size_t to) {
+    int p = 0;
+    for (std::size_t i = from; i < to; ++i) p = std::max(p, std::abs(s[i]));
+    return p;
+  };
+  EXPECT_GT(peak(end - 40 * ms, end - 20 * ms), full * 9 / 10) << "full level before the stop";
+  EXPECT_LT(peak(end - ms, end), full / 4) << "the last millisecond before silence is quiet: no jump to silence";
+  // The fade: from the last whole period at nearly full level to silence.
+  const std::size_t period = static_cast<std::size_t>(rate / 440 + 1);
+  std::size_t loud = end;
+  while (loud > period && peak(loud - period, loud) < full * 9 / 10) --loud;
+  const double fade_ms = static_cast<double>(end - loud) / ms;
+  EXPECT_GE(fade_ms, 2.0);
+  EXPECT_LE(fade_ms, 30.0) << "a stop is still a stop";
+}
+
+// The table of sound handles stays at one handle a channel however many sounds end by
+// themselves (200 levels of drops, chimes and jingles), and a stop only ever reaches the
+// handle's own sound.
+TEST(PlatformAudio, SoundHandlesStayBoundedAndAStopNeverReachesALaterSound) {
+  ChannelHandles handles(32);
+  int handle = 0;
+  for (int level = 0; level < 200; ++level)
+    for (int sound = 0; sound < 80; ++sound) handles.started(++handle, (level * 7 + sound) % 32);
+  EXPECT_EQ(handles.size(), 32u);
+  handles.started(++handle, 5);
+  const int cut = handle;
+  handles.started(++handle, 5);  // the first ended, its channel went to this one
+  EXPECT_EQ(handles.take(cut), std::nullopt);
+  EXPECT_EQ(handles.take(handle), 5);
+  EXPECT_EQ(handles.take(handle), std::nullopt) << "once";
+  EXPECT_EQ(handles.take(0), std::nullopt);
+  EXPECT_EQ(handles.size(), 31u);
+
+  // The fade itself: from full to silence over its frames, both channels alike, then silence.
+  FadeOut fade;
+  std::vector<std::int16_t> stereo(2 * 12, 10000);
+  fade.apply(stereo.data(), 4, 2);
+  EXPECT_EQ(stereo[0], 10000) << "no fade before it starts";
+  fade.start(8);
+  fade.apply(stereo.data(), static_cast<int>(stereo.size()), 2);
+  for (int f = 0; f < 12; ++f) {
+    EXPECT_EQ(stereo[2 * f], stereo[2 * f + 1]);
+    EXPECT_EQ(stereo[2 * f], f < 8 ? 10000 * (8 - f) / 8 : 0) << "frame " << f;
+  }
+}
