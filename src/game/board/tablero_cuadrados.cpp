@@ -14,6 +14,14 @@ namespace game {
 using engine::Color;
 using engine::Vec2;
 
+Color color_de_patron(std::string_view hex) {
+  // Only the hue survives: full value, then full saturation (greys become pure red).
+  Color c = Color::from_hex(hex).value_or(Color{0, 0, 0, 1});
+  c.set_v(1);
+  c.set_s(1);
+  return c;
+}
+
 void TableroCuadrados::init(engine::Element* container, int columns, int rows, std::span<const Hueco> huecos,
                             bool colorAleatorio) {
   main_container = container;
@@ -34,13 +42,7 @@ void TableroCuadrados::init(engine::Element* container, int columns, int rows, s
       ++numero_huecos;
       continue;
     }
-    if (!colorAleatorio) {
-      // Only the hue survives: full value, then full saturation (greys become pure red).
-      Color c = Color::from_hex(h.color).value_or(Color{0, 0, 0, 1});
-      c.set_v(1);
-      c.set_s(1);
-      fijos.push_back(c);
-    }
+    if (!colorAleatorio) fijos.push_back(color_de_patron(h.color));
   }
   int n = static_cast<int>(cells) - numero_huecos;
 
@@ -58,6 +60,21 @@ void TableroCuadrados::init(engine::Element* container, int columns, int rows, s
   tablero.assign(static_cast<std::size_t>(width), std::vector<Cuadrado*>(static_cast<std::size_t>(height), nullptr));
   spawn_cuadrado(huecos, colores);
   obtener_colores_tablero();
+  numerar_colores();
+}
+
+void TableroCuadrados::numerar_colores() {
+  std::vector<Color> orden = colores_cuadrados;
+  std::stable_sort(orden.begin(), orden.end(), ordenar_colores_h);
+  colores_numerados.clear();
+  for (const Color& c : orden)
+    if (std::find(colores_numerados.begin(), colores_numerados.end(), c) == colores_numerados.end())
+      colores_numerados.push_back(c);
+}
+
+int TableroCuadrados::numero_de(const Color& c) const {
+  auto it = std::find(colores_numerados.begin(), colores_numerados.end(), c);
+  return it == colores_numerados.end() ? 0 : static_cast<int>(it - colores_numerados.begin()) + 1;
 }
 
 void TableroCuadrados::spawn_cuadrado(std::span<const Hueco> huecos, const std::vector<Color>& colores) {

@@ -70,6 +70,12 @@ engine::Color RandomColor::rand_color_mix(engine::Color c, engine::Color mix) {
 }
 
 std::vector<engine::Color> RandomColor::generate(std::string_view key, int count, bool) {
+  std::vector<engine::Color> out = paleta(key, count);
+  if (app()) app()->random().shuffle(out);
+  return out;
+}
+
+std::vector<engine::Color> RandomColor::paleta(std::string_view key, int count) const {
   std::vector<engine::Color> out;
   if (count <= 0) return out;
   auto [low, high] = get_hue_range(key);
@@ -79,7 +85,6 @@ std::vector<engine::Color> RandomColor::generate(std::string_view key, int count
     double hue = pick_hue(low + i * d);
     out.push_back(rand_color_mix(hsv_to_rgb(hue / 360.0, 1, 1), mix_color));
   }
-  if (app()) app()->random().shuffle(out);
   return out;
 }
 
