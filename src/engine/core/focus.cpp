@@ -36,11 +36,6 @@ std::vector<Element*> Focus::focusables(const Element& scope) {
   return out;
 }
 
-void Focus::set(Element* e) {
-  current_ = e;
-  shown_ = true;
-}
-
 void Focus::show(const Element& scope) {
   shown_ = true;
   keep_valid(scope);

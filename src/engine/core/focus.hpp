@@ -33,8 +33,8 @@ class Focus {
  public:
   Element* current() const { return current_; }
   bool ring_shown() const { return shown_; }
-  // Focuses `e` and shows the ring.
-  void set(Element* e);
+  // Focuses `e`; the ring stays shown or hidden as it was.
+  void set(Element* e) { current_ = e; }
   // Shows the ring, on the first focusable of `scope` when nothing holds the focus.
   void show(const Element& scope);
   void hide_ring() { shown_ = false; }

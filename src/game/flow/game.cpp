@@ -107,6 +107,7 @@ void Game::process(double) {
     completion();
   }
   mostrar_numeros();
+  seguir_con_el_foco();
   mostrar_guias();
   if (pista_activa_) mover_pista();
   // What the token costs stands beside it for as long as it is there.
@@ -139,6 +140,21 @@ void Game::mostrar_numeros() {
   cada_bola(get("CPiezas"), [&](ButtonPiezaBall& b) {
     if (auto* l = b.find_as<engine::Label>("numero")) l->set_visible(on && escribir(*l, b.color(), true));
   });
+}
+
+void Game::seguir_con_el_foco() {
+  // A ball let go by the keys stays on the board: the focus moves on to the next ball of
+  // the tray (the one that took its cell, if any), never to the token by surprise.
+  engine::Focus& focus = app()->focus();
+  auto* placed = dynamic_cast<ButtonPiezaBall*>(focus.current());
+  if (!placed || !placed->disabled()) return;
+  std::vector<ButtonPiezaBall*> balls;
+  std::size_t after = 0;
+  cada_bola(get("CPiezas"), [&](ButtonPiezaBall& b) {
+    if (&b == placed) after = balls.size();
+    if (engine::Focus::can_focus(b)) balls.push_back(&b);
+  });
+  if (!balls.empty()) focus.set(balls[after % balls.size()]);
 }
 
 ButtonPiezaBall* Game::bola_arrastrada() const {

@@ -62,6 +62,7 @@ class Game : public engine::ColorRect, public BoardHost {
  private:
   void mostrar_numeros();
   void mostrar_guias();
+  void seguir_con_el_foco();
   void mover_pista();
   void terminar_pista();
   bool pista_activa_ = false;

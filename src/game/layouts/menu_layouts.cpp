@@ -257,8 +257,8 @@ std::unique_ptr<Element> build_sublevel(App& a) {
         b->set_self_modulate(hue.lerp(colors::white, 0.76f));
       }
       auto* miniatura = b->add_child(std::make_unique<Miniatura>());
-      miniatura->set_position({14, 14});
-      miniatura->set_size({side - 28, side - 28});
+      miniatura->set_position({10, 10});
+      miniatura->set_size({side - 20, side - 20});
       miniatura->hide();
       add_label(b, "Label", number, "", {0, 0}, {side, side}, ink);
       auto* star = b->add_child(make_star_badge(54));
