@@ -186,7 +186,7 @@ TEST_F(SmallWindow, BallNumbersAreAtLeastTwelvePointsOnA360By640Window) {
   ASSERT_TRUE(ajustes().set_numeros(true));
   game::Game* g = start("red", 7);
   ASSERT_NE(g, nullptr);
-  t.drive->frames(1);
+  // The very first frame drawn of the screen already shows them.
   const float points_per_pixel = t.app->window_size().x / t.app->logical_size().x;
   ASSERT_FLOAT_EQ(points_per_pixel, 0.5f);
   engine::DrawList list;

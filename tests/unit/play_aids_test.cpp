@@ -87,7 +87,7 @@ TEST(TargetOutline, MarksTheCellUnderTheDraggedBallAndNothingOffTheBoard) {
     // Anywhere in the cell: the centre a release would be judged at.
     p.t.drive->move(p.board().grid_2_global_position(c) + Vec2{3, p.board().offset - 3});
     EXPECT_EQ(p.state()["game"]["objetivo"], json({c.columna, c.fila}));
-    EXPECT_EQ(outline->global_rect().pos, p.board().grid_2_global_position(c));
+    EXPECT_EQ(outline->global_rect().center(), p.centre(c));
     looks.push_back(outline->global_modulate() * outline->self_modulate());
   }
   EXPECT_EQ(looks[0], looks[1]);

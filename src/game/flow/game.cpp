@@ -86,6 +86,7 @@ void Game::ready() {
     anim->finished.connect(this, [this](int) {
       if (engine::Element* p = find_child("pista", false)) p->hide();
     });
+  mostrar_numeros();  // already in the first frame drawn
 }
 
 void Game::init_poderes() {
@@ -173,8 +174,10 @@ void Game::mostrar_guias() {
     Celda c = Cuadrados.global_position_2_grid(a.pointer_position());
     bool show = bola_arrastrada() && en_tablero(Cuadrados, c);
     if (show) {
-      objetivo->set_size(cell);
-      objetivo->set_global_position(Cuadrados.grid_2_global_position(c));
+      // A little larger than the cell, so it shows round the ball over it.
+      const Vec2 m = cell * kMargenObjetivo;
+      objetivo->set_size(cell + m * 2);
+      objetivo->set_global_position(Cuadrados.grid_2_global_position(c) - m);
     }
     objetivo->set_visible(show);
   }

@@ -24,6 +24,8 @@ inline constexpr double kPistaVuelo = 1.6;
 // quiet (the nearest tone that reads, with a little room over 4.5 : 1), a ball's clear.
 inline constexpr double kContrasteCuadrado = 4.6;
 inline constexpr double kContrasteBola = 7.0;
+// The drag target's outline reaches this share of a cell beyond the cell on every side.
+inline constexpr float kMargenObjetivo = 0.07f;
 
 class Game : public engine::ColorRect, public BoardHost {
  public:

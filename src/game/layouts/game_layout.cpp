@@ -38,8 +38,8 @@ void register_game_layouts(App& app) {
 
     // Where a dragged ball would be judged, and the keyboard's cell: outlines over the
     // squares, under the dragged ball. The game places them.
-    auto* objetivo = root->add_child(std::make_unique<Sprite>("objetivo", "frame:0.22:0.06"));
-    objetivo->set_self_modulate(Color::hex("6b5b95").with_alpha(0.55f));
+    auto* objetivo = root->add_child(std::make_unique<Sprite>("objetivo", "frame:0.26:0.1"));
+    objetivo->set_self_modulate(Color::hex("4a3a8a").with_alpha(0.8f));
     objetivo->set_z(5);
     objetivo->hide();
     auto* cursor = root->add_child(std::make_unique<Sprite>("cursor", "frame:0.24:0.09"));
@@ -53,6 +53,9 @@ void register_game_layouts(App& app) {
     pista->hide();
     auto* pista_brillo = pista->add_child(std::make_unique<Sprite>("shine", "shine"));
     pista_brillo->set_size({66, 66});
+    // A white rim: the ghost stays in sight over the squares of its own colour.
+    auto* pista_borde = pista->add_child(std::make_unique<Sprite>("borde", "ring:0.12"));
+    pista_borde->set_size({66, 66});
     pista->add_child(std::make_unique<Animator>("Animator"));
 
     // The top bar: the power-up slot with what it costs, the numbers toggle, the
