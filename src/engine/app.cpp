@@ -304,15 +304,15 @@ void App::step() {
   bool was_awake = awake_;
   awake_ = false;
 
-  // The window's events go first: they are older than the ones pushed since the last
-  // frame, and a resize we made ourselves comes back from the window a frame later, so
-  // after it it would undo a newer scripted resize.
   // A press made by a key lets go at the start of the frame after it.
   if (keyed_press_) {
     keyed_press_ = false;
     release(pointer_);
     awake_ = true;
   }
+  // The window's events go first: they are older than the ones pushed since the last
+  // frame, and a resize we made ourselves comes back from the window a frame later, so
+  // after it it would undo a newer scripted resize.
   std::vector<InputEvent> events;
   backend_->poll(events, logical_);
   events.insert(events.end(), pending_input_.begin(), pending_input_.end());

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -174,12 +175,13 @@ testing_support::RunResult run_game(const fs::path& dir, const std::string& scri
   return testing_support::run_binary({"--headless", "--data-dir", dir.string(), "--script", "-"}, o);
 }
 
-json last_state(const std::string& out) {
-  std::string last;
+// The states a script printed, one JSON line each.
+std::vector<json> states(const std::string& out) {
+  std::vector<json> all;
   std::istringstream lines(out);
   for (std::string l; std::getline(lines, l);)
-    if (!l.empty()) last = l;
-  return json::parse(last);
+    if (!l.empty()) all.push_back(json::parse(l));
+  return all;
 }
 
 }  // namespace
@@ -188,21 +190,18 @@ TEST(SettingsFile, TheNumbersToggleSurvivesARestart) {
   testing_support::TempDir dir;
   testing_support::RunResult first = run_game(dir.path, "tap numeros\nstate\n");
   ASSERT_TRUE(first.exited_with(0)) << first.describe();
-  EXPECT_TRUE(last_state(first.out)["numeros"].get<bool>());
+  EXPECT_TRUE(states(first.out).back()["numeros"].get<bool>());
   const fs::path file = dir.path / game::kAjustesArchivo;
   EXPECT_EQ(json::parse(file_bytes(file)), json({{"numeros", true}}));
   EXPECT_FALSE(fs::exists(dir.path / "velmo_pilvex.save")) << "the progress file is not the settings' business";
 
   testing_support::RunResult second = run_game(dir.path, "state\ntap jugar\ntap red\ntap 1\nstate\n");
   ASSERT_TRUE(second.exited_with(0)) << second.describe();
-  std::istringstream lines(second.out);
-  std::string menu_line;
-  std::getline(lines, menu_line);
-  json menu = json::parse(menu_line);
-  EXPECT_TRUE(menu["numeros"].get<bool>());
-  EXPECT_TRUE(menu["main"]["numeros"].get<bool>()) << "the toggle shows it pressed";
-  json game_state = last_state(second.out);
-  EXPECT_TRUE(game_state["board"]["squares"][0].contains("number")) << "the level opens with its numbers";
+  std::vector<json> seen = states(second.out);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(seen[0]["numeros"].get<bool>());
+  EXPECT_TRUE(seen[0]["main"]["numeros"].get<bool>()) << "the toggle shows it pressed";
+  EXPECT_TRUE(seen[1]["board"]["squares"][0].contains("number")) << "the level opens with its numbers";
 }
 
 TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndNeverTouchesTheProgressFile) {
@@ -221,14 +220,12 @@ TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndNeverTouchesTheProgressFile) {
 
     testing_support::RunResult run = run_game(dir.path, "state\ntap numeros\nstate\n");
     ASSERT_TRUE(run.exited_with(0)) << run.describe();
-    std::istringstream lines(run.out);
-    std::string before_line;
-    std::getline(lines, before_line);
-    json before = json::parse(before_line);
-    EXPECT_FALSE(before["numeros"].get<bool>());
-    EXPECT_EQ(before["global"]["estrellas"][2][4], 2);
+    std::vector<json> seen = states(run.out);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0]["numeros"].get<bool>());
+    EXPECT_EQ(seen[0]["global"]["estrellas"][2][4], 2);
     // The change replaces the damaged file with a proper one.
-    EXPECT_TRUE(last_state(run.out)["numeros"].get<bool>());
+    EXPECT_TRUE(seen[1]["numeros"].get<bool>());
     EXPECT_EQ(json::parse(file_bytes(file)), json({{"numeros", true}}));
     EXPECT_EQ(file_bytes(save), progress);
     EXPECT_EQ(fs::last_write_time(save), stamp);

@@ -59,11 +59,8 @@ std::vector<std::string> check(engine::App& app) {
 engine::InputEvent random_key(std::mt19937& rng) {
   const engine::Key keys[] = {engine::Key::tab, engine::Key::left, engine::Key::right, engine::Key::up,
                               engine::Key::down, engine::Key::enter, engine::Key::space};
-  engine::InputEvent e;
-  e.type = engine::InputEvent::Type::key_press;
-  e.key = keys[rng() % 7];
-  e.shift = rng() % 4 == 0;
-  return e;
+  engine::Key k = keys[rng() % 7];
+  return engine::InputEvent::of_key(k, rng() % 4 == 0);
 }
 
 // A point the storm aims at: mostly where something can be pressed, sometimes anywhere.

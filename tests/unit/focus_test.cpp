@@ -22,13 +22,7 @@ using testing_support::TestApp;
 
 namespace {
 
-InputEvent key(Key k, bool shift = false) {
-  InputEvent e;
-  e.type = InputEvent::Type::key_press;
-  e.key = k;
-  e.shift = shift;
-  return e;
-}
+InputEvent key(Key k, bool shift = false) { return InputEvent::of_key(k, shift); }
 
 // A screen of buttons in a 3 × 2 grid, named a b c / d e f, each counting what it hears.
 struct Grid : ::testing::Test {

@@ -28,13 +28,7 @@ using nlohmann::json;
 
 namespace {
 
-InputEvent key(Key k, bool shift = false) {
-  InputEvent e;
-  e.type = InputEvent::Type::key_press;
-  e.key = k;
-  e.shift = shift;
-  return e;
-}
+InputEvent key(Key k, bool shift = false) { return InputEvent::of_key(k, shift); }
 
 struct Play {
   // A game of `family` `level` on a fresh table (so the first hint is on), unless rated.

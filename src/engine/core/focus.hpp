@@ -1,15 +1,15 @@
 // Keyboard focus: the one element the keys act on, how Tab, Shift+Tab and the arrow keys
 // move it among the focusable elements of a screen, and the ring drawn round it.
-//   Tab / Shift+Tab          -> the next / previous focusable in tree order, wrapping
-//   arrow key                -> the nearest focusable in that direction (none: it stays)
-//   Enter / Space            -> the App presses the focused element where the pointer
-//                               would, and releases it there in the next frame
-//   first key, or the first after a pointer press -> only shows the ring where the
-//                               focus is (on the first focusable when there is none)
-//   pointer press            -> the ring hides; the focus stays where it was
-//   focus hidden or disabled -> it passes to the next focusable after it in tree order
-//   focus removed            -> it passes to the first focusable of the screen
-// The ring shows from the first key on, so a pointer player never sees it.
+//   Tab / Shift+Tab      -> the next / previous focusable in tree order, wrapping
+//   arrow key            -> the nearest focusable in that direction (none: it stays)
+//   Enter / Space        -> the App presses the focused element where the pointer would,
+//                           and releases it there in the next frame
+//   the first key, and the first after a pointer press
+//                        -> only shows the ring (on the first focusable when none has it)
+//   pointer press        -> the ring hides; the focus stays where it was
+//   focus hidden or disabled -> the next focusable after it in tree order
+//   focus removed        -> the first focusable of the screen
+// So a pointer player never sees the ring.
 #pragma once
 #include <string>
 #include <vector>

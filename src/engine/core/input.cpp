@@ -16,13 +16,9 @@ std::string lower(std::string_view s) {
 }  // namespace
 
 std::optional<InputEvent> key_event_from_name(std::string_view name) {
-  InputEvent e;
-  e.type = InputEvent::Type::key_press;
   std::string n = lower(name);
-  if (n.rfind("shift+", 0) == 0) {
-    e.shift = true;
-    n.erase(0, 6);
-  }
+  const bool shift = n.rfind("shift+", 0) == 0;
+  if (shift) n.erase(0, 6);
   struct Named {
     const char* name;
     Key key;
@@ -36,10 +32,7 @@ std::optional<InputEvent> key_event_from_name(std::string_view name) {
                                                {"up", Key::up},
                                                {"down", Key::down}}};
   for (const Named& k : kKeys)
-    if (n == k.name) {
-      e.key = k.key;
-      return e;
-    }
+    if (n == k.name) return InputEvent::of_key(k.key, shift);
   if (n == "escape" || n == "ac back") {
     InputEvent back;
     back.type = InputEvent::Type::back_request;

@@ -19,6 +19,14 @@ struct InputEvent {
   int width = 0, height = 0;  // resize: the new window size in window points
   Key key = Key::none;        // key_press
   bool shift = false;         // key_press: a Shift key is held
+
+  static InputEvent of_key(Key k, bool with_shift = false) {
+    InputEvent e;
+    e.type = Type::key_press;
+    e.key = k;
+    e.shift = with_shift;
+    return e;
+  }
 };
 
 // A key event from a key's name as SDL spells it ("Tab", "Return", "Space", "Left",

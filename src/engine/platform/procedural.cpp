@@ -226,7 +226,7 @@ std::vector<std::uint8_t> paint_texture(std::string_view desc_view, int w, int h
   if (kind == "frame") {
     // A rounded outline: "frame:RADIUS:WIDTH", both shares of the shorter side.
     float rad = 0.22f, line = 0.06f;
-    if (std::sscanf(arg.c_str(), "%f:%f", &rad, &line) < 1) rad = 0.22f;
+    (void)std::sscanf(arg.c_str(), "%f:%f", &rad, &line);  // what is missing keeps its default
     rad = std::clamp(rad, 0.0f, 0.5f) * shorter;
     line = std::clamp(line, 0.005f, 0.5f) * shorter;
     return render(w, h, [=](float x, float y) {

@@ -34,7 +34,7 @@ Vec2 centro_de(const TableroCuadrados& t, Celda c) { return t.grid_2_global_posi
 
 bool en_tablero(const TableroCuadrados& t, Celda c) { return c.columna >= 0 && c.fila >= 0 && c.columna < t.width && c.fila < t.height; }
 
-// The balls of the tray that a player can still take, in the tray's order.
+// Every ball of the tray container, placed ones too, in the tray's order.
 template <class F>
 void cada_bola(const engine::Element* tray, F&& f) {
   if (!tray) return;
@@ -213,12 +213,10 @@ void Game::mover_pista() {
     }
   });
   if (!bola) return;
-  pista_desde_ = bola->global_rect().center();
-  pista_hasta_ = destino->global_rect().center();
+  const Vec2 from = bola->global_rect().center(), to = destino->global_rect().center();
   pista->set_self_modulate(bola->color());
   pista->set_modulate(engine::colors::transparent);
   pista->show();
-  const Vec2 from = pista_desde_, to = pista_hasta_;
   anim->animate_float(
       pista,
       [pista, from, to](float t) {

@@ -55,13 +55,11 @@ class Game : public engine::ColorRect, public BoardHost {
   //   anything else  -> the focus moves as on every screen (Tab: balls, token, buttons)
   bool key_pressed(const engine::InputEvent& key) override;
 
-  // The ball that the pointer or a key holds, if any.
-  ButtonPiezaBall* bola_arrastrada() const;
-  bool pista_activa() const { return pista_activa_; }
-
   void describe(nlohmann::json& out) const override;
 
  private:
+  // The ball that the pointer or a key holds, if any.
+  ButtonPiezaBall* bola_arrastrada() const;
   void mostrar_numeros();
   void mostrar_guias();
   void seguir_con_el_foco();
@@ -69,7 +67,6 @@ class Game : public engine::ColorRect, public BoardHost {
   void terminar_pista();
   bool pista_activa_ = false;
   double pista_siguiente_ = 0;  // App time of the next glide
-  engine::Vec2 pista_desde_, pista_hasta_;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
-// The game screen: the score area on top (power-up slot and scoreboard), the picture's
-// name, the 8 × 8 board, the 8 × 2 tray, and room for a banner at the bottom.
+// The game screen: the top bar (the way back, the power-up slot with its cost, the
+// numbers toggle and the scoreboard), the picture's name, the 8 × 8 board with the drag
+// target and the keyboard's cursor, the 8 × 2 tray, the first hint's ghost ball, and
+// room for a banner at the bottom.
 #include <memory>
 #include <string>
 
@@ -72,7 +74,8 @@ void register_game_layouts(App& app) {
     coste->set_size({58, 40});
     coste->set_self_modulate(Color::hex("6b5b95"));
     coste->set_z(5);  // over the token at rest, under a dragged one
-    auto* coste_label = coste->add_child(std::make_unique<Label>("texto", a.make_font(*coste, 28), "+" + std::to_string(kCostePoder)));
+    auto* coste_label =
+        coste->add_child(std::make_unique<Label>("texto", a.make_font(*coste, 28), "+" + std::to_string(kCostePoder)));
     coste_label->set_size({58, 40});
     coste_label->set_font_color(Color::hex("ffffff"));
     auto* numeros = score->add_child(make_numeros(a, 96));

@@ -26,7 +26,8 @@ std::unique_ptr<Numeros> make_numeros(engine::App& app, float side) {
   t->set_size({side, side});
   t->set_self_modulate(engine::Color::hex("ffffff"));
   const engine::Color ink = engine::Color::hex("5b4b9a");
-  auto* label = t->add_child(std::make_unique<engine::Label>("texto", app.make_font(*t, static_cast<int>(side * 0.36f)), "123"));
+  engine::Font* font = app.make_font(*t, static_cast<int>(side * 0.36f));
+  auto* label = t->add_child(std::make_unique<engine::Label>("texto", font, "123"));
   label->set_size({side, side});
   label->set_font_color(ink);
   auto* slash = t->add_child(std::make_unique<engine::Sprite>("tachado", "icon:slash"));

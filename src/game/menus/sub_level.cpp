@@ -19,10 +19,10 @@ void Miniatura::draw(engine::DrawList& out, const engine::DrawCmd& base) const {
   const float gap = std::max(1.0f, cell.x * 0.12f);
   for (std::size_t i = 0; i < celdas.size(); ++i) {
     if (!celdas[i]) continue;
+    const engine::Vec2 at{cell.x * static_cast<float>(i % 8), cell.y * static_cast<float>(i / 8)};
     engine::DrawCmd c = base;
     c.kind = engine::DrawCmd::Kind::rect;
-    c.rect = {base.rect.pos + engine::Vec2{cell.x * static_cast<float>(i % 8), cell.y * static_cast<float>(i / 8)} + engine::Vec2{gap, gap} * 0.5f,
-              cell - engine::Vec2{gap, gap}};
+    c.rect = {base.rect.pos + at + engine::Vec2{gap, gap} * 0.5f, cell - engine::Vec2{gap, gap}};
     c.color = base.color * *celdas[i];
     out.cmds.push_back(std::move(c));
   }

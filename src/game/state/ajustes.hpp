@@ -20,7 +20,6 @@ inline constexpr const char* kAjustesArchivo = "velmo_pilvex.settings";
 
 struct ValoresAjustes {
   bool numeros = false;  // every colour of the board carries its number
-  bool operator==(const ValoresAjustes&) const = default;
 };
 
 // The file's text for these values, and the values a file's text gives (the defaults
@@ -32,7 +31,6 @@ class Ajustes : public engine::Element {
  public:
   explicit Ajustes(std::filesystem::path file);
 
-  const ValoresAjustes& valores() const { return valores_; }
   bool numeros() const { return valores_.numeros; }
   // Writes the file when the value changes; false when that write failed (the value
   // still holds for this run).
