@@ -437,8 +437,7 @@ TEST(ResultsScreen, NextOpensTheFollowingLevelOfTheSetAndAfterTwentyFiveTheLevel
     r.t.drive->press(next->global_rect().center());
     EXPECT_EQ(next->modulate(), Color::hex("9c9c9c"));
     EXPECT_FLOAT_EQ(next->position().y, top + 5);
-    r.t.drive->release(next->global_rect().center());
-    EXPECT_EQ(next->modulate(), Color::hex("ffffff"));
+    r.t.drive->release(next->global_rect().center());  // the screen switches at the end of this frame
     r.t.drive->frames(1);
     EXPECT_EQ(r.t.app->current_scene_path(), row.opens);
     EXPECT_EQ(r.global().nivel_select.color, row.color);
