@@ -101,6 +101,7 @@ Font* App::make_font(Element& owner, int size, std::string file) {
 
 void App::forget(Element* e) {
   if (pressed_ == e) pressed_ = nullptr;
+  focus_.forget(e);
   to_free_.erase(std::remove(to_free_.begin(), to_free_.end(), e), to_free_.end());
   if (scene_ == e) scene_ = nullptr;
 }
@@ -180,31 +181,80 @@ void App::build_draw_list(DrawList& out) const {
   int order = 0;
   draw_tree(root_.get(), out, order);
   out.sort();
+  focus_.draw(out);
+}
+
+void App::press(Element* e, Vec2 at) {
+  pointer_ = at;
+  pointer_down_ = true;
+  pressed_ = e;
+  e->pointer_pressed(at);
+  element_pressed.emit(e);
+}
+
+void App::release(Vec2 at) {
+  pointer_ = at;
+  pointer_down_ = false;
+  if (Element* p = pressed_) {
+    pressed_ = nullptr;
+    bool inside = p->visible_in_tree() && p->global_rect().contains(at);
+    p->pointer_released(at, inside);
+  }
+}
+
+bool App::press_and_release(Element* e, Vec2 at) {
+  if (!e || pointer_down_) return false;
+  keyed_press_ = true;
+  press(e, at);
+  return true;
+}
+
+void App::dispatch_key(const InputEvent& e) {
+  Element& scope = focus_scope();
+  focus_.keep_valid(scope);
+  if (scene_ && scene_->key_pressed(e)) return;
+  switch (e.key) {
+    case Key::tab: focus_.step(scope, e.shift); break;
+    case Key::left: focus_.move(scope, {-1, 0}); break;
+    case Key::right: focus_.move(scope, {1, 0}); break;
+    case Key::up: focus_.move(scope, {0, -1}); break;
+    case Key::down: focus_.move(scope, {0, 1}); break;
+    case Key::enter:
+    case Key::space:
+      if (!focus_.ring_shown() || !focus_.current()) {
+        focus_.show(scope);  // nothing is done to what the player cannot see
+      } else {
+        Element* f = focus_.current();
+        press_and_release(f, f->global_rect().center());
+      }
+      break;
+    case Key::none: break;
+  }
 }
 
 void App::dispatch(const InputEvent& e) {
   switch (e.type) {
     case InputEvent::Type::pointer_press: {
+      if (keyed_press_) break;
       pointer_ = e.pos;
       if (pointer_down_) break;  // one pointer: a second press without release is ignored
-      pointer_down_ = true;
+      focus_.hide_ring();
       if (Element* hit = hit_test(e.pos)) {
-        pressed_ = hit;
-        hit->pointer_pressed(e.pos);
+        press(hit, e.pos);
+      } else {
+        pointer_down_ = true;
       }
       break;
     }
-    case InputEvent::Type::pointer_move: pointer_ = e.pos; break;
+    case InputEvent::Type::pointer_move:
+      if (!keyed_press_) pointer_ = e.pos;
+      break;
     case InputEvent::Type::pointer_release: {
-      pointer_ = e.pos;
-      pointer_down_ = false;
-      if (Element* p = pressed_) {
-        pressed_ = nullptr;
-        bool inside = p->visible_in_tree() && p->global_rect().contains(e.pos);
-        p->pointer_released(e.pos, inside);
-      }
+      if (keyed_press_) break;
+      release(e.pos);
       break;
     }
+    case InputEvent::Type::key_press: dispatch_key(e); break;
     case InputEvent::Type::back_request:
       if (back_handler_) back_handler_();
       break;
@@ -273,6 +323,12 @@ void App::step() {
   bool was_awake = awake_;
   awake_ = false;
 
+  // A press made by a key lets go at the start of the frame after it.
+  if (keyed_press_) {
+    keyed_press_ = false;
+    release(pointer_);
+    awake_ = true;
+  }
   // The window's events go first, those kept from a block before the newer ones: they
   // are older than the ones pushed since the last frame, and a resize we made ourselves
   // comes back from the window a frame later, so after it it would undo a newer scripted
@@ -287,6 +343,7 @@ void App::step() {
 
   process_tree(root_.get(), dt);
   end_of_frame();
+  if (focus_.ring_shown()) focus_.keep_valid(focus_scope());
 
   // A frame in which nothing happened looks like the last one: no need to draw it.
   bool draw = was_awake || awake_ || !events.empty() || frame_ == 0;
@@ -345,6 +402,13 @@ nlohmann::json App::state_json() const {
   out["size"] = {logical_.x, logical_.y};
   out["frame"] = frame_;
   out["time"] = now_;
+  // The focus first, so that the screen can say more about what holds it.
+  if (const Element* f = focus_.current()) {
+    Vec2 c = f->global_rect().center();
+    out["focus"] = {{"name", f->name()}, {"center", {c.x, c.y}}, {"ring", focus_.ring_shown()}};
+  } else {
+    out["focus"] = nullptr;
+  }
   for (auto& c : root_->children()) c->describe(out);
   return out;
 }

@@ -14,6 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/element.hpp"
+#include "engine/core/focus.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/plugins.hpp"
 #include "engine/core/random.hpp"
@@ -108,6 +109,18 @@ class App : public Trackable {
   Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }
   void set_back_handler(std::function<void()> h) { back_handler_ = std::move(h); }
   Signal<Vec2> window_resized;  // every change of the window's size; gives the logical size
+  // Raised for every element that a press reaches, from the pointer or from the keys.
+  Signal<Element*> element_pressed;
+
+  // ----- keyboard
+  Focus& focus() { return focus_; }
+  const Focus& focus() const { return focus_; }
+  // The scope of the focus: the current screen.
+  Element& focus_scope() { return scene_ ? *scene_ : *root_; }
+  // Presses `e` with the pointer at `at` exactly as a pointer press on it would, and
+  // releases it there at the start of the next frame; the platform's pointer is not
+  // heard in between. Refused (false) while the pointer is held.
+  bool press_and_release(Element* e, Vec2 at);
 
   // ----- services
   Random& random() { return random_; }
@@ -136,6 +149,9 @@ class App : public Trackable {
 
  private:
   void dispatch(const InputEvent& e);
+  void dispatch_key(const InputEvent& e);
+  void press(Element* e, Vec2 at);
+  void release(Vec2 at);
   void apply_resize(int w, int h);
   void end_of_frame();
   void draw_frame(bool present);
@@ -153,6 +169,8 @@ class App : public Trackable {
   std::vector<InputEvent> pending_input_;
   std::vector<InputEvent> held_input_;  // the window's events that came during a block
   Element* pressed_ = nullptr;  // the element holding the pointer
+  bool keyed_press_ = false;    // the pointer is held by a key until the next frame
+  Focus focus_;
   Vec2 pointer_{0, 0};
   bool pointer_down_ = false;
   Vec2 logical_ = kDesignSize;

@@ -75,6 +75,11 @@ void Driver::back() {
   frames(1);
 }
 
+void Driver::key(const InputEvent& e) {
+  app_.push_input(e);
+  frames(2);
+}
+
 void Driver::resize(int w, int h) {
   InputEvent e{InputEvent::Type::resize, {}};
   e.width = w;
@@ -160,6 +165,15 @@ ScriptRunner::ScriptRunner() {
   add("back", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
     if (auto e = need(a, 0, 0)) return e;
     d.back();
+    return std::nullopt;
+  });
+  add("key", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
+    if (auto e = need(a, 1, 2)) return e;
+    // SDL's names may hold a space ("Keypad Enter", "AC Back").
+    std::string name = a.size() == 2 ? a[0] + " " + a[1] : a[0];
+    auto e = key_event_from_name(name);
+    if (!e) return "unknown key '" + name + "' (Tab, Shift+Tab, Return, Space, Left, Right, Up, Down, Escape)";
+    d.key(*e);
     return std::nullopt;
   });
   add("resize", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {

@@ -29,6 +29,9 @@ class Driver {
   // Press and release at the centre of the visible element with this name or path.
   bool tap(std::string_view name_or_path);
   void back();
+  // A key event: down in one frame, and the frame after it, in which a press the key
+  // made lets go.
+  void key(const InputEvent& e);
   void resize(int w, int h);
 
   // The visible element under the current screen (or anywhere) with this name or path.

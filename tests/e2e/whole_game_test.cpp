@@ -9,6 +9,7 @@
 #include "game/app/autoplay.hpp"
 #include "game/app/setup.hpp"
 #include "game/state/global.hpp"
+#include "support/game_run.hpp"
 #include "support/harness.hpp"
 
 namespace {
@@ -16,29 +17,8 @@ namespace {
 using engine::Vec2;
 using nlohmann::json;
 
-// The real program: start-up, process-wide objects and the first screen.
-struct GameRun {
-  explicit GameRun(const std::filesystem::path& dir, int w = 720, int h = 1280)
-      : app(testing_support::headless_options(dir, w, h)), d(app) {
-    game::install(app);
-    d.frames(1);
-  }
-  json state() const { return app.state_json(); }
-  std::string screen() const { return app.current_scene() ? app.current_scene()->name() : ""; }
-  void tap(const std::string& name) { ASSERT_TRUE(d.tap(name)) << "no visible " << name << " on " << screen(); }
-  // Waits until the screen is `name` (at most `seconds`).
-  bool wait_for(const std::string& name, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && screen() != name; ++i) d.frames(1);
-    return screen() == name;
-  }
-  engine::App app;
-  engine::Driver d;
-};
-
-Vec2 center_of(const json& board, int col, int row) {
-  float o = board["offset"].get<float>();
-  return {board["x_start"].get<float>() + o * (static_cast<float>(col) + 0.5f), board["y_start"].get<float>() + o * (static_cast<float>(row) + 0.5f)};
-}
+using testing_support::center_of;
+using testing_support::GameRun;
 
 // An empty square whose colour differs from the ball's, if the board has one.
 std::optional<Vec2> wrong_square(const json& s, const std::string& ball_color) {

@@ -1,5 +1,5 @@
-// Seeded random storms of presses, drags, releases, back requests and resizes over every
-// screen. The game must never crash, and its invariants hold at every frame.
+// Seeded random storms of presses, drags, releases, keys, back requests and resizes over
+// every screen. The game must never crash, and its invariants hold at every frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +55,14 @@ std::vector<std::string> check(engine::App& app) {
   return bad;
 }
 
+// A key of the keyboard's play: Tab, Shift+Tab, an arrow, Enter or Space.
+engine::InputEvent random_key(std::mt19937& rng) {
+  const engine::Key keys[] = {engine::Key::tab, engine::Key::left, engine::Key::right, engine::Key::up,
+                              engine::Key::down, engine::Key::enter, engine::Key::space};
+  engine::Key k = keys[rng() % 7];
+  return engine::InputEvent::of_key(k, rng() % 4 == 0);
+}
+
 // A point the storm aims at: mostly where something can be pressed, sometimes anywhere.
 Vec2 target(engine::App& app, std::mt19937& rng) {
   std::vector<engine::Element*> pressable;
@@ -82,6 +90,7 @@ void storm(unsigned seed, int frames, std::set<std::string>& seen) {
   game::install(app);
   engine::Driver d(app);
   std::mt19937 rng(seed);
+  std::mt19937 key_rng(seed ^ 0x5bd1e995u);  // its own stream: the pointer's storm stays as it was
   const int sizes[][2] = {{720, 1280}, {540, 960}, {1280, 720}, {800, 800}, {400, 1000}, {1440, 2560}};
   int frame = 0;
   bool down = false;
@@ -100,6 +109,8 @@ void storm(unsigned seed, int frames, std::set<std::string>& seen) {
       e.width = sizes[rng() % 6][0];
       e.height = sizes[rng() % 6][1];
       app.push_input(e);
+    } else if (pick < 91) {
+      app.push_input(random_key(key_rng));
     }
     int steps = 1 + static_cast<int>(rng() % (pick >= 87 ? 40 : 3));
     for (int i = 0; i < steps && frame < frames && !app.quitting(); ++i, ++frame) {
@@ -134,6 +145,7 @@ TEST(Monkey, StormsOnTheBoardKeepEveryBallInPlace) {
     s.level = {families[seed % 8], static_cast<int>(1 + seed % 25)};
     game::install(app, s);
     std::mt19937 rng(seed);
+    std::mt19937 key_rng(seed ^ 0x5bd1e995u);
     bool down = false;
     for (int frame = 0; frame < 3000 && !app.quitting(); ++frame) {
       int pick = static_cast<int>(rng() % 100);
@@ -142,7 +154,9 @@ TEST(Monkey, StormsOnTheBoardKeepEveryBallInPlace) {
         down = !down;
       } else if (pick < 70) {
         app.push_input({engine::InputEvent::Type::pointer_move, target(app, rng)});
-      } else if (pick == 70) {
+      } else if (pick < 75) {
+        app.push_input(random_key(key_rng));
+      } else if (pick == 75) {
         engine::InputEvent e{engine::InputEvent::Type::resize, {}};
         e.width = 400 + static_cast<int>(rng() % 1200);
         e.height = 400 + static_cast<int>(rng() % 1600);

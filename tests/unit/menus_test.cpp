@@ -18,7 +18,9 @@
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/app/autoplay.hpp"
+#include "game/board/cuadrado.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/flow/game.hpp"
 #include "game/layouts/place.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/button.hpp"
@@ -231,11 +233,11 @@ struct GameBack : ::testing::Test {
     volver = dynamic_cast<game::Button*>(t->drive->find_visible("volver"));
     ASSERT_NE(volver, nullptr);
   }
-  // Where the layout puts it at rest: 100 x 100 at (40, 85) of the design, which stays
+  // Where the layout puts it at rest: 96 x 96 at (36, 87) of the design, which stays
   // centred in the window.
   engine::Rect rest() const {
     const Vec2 extra = (t->app->logical_size() - engine::kDesignSize) * 0.5f;
-    return {extra + Vec2{40, 85}, {100, 100}};
+    return {extra + Vec2{36, 87}, {96, 96}};
   }
 };
 
@@ -522,6 +524,50 @@ TEST_F(Menus, LevelButtonsNumberOnFromRowToRowAndReadTheirOwnEntry) {
   EXPECT_EQ(g().nivel_select.color, "red");
 }
 
+TEST_F(Menus, RatedLevelsShowTheirFinishedBoardBehindALegibleNumber) {
+  g().nivel_select = {"red", 1, 0};
+  g().estrellas[1][0] = 1;   // red 1, a picture
+  g().estrellas[1][24] = 3;  // red 25, random colours
+  open(kSubLevel);
+  EXPECT_EQ(state()["pictures"], nlohmann::json({1, 25}));
+  for (int n : {2, 24}) EXPECT_FALSE(find<game::SubLevelButton>(std::to_string(n))->find_child("miniatura", false)->visible()) << n;
+
+  // The picture holds exactly the colours the board is played in, cell by cell (a
+  // random board: its family's colours, which the game plays shuffled).
+  for (int level : {1, 25}) {
+    SCOPED_TRACE(level);
+    auto* b = find<game::SubLevelButton>(std::to_string(level));
+    auto* m = b->find_as<game::Miniatura>("miniatura");
+    ASSERT_TRUE(m && m->visible());
+    const std::array<std::optional<Color>, 64> cells = m->celdas;
+    auto* label = b->find_as<engine::Label>("Label");
+    EXPECT_GE(engine::contrast_ratio(label->font_color(), label->outline_color()), 4.5) << "the number keeps a halo over the picture";
+    EXPECT_GT(label->outline_size(), 0);
+
+    g().nivel_select.subnivel = level;
+    open(kGame);
+    auto* game_screen = dynamic_cast<game::Game*>(app().current_scene());
+    ASSERT_NE(game_screen, nullptr);
+    std::vector<std::string> played, pictured;
+    for (int i = 0; i < 64; ++i) {
+      game::Cuadrado* sq = game_screen->Cuadrados.at({i % 8, i / 8});
+      EXPECT_EQ(sq != nullptr, cells[static_cast<std::size_t>(i)].has_value()) << "cell " << i;
+      if (sq) played.push_back(sq->self_modulate().to_hex());
+      if (cells[static_cast<std::size_t>(i)]) pictured.push_back(cells[static_cast<std::size_t>(i)]->to_hex());
+    }
+    if (level == 1) {
+      EXPECT_EQ(played, pictured);
+    } else {
+      std::sort(played.begin(), played.end());
+      std::sort(pictured.begin(), pictured.end());
+      EXPECT_EQ(played, pictured);
+    }
+    open(kSubLevel);
+  }
+  // An unrated level shows its number as before: no halo.
+  EXPECT_EQ(find<game::SubLevelButton>("2")->find_as<engine::Label>("Label")->outline_size(), 0);
+}
+
 TEST_F(Menus, PurpleFifteenHasAButtonAndPlaysTheDefaultBoard) {
   ASSERT_EQ(game::find_level("purple", 15), nullptr) << "the purple set was meant to have no level 15";
   g().estrellas[6][14] = 3;
@@ -530,6 +576,10 @@ TEST_F(Menus, PurpleFifteenHasAButtonAndPlaysTheDefaultBoard) {
   auto* b = find<game::SubLevelButton>("15");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(game::badge_shown(*b), "oro");
+  // Its picture is the default board: all 64 cells in purple's colours.
+  auto* m = b->find_as<game::Miniatura>("miniatura");
+  ASSERT_TRUE(m && m->visible());
+  EXPECT_TRUE(std::all_of(m->celdas.begin(), m->celdas.end(), [](const auto& c) { return c.has_value(); }));
   ASSERT_TRUE(drive().tap("15"));
   ASSERT_EQ(app().current_scene_path(), kGame);
   EXPECT_EQ(g().nivel_select.subnivel, 15);

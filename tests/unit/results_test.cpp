@@ -172,7 +172,7 @@ TEST(ResultsScreen, LayoutHidesStarsAndButtonsAndKeepsFingerSizedButtons) {
     const char* name;
     const char* scene;
   };
-  for (Nav nav : {Nav{"home", "Main"}, Nav{"reintentar", "scenes/ventanas/Game"}}) {
+  for (Nav nav : {Nav{"home", "Main"}, Nav{"reintentar", "scenes/ventanas/Game"}, Nav{"siguiente", ""}}) {
     SCOPED_TRACE(nav.name);
     auto* b = p->find_as<game::Button>(nav.name);
     ASSERT_NE(b, nullptr);
@@ -414,6 +414,37 @@ TEST(ResultsScreen, RetryPlaysTheSameLevelAgain) {
   EXPECT_EQ(r.global().nivel_select.subnivel, 9);
 }
 
+TEST(ResultsScreen, NextOpensTheFollowingLevelOfTheSetAndAfterTwentyFiveTheLevelChoice) {
+  struct Row {
+    const char* color;
+    int subnivel;
+    const char* opens;
+    int then;
+  };
+  // Purple has no record for 15: it is played as the default board, as from its button.
+  for (const Row& row : {Row{"red", 7, "scenes/ventanas/Game", 8}, Row{"purple", 14, "scenes/ventanas/Game", 15},
+                         Row{"rainbow", 24, "scenes/ventanas/Game", 25}, Row{"red", 25, "scenes/ventanas/nivel/SubLevel", 25}}) {
+    SCOPED_TRACE(testing::Message() << row.color << " " << row.subnivel);
+    Results r;
+    r.open(64, 70, row.color, row.subnivel);
+    EXPECT_FALSE(r.visible("siguiente"));
+    ASSERT_GT(r.run_to_finish(), 0);
+    EXPECT_TRUE(r.visible("siguiente")) << "it comes with home and reintentar";
+    r.t.drive->wait(1);  // the buttons' pop-in
+    auto* next = r.t.app->current_scene()->find_as<game::Button>("siguiente");
+    // The press feedback of every navigation button.
+    const float top = next->top();
+    r.t.drive->press(next->global_rect().center());
+    EXPECT_EQ(next->modulate(), Color::hex("9c9c9c"));
+    EXPECT_FLOAT_EQ(next->position().y, top + 5);
+    r.t.drive->release(next->global_rect().center());  // the screen switches at the end of this frame
+    r.t.drive->frames(1);
+    EXPECT_EQ(r.t.app->current_scene_path(), row.opens);
+    EXPECT_EQ(r.global().nivel_select.color, row.color);
+    EXPECT_EQ(r.global().nivel_select.subnivel, row.then);
+  }
+}
+
 TEST(ResultsScreen, DescribesBarStarsFlagAndButtons) {
   Results r;
   r.open(64, 86);
@@ -431,6 +462,7 @@ TEST(ResultsScreen, DescribesBarStarsFlagAndButtons) {
   nlohmann::json end = r.t.app->state_json().at("perder");
   EXPECT_EQ(end.at("home"), true);
   EXPECT_EQ(end.at("reintentar"), true);
+  EXPECT_EQ(end.at("siguiente"), true);
   EXPECT_EQ(end.at("finalizado"), false);
   EXPECT_EQ(end.at("estrellas"), 1);
 }

@@ -82,6 +82,20 @@ std::string Color::to_hex() const {
 
 Color Color::quantized() const { return {step(r), step(g), step(b), step(a)}; }
 
+double relative_luminance(const Color& c) {
+  auto linear = [](float ch) {
+    double v = std::lround(std::clamp(ch, 0.0f, 1.0f) * 255.0f) / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double contrast_ratio(const Color& a, const Color& b) {
+  double la = relative_luminance(a), lb = relative_luminance(b);
+  if (la < lb) std::swap(la, lb);
+  return (la + 0.05) / (lb + 0.05);
+}
+
 void PrintTo(const Color& c, std::ostream* os) {
   *os << "Color(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }

@@ -44,6 +44,11 @@ struct Color {
   }
 };
 
+// Relative luminance of the colour as drawn (its channels rounded to 8 bits), and the
+// contrast ratio of two colours from 1 to 21, as the accessibility guidelines define them.
+double relative_luminance(const Color& c);
+double contrast_ratio(const Color& a, const Color& b);
+
 void PrintTo(const Color& c, std::ostream* os);
 inline std::ostream& operator<<(std::ostream& os, const Color& c) { PrintTo(c, &os); return os; }
 

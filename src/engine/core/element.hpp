@@ -15,6 +15,7 @@
 
 #include "engine/core/color.hpp"
 #include "engine/core/draw_list.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/core/vec2.hpp"
 
@@ -153,6 +154,12 @@ class Element : public Trackable {
   void set_blocks_pointer(bool b) { blocks_pointer_ = b; }
   virtual void pointer_pressed(Vec2 /*p*/) {}
   virtual void pointer_released(Vec2 /*p*/, bool /*inside*/) {}
+
+  // ----- keyboard
+  // Elements the focus can rest on (buttons); the App skips hidden ones.
+  virtual bool focusable() const { return false; }
+  // A screen's root sees every key first and may take it (true) before the focus moves.
+  virtual bool key_pressed(const InputEvent& /*key*/) { return false; }
 
   // ----- scripting
   // Adds this element's fields to the program's state (see App::state_json).

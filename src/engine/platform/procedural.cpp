@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -144,6 +145,20 @@ Shape icon(const std::string& name, float w, float h) {
       bool shaft = dist_to_segment(u, v, 0.27f, 0.5f, 0.78f, 0.5f) < stroke;
       return head || shaft ? grey(1) : kNone;
     };
+  if (name == "next")
+    // Onward to the next picture: a play triangle against a bar.
+    return [=](float x, float y) {
+      auto [u, v] = norm(x, y);
+      bool head = in_polygon({{0.24f, 0.22f}, {0.24f, 0.78f}, {0.64f, 0.5f}}, u, v);
+      bool bar = u > 0.66f && u < 0.78f && v > 0.22f && v < 0.78f;
+      return head || bar ? grey(1) : kNone;
+    };
+  if (name == "slash")
+    // Laid over a toggle's picture while it is off.
+    return [=](float x, float y) {
+      auto [u, v] = norm(x, y);
+      return dist_to_segment(u, v, 0.2f, 0.2f, 0.8f, 0.8f) < 0.055f ? grey(1) : kNone;
+    };
   if (name == "home")
     return [=](float x, float y) {
       auto [u, v] = norm(x, y);
@@ -235,6 +250,19 @@ std::vector<std::uint8_t> paint_texture(std::string_view desc_view, int w, int h
       if (edge_bottom < 0.07f) shade -= 0.07f * (1.0f - edge_bottom / 0.07f);
       if (edge_top < 0.05f) shade = std::min(1.0f, shade + 0.04f);
       return grey(std::clamp(shade, 0.0f, 1.0f));
+    });
+  }
+  if (kind == "frame") {
+    // A rounded outline: "frame:RADIUS:WIDTH", both shares of the shorter side.
+    float rad = 0.22f, line = 0.06f;
+    (void)std::sscanf(arg.c_str(), "%f:%f", &rad, &line);  // what is missing keeps its default
+    rad = std::clamp(rad, 0.0f, 0.5f) * shorter;
+    line = std::clamp(line, 0.005f, 0.5f) * shorter;
+    return render(w, h, [=](float x, float y) {
+      float X = x * fw, Y = y * fh;
+      if (!in_rounded(X, Y, fw, fh, rad)) return kNone;
+      bool hole = in_rounded(X - line, Y - line, fw - 2 * line, fh - 2 * line, std::max(0.0f, rad - line));
+      return hole ? kNone : grey(1);
     });
   }
   if (kind == "disc")

@@ -33,6 +33,21 @@ SDL_Color to_sdl(Color c) {
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
+// The keys that move and use the keyboard focus.
+Key game_key(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_TAB: return Key::tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::enter;
+    case SDLK_SPACE: return Key::space;
+    case SDLK_LEFT: return Key::left;
+    case SDLK_RIGHT: return Key::right;
+    case SDLK_UP: return Key::up;
+    case SDLK_DOWN: return Key::down;
+    default: return Key::none;
+  }
+}
+
 // Texture sizes are rounded up to steps, so an element that grows in an animation
 // reuses a few textures instead of making one every frame.
 int quantize(float px) {
@@ -214,6 +229,14 @@ class SdlBackend final : public Backend {
           break;
         }
         case SDL_KEYDOWN:
+          if (Key k = game_key(e.key.keysym.sym); k != Key::none) {
+            // Held arrows and Tab step on; a held Enter or Space acts once.
+            if (e.key.repeat && (k == Key::enter || k == Key::space)) continue;
+            ie.type = InputEvent::Type::key_press;
+            ie.key = k;
+            ie.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            break;
+          }
           if (e.key.repeat) continue;
           if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK) continue;
           ie.type = InputEvent::Type::back_request;

@@ -31,6 +31,8 @@ class Button : public Element {
   const std::string& texture() const { return texture_; }
 
   bool takes_pointer() const override { return !disabled_; }
+  // Enabled buttons take the keyboard focus.
+  bool focusable() const override { return !disabled_; }
   void pointer_pressed(Vec2 p) override;
   void pointer_released(Vec2 p, bool inside) override;
   void draw(DrawList& out, const DrawCmd& base) const override;

@@ -5,6 +5,7 @@
 #include "game/colors/colormap.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/menus/timer_salir.hpp"
+#include "game/state/ajustes.hpp"
 #include "game/state/global.hpp"
 
 namespace game {
@@ -24,8 +25,13 @@ const char* first_screen() { return "Main"; }
 void install(engine::App& app, const StartOptions& start) {
   ensure_assets();
   layouts::register_all(app);
+  // The keyboard's ring: deep violet, clear against every pastel ground of the game.
+  engine::FocusStyle ring;
+  ring.color = engine::Color::hex("4a3a8a");
+  app.focus().set_style(ring);
   // The process-wide objects: none uses another when it is created.
   app.add_global(std::make_unique<Global>(app.data_dir() / "velmo_pilvex.save", default_save_pass()));
+  app.add_global(std::make_unique<Ajustes>(app.data_dir() / kAjustesArchivo));
   app.add_global(std::make_unique<RandomColor>());
   make_ads(app, start.demo_ads);
   make_timer_salir(app);

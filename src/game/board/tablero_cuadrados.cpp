@@ -52,6 +52,21 @@ void TableroCuadrados::init(engine::Element* container, int columns, int rows, s
   tablero.assign(static_cast<std::size_t>(width), std::vector<Cuadrado*>(static_cast<std::size_t>(height), nullptr));
   spawn_cuadrado(huecos, colores);
   obtener_colores_tablero();
+  numerar_colores();
+}
+
+void TableroCuadrados::numerar_colores() {
+  std::vector<Color> orden = colores_cuadrados;
+  std::stable_sort(orden.begin(), orden.end(), ordenar_colores_h);
+  colores_numerados.clear();
+  for (const Color& c : orden)
+    if (std::find(colores_numerados.begin(), colores_numerados.end(), c) == colores_numerados.end())
+      colores_numerados.push_back(c);
+}
+
+int TableroCuadrados::numero_de(const Color& c) const {
+  auto it = std::find(colores_numerados.begin(), colores_numerados.end(), c);
+  return it == colores_numerados.end() ? 0 : static_cast<int>(it - colores_numerados.begin()) + 1;
 }
 
 void TableroCuadrados::spawn_cuadrado(std::span<const Hueco> huecos, const std::vector<Color>& colores) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/color.hpp"
@@ -53,6 +54,13 @@ class TableroCuadrados {
   // One walk of the list against the squares in column order; ordenar repeats it.
   void pass();
   int passes_last() const { return passes_last_; }
+
+  // The numbers assist: every distinct colour of the board numbered from 1 in hue
+  // order, highest hue first as the hue sort orders them; colour i has number i + 1.
+  // Set by init; a colour keeps its number when the squares are reordered.
+  std::vector<engine::Color> colores_numerados;
+  void numerar_colores();
+  int numero_de(const engine::Color& c) const;  // 0 for a colour the board does not hold
 
   Cuadrado* at(Celda c) const;
   // Every square cell in column order (holes skipped).

@@ -90,9 +90,13 @@ engine::Color RandomColor::rand_color_mix(engine::Color c, engine::Color mix) {
 }
 
 std::vector<engine::Color> RandomColor::generate(std::string_view key, int count, bool) {
-  std::vector<engine::Color> out = colores_espaciados(get_hue_range(key), count, mix_color);
+  std::vector<engine::Color> out = paleta(key, count);
   if (app()) app()->random().shuffle(out);
   return out;
+}
+
+std::vector<engine::Color> RandomColor::paleta(std::string_view key, int count) const {
+  return colores_espaciados(get_hue_range(key), count, mix_color);
 }
 
 std::vector<engine::Color> RandomColor::adaptar_colores(const std::vector<engine::Color>& colores) const {

@@ -52,6 +52,8 @@ class RandomColor : public engine::Element {
   //   generate: `count` pastel colours of evenly spaced hues over the family's range, shuffled.
   //   adaptar_colores: the pastel mix of each colour, in the same order.
   std::vector<engine::Color> generate(std::string_view key, int count, bool misma_distancia = true);
+  // The same colours in the order of their hues over the range, not shuffled.
+  std::vector<engine::Color> paleta(std::string_view key, int count) const;
   std::vector<engine::Color> adaptar_colores(const std::vector<engine::Color>& colores) const;
   std::array<int, 2> get_hue_range(std::string_view key) const;
   static double pick_hue(double hue);

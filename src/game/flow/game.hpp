@@ -15,6 +15,18 @@ inline constexpr int tablero_height = 8;
 inline constexpr int piezas_width = 8;
 inline constexpr int piezas_height = 2;
 
+// The first hint: the ghost ball's first glide after the board appears, and the time
+// from one glide to the next.
+inline constexpr double kPistaEspera = 3.0;
+inline constexpr double kPistaCada = 4.0;
+inline constexpr double kPistaVuelo = 1.6;
+// Contrast of the numbers assist's numbers against their colour: a square's number is
+// quiet (the nearest tone that reads, with a little room over 4.5 : 1), a ball's clear.
+inline constexpr double kContrasteCuadrado = 4.6;
+inline constexpr double kContrasteBola = 7.0;
+// The drag target's outline reaches this share of a cell beyond the cell on every side.
+inline constexpr float kMargenObjetivo = 0.07f;
+
 class Game : public engine::ColorRect, public BoardHost {
  public:
   Game();
@@ -22,6 +34,9 @@ class Game : public engine::ColorRect, public BoardHost {
   TableroCuadrados Cuadrados;
   TableroPelotas Pelotas;
   bool nivel_completado = false;
+  // The keyboard's cell on the board: the arrow keys move it, Enter or Space lets the
+  // focused ball go there.
+  Celda cursor{0, 0};
 
   TableroCuadrados& cuadrados() override { return Cuadrados; }
   TableroPelotas& pelotas() override { return Pelotas; }
@@ -33,7 +48,25 @@ class Game : public engine::ColorRect, public BoardHost {
   void resize();
   void init_poderes();
 
+  // Keys on the game screen (frame table):
+  //   arrow key      -> the cursor moves a cell (it stops at the board's edge)
+  //   Enter / Space  -> the focused ball is pressed and let go on the cursor's cell,
+  //                     through its own press and release, as a drag would do it
+  //   anything else  -> the focus moves as on every screen (Tab: balls, token, buttons)
+  bool key_pressed(const engine::InputEvent& key) override;
+
   void describe(nlohmann::json& out) const override;
+
+ private:
+  // The ball that the pointer or a key holds, if any.
+  ButtonPiezaBall* bola_arrastrada() const;
+  void mostrar_numeros();
+  void mostrar_guias();
+  void seguir_con_el_foco();
+  void mover_pista();
+  void terminar_pista();
+  bool pista_activa_ = false;
+  double pista_siguiente_ = 0;  // App time of the next glide
 };
 
 }  // namespace game

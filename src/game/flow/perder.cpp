@@ -22,6 +22,23 @@ double eficiencia(int piezas_totales, int movimientos) {
   return static_cast<double>(piezas_totales) / static_cast<double>(movimientos) * 100.0;
 }
 
+Siguiente::Siguiente() : Button("siguiente") {}
+
+void Siguiente::ready() {
+  Button::ready();  // the press feedback; with no `load_scene` it opens nothing itself
+  activated.connect(this, [this] {
+    engine::App& a = *app();
+    Global* g = global(a);
+    if (!g) return;
+    if (g->nivel_select.subnivel >= 25) {
+      a.change_scene("scenes/ventanas/nivel/SubLevel");
+      return;
+    }
+    g->nivel_select.subnivel += 1;
+    a.change_scene("scenes/ventanas/Game");
+  });
+}
+
 Perder::Perder() : engine::ColorRect("Perder", Color::hex("fbf5ee")) {
   animator_ = add_child(std::make_unique<engine::Animator>("Animator"));
   entrance_ = add_child(std::make_unique<engine::Animator>("AnimatorBotones"));
@@ -89,7 +106,7 @@ void Perder::finish() {
   engine::App& a = *app();
   a.block(kPausaAnuncioMs);
   if (Ads* service = ads(a)) service->showInterstitial();
-  for (const char* name : {"home", "reintentar"}) {
+  for (const char* name : {"home", "reintentar", "siguiente"}) {
     engine::Element* b = find_child(name);
     if (!b) continue;
     b->show();
@@ -122,7 +139,8 @@ void Perder::describe(nlohmann::json& out) const {
                    {"estrellas", estrellas},
                    {"finalizado", finalizado},
                    {"home", visible("home")},
-                   {"reintentar", visible("reintentar")}};
+                   {"reintentar", visible("reintentar")},
+                   {"siguiente", visible("siguiente")}};
 }
 
 }  // namespace game

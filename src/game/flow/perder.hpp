@@ -1,13 +1,14 @@
 // The results screen `Perder`: names the level in its colour set's colours, fills the
 // bar up to the level's efficiency, awards bronze, silver and gold as the bar passes 50,
 // 75 and 95, and once every animation on it is over shows the interstitial, reveals
-// `home` and `reintentar`, and hands the star count to `global`.
+// `home`, `reintentar` and `siguiente`, and hands the star count to `global`.
 #pragma once
 #include <array>
 
 #include "engine/core/animator.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
+#include "game/menus/button.hpp"
 
 namespace game {
 
@@ -33,6 +34,15 @@ inline constexpr int kPausaAnuncioMs = 500;
 // Squares ÷ moves in percent. A board without squares completes before any move, so
 // with no move made nothing was wasted: 100.
 double eficiencia(int piezas_totales, int movimientos);
+
+// `siguiente`: opens the next level of the same colour set (after level 25, the level
+// choice), with the press feedback of every navigation button. A level without a record
+// (purple 15) plays as the game screen's default board, as from its level button.
+class Siguiente : public Button {
+ public:
+  Siguiente();
+  void ready() override;
+};
 
 class Perder : public engine::ColorRect {
  public:

@@ -27,7 +27,7 @@ void BotonPoder::process(double) {
 
 void BotonPoder::on_release() {
   if (!app()) return;
-  if (Global* g = global(*app())) g->movimientos += 5;  // whatever the power-up yields
+  if (Global* g = global(*app())) g->movimientos += kCostePoder;  // whatever the power-up yields
   if (ejecutar_poder()) {
     moving = false;
     queue_free();

@@ -10,6 +10,9 @@
 
 namespace game {
 
+// What every release of a token costs, in moves.
+inline constexpr int kCostePoder = 5;
+
 enum class PODERES { SUFFLE = 0, AUTO_COLOCAR = 1, HUE_SORT = 2, STOP_TIME = 3, MULTIPLICA_PUNTOS = 4 };
 
 class BotonPoder : public engine::Button {

@@ -16,6 +16,9 @@ namespace game::layouts {
 using namespace engine;
 
 constexpr float kCell = 80;
+// Numbers on the 720-wide design: halve them for the points of a 360 × 640 window.
+constexpr int kNumeroCuadradoPx = 26;
+constexpr int kNumeroBolaPx = 38;
 
 void register_board_layouts(App& app) {
   app.register_layout("scenes/Cuadrado", [](App& a) {
@@ -40,11 +43,16 @@ void register_board_layouts(App& app) {
     label->set_font_color(Color::hex("ffffff"));
     label->set_outline_color(Color::hex("8a6fb8"));
     label->set_outline_size(4);
+    // The numbers assist's number, quiet: the game shows it on an empty square while the
+    // assist is on, in a tone of the square's own colour.
+    auto* numero = sq->add_child(std::make_unique<Label>("numero", a.make_font(*sq, kNumeroCuadradoPx), ""));
+    numero->set_size({kCell, kCell});
+    numero->hide();
     sq->add_child(std::make_unique<Animator>("Animator"));
     return sq;
   });
 
-  app.register_layout("scenes/PiezaBall", [](App&) {
+  app.register_layout("scenes/PiezaBall", [](App& a) {
     auto b = std::make_unique<ButtonPiezaBall>();
     b->set_size({kCell, kCell});
     auto* trail = b->add_child(std::make_unique<TrailLine>("trail"));
@@ -55,6 +63,11 @@ void register_board_layouts(App& app) {
     ball->set_position({7, 7});
     auto* shine = ball->add_child(std::make_unique<Sprite>("shine", "shine"));
     shine->set_size({kCell - 14, kCell - 14});
+    // The ball's number, clear: over the ball and its shine, with a halo.
+    auto* numero = b->add_child(std::make_unique<Label>("numero", a.make_font(*b, kNumeroBolaPx), ""));
+    numero->set_size({kCell, kCell});
+    numero->set_outline_size(3);
+    numero->hide();
     b->add_child(std::make_unique<SoundPlayer>("Sonido"));
     b->add_child(std::make_unique<Animator>("Animator"));
     return b;

@@ -1,6 +1,9 @@
-// The game screen: the score area on top (power-up slot and scoreboard), the picture's
-// name, the 8 × 8 board, the 8 × 2 tray, and room for a banner at the bottom.
+// The game screen: the top bar (the way back, the power-up slot with its cost, the
+// numbers toggle and the scoreboard), the picture's name, the 8 × 8 board with the drag
+// target and the keyboard's cursor, the 8 × 2 tray, the first hint's ghost ball, and
+// room for a banner at the bottom.
 #include <memory>
+#include <string>
 
 #include "engine/core/animator.hpp"
 #include "engine/widgets/label.hpp"
@@ -12,6 +15,7 @@
 #include "game/layouts/place.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/menus/button.hpp"
+#include "game/menus/numeros.hpp"
 
 namespace game::layouts {
 
@@ -34,40 +38,75 @@ void register_game_layouts(App& app) {
     auto* piezas = root->add_child(std::make_unique<Container>("CPiezas"));
     place(piezas, {40, 980}, {640, 160});
 
-    // A way back to the level choice, top left.
-    auto* volver = root->add_child(std::make_unique<game::Button>("volver", "scenes/ventanas/nivel/SubLevel", "tile:0.3"));
-    place(volver, {40, 85}, {100, 100});
-    volver->set_self_modulate(Color::hex("e9e1f5"));
-    auto* back_icon = volver->add_child(std::make_unique<Sprite>("icon", "icon:back"));
-    back_icon->set_position({18, 18});
-    back_icon->set_size({64, 64});
-    back_icon->set_self_modulate(Color::hex("8a6fb8"));
+    // Where a dragged ball would be judged, and the keyboard's cell: outlines over the
+    // squares, under the dragged ball. The game places them.
+    auto* objetivo = root->add_child(std::make_unique<Sprite>("objetivo", "frame:0.26:0.1"));
+    objetivo->set_self_modulate(Color::hex("4a3a8a").with_alpha(0.8f));
+    objetivo->set_z(5);
+    objetivo->hide();
+    auto* cursor = root->add_child(std::make_unique<Sprite>("cursor", "frame:0.24:0.09"));
+    cursor->set_self_modulate(Color::hex("3f2f7a"));
+    cursor->set_z(6);
+    cursor->hide();
+    // The first hint's ghost ball, over the tray and the board.
+    auto* pista = root->add_child(std::make_unique<Sprite>("pista", "ball"));
+    pista->set_size({66, 66});
+    pista->set_z(15);
+    pista->hide();
+    auto* pista_brillo = pista->add_child(std::make_unique<Sprite>("shine", "shine"));
+    pista_brillo->set_size({66, 66});
+    // A white rim: the ghost stays in sight over the squares of its own colour.
+    auto* pista_borde = pista->add_child(std::make_unique<Sprite>("borde", "ring:0.12"));
+    pista_borde->set_size({66, 66});
+    pista->add_child(std::make_unique<Animator>("Animator"));
 
+    // The top bar: the power-up slot with what it costs, the numbers toggle, the
+    // scoreboard, and the way back to the level choice at the left (last in the
+    // keyboard's order, after the balls and the token).
     auto* score = root->add_child(std::make_unique<Container>("CPuntuacion"));
-    place(score, {160, 60}, {520, 150});
+    place(score, {148, 60}, {532, 150});
     auto* slot = score->add_child(std::make_unique<SlotPoder>());
     slot->set_position({0, 10});
     slot->set_size({130, 130});
     slot->set_self_modulate(Color::hex("fff1c9"));
+    auto* coste = slot->add_child(std::make_unique<Sprite>("coste", "rounded:0.5"));
+    coste->set_position({84, 96});
+    coste->set_size({58, 40});
+    coste->set_self_modulate(Color::hex("6b5b95"));
+    coste->set_z(5);  // over the token at rest, under a dragged one
+    auto* coste_label =
+        coste->add_child(std::make_unique<Label>("texto", a.make_font(*coste, 28), "+" + std::to_string(kCostePoder)));
+    coste_label->set_size({58, 40});
+    coste_label->set_font_color(Color::hex("ffffff"));
+    auto* numeros = score->add_child(make_numeros(a, 96));
+    numeros->set_position({142, 27});
     auto* marcador = score->add_child(std::make_unique<Marcador>());
-    marcador->set_position({145, 0});
-    marcador->set_size({375, 150});
+    marcador->set_position({250, 0});
+    marcador->set_size({282, 150});
     marcador->set_self_modulate(Color::hex("ffffff"));
     Font* caption = a.make_font(*marcador, 26);
     Font* numbers = a.make_font(*marcador, 64);  // shared: both counters shrink together
     const char* captions[2] = {"moves", "score"};
     const char* names[2] = {"movimientos", "puntuacion"};
     for (int i = 0; i < 2; ++i) {
-      float x = 15.0f + 180.0f * static_cast<float>(i);
+      float x = 8.0f + 136.0f * static_cast<float>(i);
       auto* cap = marcador->add_child(std::make_unique<Label>(std::string("caption_") + names[i], caption, captions[i]));
       cap->set_position({x, 16});
-      cap->set_size({165, 34});
+      cap->set_size({130, 34});
       cap->set_font_color(Color::hex("a99bc4"));
       auto* value = marcador->add_child(std::make_unique<Label>(names[i], numbers, "0"));
       value->set_position({x, 52});
-      value->set_size({165, 84});
+      value->set_size({130, 84});
       value->set_font_color(Color::hex("6b5b95"));
     }
+
+    auto* volver = root->add_child(std::make_unique<game::Button>("volver", "scenes/ventanas/nivel/SubLevel", "tile:0.3"));
+    place(volver, {36, 87}, {96, 96});
+    volver->set_self_modulate(Color::hex("e9e1f5"));
+    auto* back_icon = volver->add_child(std::make_unique<Sprite>("icon", "icon:back"));
+    back_icon->set_position({16, 16});
+    back_icon->set_size({64, 64});
+    back_icon->set_self_modulate(Color::hex("8a6fb8"));
 
     Font* title = a.make_font(*root, 56);
     auto* nombre = root->add_child(std::make_unique<Label>("nombre_fin", title, "well done!"));

@@ -20,6 +20,7 @@
 #include "game/menus/color_level_button.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/menus/mute.hpp"
+#include "game/menus/numeros.hpp"
 #include "game/menus/star_badge.hpp"
 #include "game/menus/sub_level.hpp"
 #include "game/menus/timer_salir.hpp"
@@ -145,11 +146,14 @@ std::unique_ptr<Element> build_main(App& a) {
   jl->set_outline_color(Color::hex("7cc4a4"));
   jl->set_outline_size(4);
 
+  // The two toggles side by side: sound, and the numbers assist.
   auto* mute = panel->add_child(std::make_unique<Mute>());
-  mute->set_position({304, 920});
+  mute->set_position({232, 920});
   mute->set_size({112, 112});
   mute->set_self_modulate(kIcon);
   mute->tile_color = kTileWhite;
+  auto* numeros = panel->add_child(make_numeros(a, 112));
+  numeros->set_position({376, 920});
   return root;
 }
 
@@ -251,6 +255,10 @@ std::unique_ptr<Element> build_sublevel(App& a) {
         Color hue = Color::from_hsv(static_cast<float>(r * 5 + c) / 25.0f, 1, 1);
         b->set_self_modulate(hue.lerp(colors::white, 0.76f));
       }
+      auto* miniatura = b->add_child(std::make_unique<Miniatura>());
+      miniatura->set_position({10, 10});
+      miniatura->set_size({side - 20, side - 20});
+      miniatura->hide();
       add_label(b, "Label", number, "", {0, 0}, {side, side}, ink);
       auto* star = b->add_child(make_star_badge(54));
       star->set_position({side - 40, -16});

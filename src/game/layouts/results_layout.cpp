@@ -1,5 +1,5 @@
 // The results screen: the level's name, its three stars over a soft halo, the efficiency
-// bar with its percentage, and the two round-cornered buttons that appear at the end.
+// bar with its percentage, and the three round-cornered buttons that appear at the end.
 #include <memory>
 
 #include "engine/widgets/label.hpp"
@@ -58,9 +58,9 @@ void add_star(Element* holder, const StarSlot& slot) {
   efecto->set_modulate(colors::transparent);  // seen only while its effect runs
 }
 
-Button* add_nav_button(Element* holder, const char* name, const char* scene, Vec2 pos, const char* tile,
+Button* add_nav_button(Element* holder, std::unique_ptr<Button> button, Vec2 pos, const char* tile,
                        const char* icon_texture, const char* icon_color) {
-  auto* b = holder->add_child(std::make_unique<Button>(name, scene, "tile:0.3"));
+  auto* b = holder->add_child(std::move(button));
   b->set_position(pos);
   b->set_size({170, 170});
   b->set_pivot_center();
@@ -116,9 +116,11 @@ void register_results_layout(App& app) {
     pct->set_font_color(Color::hex("6b5b95"));
 
     auto* botones = root->add_child(std::make_unique<Container>("Botones"));
-    place(botones, {150, 980}, {420, 170});
-    add_nav_button(botones, "home", "Main", {0, 0}, "cfe3fb", "icon:home", "5f82b4");
-    add_nav_button(botones, "reintentar", "scenes/ventanas/Game", {250, 0}, "cdefd9", "icon:retry", "4f9170");
+    place(botones, {65, 980}, {590, 170});
+    add_nav_button(botones, std::make_unique<Button>("home", "Main"), {0, 0}, "cfe3fb", "icon:home", "5f82b4");
+    add_nav_button(botones, std::make_unique<Button>("reintentar", "scenes/ventanas/Game"), {210, 0}, "cdefd9", "icon:retry",
+                   "4f9170");
+    add_nav_button(botones, std::make_unique<Siguiente>(), {420, 0}, "fde2c8", "icon:next", "b0713c");
 
     root->add_child(std::make_unique<SoundPlayer>("Player"));
     return root;

@@ -20,6 +20,8 @@ void Main::describe(nlohmann::json& out) const {
   nlohmann::json j;
   auto* m = find_as<engine::Button>("Mute");
   j["mute"] = m ? nlohmann::json(m->is_pressed()) : nlohmann::json(nullptr);
+  auto* n = find_as<engine::Button>("numeros");
+  j["numeros"] = n ? nlohmann::json(n->is_pressed()) : nlohmann::json(nullptr);
   out["main"] = j;
 }
 

@@ -2,11 +2,27 @@
 // numbered level buttons, each with its best rating. A level button records its number
 // in global's selection and opens the game screen.
 #pragma once
+#include <array>
+#include <optional>
+
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/menus/button.hpp"
 
 namespace game {
+
+// A finished board in small, behind a rated level's number: one soft cell per square in
+// the colours the board is played in, holes left open. A random-colour level shows its
+// family's colours in hue order instead of the shuffle it is played with.
+class Miniatura : public engine::Element {
+ public:
+  explicit Miniatura(std::string name = "miniatura") : engine::Element(std::move(name)) {}
+  std::array<std::optional<engine::Color>, 64> celdas;  // row by row from the top-left
+  void draw(engine::DrawList& out, const engine::DrawCmd& base) const override;
+};
+
+// The colours of a level's finished board (the default full board when it has no record).
+std::array<std::optional<engine::Color>, 64> colores_terminados(engine::App& app, const std::string& familia, int nivel);
 
 class SubLevelButton : public engine::Button {
  public:
@@ -15,6 +31,8 @@ class SubLevelButton : public engine::Button {
   float top() const { return feedback_.top(); }
 
   void mostrar_estrellas(int r);
+  // A rated level shows its picture behind its number, which takes a white halo there.
+  void mostrar_miniatura(const std::array<std::optional<engine::Color>, 64>& celdas);
   void ready() override;
 
  private:

@@ -1,0 +1,52 @@
+// `ajustes`: what the player sets that the progress file does not hold — for now the
+// numbers assist. Kept in a small JSON file of its own beside the progress file,
+// replaced whole and atomically at every change; a missing, damaged or foreign file
+// gives the defaults and is replaced at the next change. The progress file is never
+// touched from here.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/core/element.hpp"
+
+namespace engine {
+class App;
+}
+
+namespace game {
+
+inline constexpr const char* kAjustesArchivo = "velmo_pilvex.settings";
+
+struct ValoresAjustes {
+  bool numeros = false;  // every colour of the board carries its number
+};
+
+// The file's text for these values, and the values a file's text gives (the defaults
+// for anything that is not our settings object).
+std::string ajustes_to_text(const ValoresAjustes& v);
+ValoresAjustes ajustes_from_text(std::string_view text);
+
+class Ajustes : public engine::Element {
+ public:
+  explicit Ajustes(std::filesystem::path file);
+
+  bool numeros() const { return valores_.numeros; }
+  // Writes the file when the value changes; false when that write failed (the value
+  // still holds for this run).
+  bool set_numeros(bool on);
+  const std::filesystem::path& file() const { return file_; }
+  int writes() const { return writes_; }
+
+  void describe(nlohmann::json& out) const override;
+
+ private:
+  bool save();
+  std::filesystem::path file_;
+  ValoresAjustes valores_;
+  int writes_ = 0;
+};
+
+Ajustes* ajustes(engine::App& app);
+
+}  // namespace game
