@@ -1,8 +1,8 @@
 # CMake toolchain for the web build: Debian's emscripten toolchain file, with one change
-# that makes configuring much quicker. emscripten's file runs `emcc -v` twice whenever it is
-# read without the compiler version known, and it is read again for every configure check;
-# handing the versions on to the check projects saves those runs (about a third of the
-# time of a check). Use it in place of `emcmake`:
+# that makes configuring quicker. emscripten's file runs `emcc -v` twice whenever it is read
+# without the compiler version known, and it is read again for every configure check;
+# handing the versions on to the check projects saves those two compiler starts per check
+# (SDL2 makes about 160 checks). Use it in place of `emcmake`:
 #   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/web-toolchain.cmake ...
 # VELMO_EMSCRIPTEN_ROOT (variable or environment) points at another emscripten install.
 

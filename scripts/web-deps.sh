@@ -45,6 +45,7 @@ src_list=/etc/apt/sources.list.d/velmo-pilvex-deb-src.sources
 have_src=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(SOURCESENTRY)' \
              'Target-Of: deb-src' 'Identifier: Sources' | grep -v " $src_list:" | cut -d' ' -f1-3 || true)
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+[ -e "$keyring" ] || keyring=""  # then apt's trusted keys hold, as for the binary entries
 entries=$(while read -r uri suite comp; do
   grep -qxF "$uri $suite $comp" <<<"$have_src" && continue
   echo "$uri $suite $comp"
@@ -57,7 +58,6 @@ done <<<"$targets" | awk -v keyring="$keyring" '
       if (keyring != "") printf "Signed-By: %s\n", keyring
     }
   }')
-[ -e "$keyring" ] || entries=$(grep -v '^Signed-By:' <<<"$entries" || true)
 src_changed=0
 if [ -n "$entries" ]; then
   entries="# Written by Velmo Pilvex's scripts/web-deps.sh from this machine's Debian entries.
@@ -67,6 +67,8 @@ $entries"
     printf '%s\n' "$entries" | $sudo tee "$src_list" >/dev/null
     src_changed=1
   fi
+elif [ -e "$src_list" ]; then
+  $sudo rm -f "$src_list"  # all of it is configured elsewhere by now
 fi
 if [ "$src_changed" = 1 ] || ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:'; then
   $sudo apt-get update -qq

@@ -72,14 +72,14 @@ const types = {
 export function serve(root, port = 0) {
   const base = path.resolve(root);
   const server = createServer(async (req, res) => {
-    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    let file = path.join(base, rel);
-    if (rel.endsWith('/')) file = path.join(file, 'index.html');
-    if (file !== base && !file.startsWith(base + path.sep)) {
-      res.writeHead(403).end();
-      return;
-    }
     try {
+      const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+      let file = path.join(base, rel);
+      if (rel.endsWith('/')) file = path.join(file, 'index.html');
+      if (!file.startsWith(base + path.sep)) {
+        res.writeHead(403).end();
+        return;
+      }
       const body = await readFile(file);
       res.writeHead(200, {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
@@ -87,7 +87,7 @@ export function serve(root, port = 0) {
       });
       res.end(body);
     } catch {
-      res.writeHead(404).end();
+      res.writeHead(404).end(); // no such file, or a malformed path
     }
   });
   return new Promise((resolve, reject) => {
