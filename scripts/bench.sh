@@ -219,6 +219,10 @@ game_launches() {  # the game's launches, one of each measure
   put game.idle "$(cpu_pct "$(sample "$f" at 1 4)" "$(sample "$f" at 2 4)" "$(sample "$f" at 1 3)" "$(sample "$f" at 2 3)" "$hz")"
   put game.rss "$(sample "$f" at 1 5)"
   put game.hwm "$(sample "$f" at 1 6)"
+  # The opening animation: its frames, from the first present to the last before the rest.
+  put game.opening.ms "$(sample "$f" at 1 8)"
+  put game.opening.fps "$(awk -v n="$(sample "$f" at 1 7)" -v a="$(fig "$f" first_present_ms)" -v b="$(sample "$f" at 1 8)" \
+    'BEGIN { printf "%.2f", (b > a ? (n - 1) / ((b - a) / 1000) : 0) }')"
 
   # A level with its music: at rest, then a ball dragged for 5 s, on the real clock.
   f=$work/game.drag.$i
@@ -240,6 +244,7 @@ game_launches() {  # the game's launches, one of each measure
   put game.three.hwm "$(sample "$f" line 2 6)"
 }
 
+load_start=$(cut -d' ' -f1 /proc/loadavg)
 for i in $(seq "$runs"); do
   echo "bench: launch $i of $runs (about $((idle_end * 3 + 45)) s each)" >&2
   # Who goes first alternates, so that a slow drift of the machine falls on both alike.
@@ -251,13 +256,16 @@ echo "bench: frame costs (Google Benchmark, $runs repetitions)" >&2
 "$gbench" --benchmark_filter='^BM_Frame(Update|UpdateAndDraw)/' --benchmark_repetitions="$runs" \
   --benchmark_report_aggregates_only=true --benchmark_format=csv >"$work/frames.csv" 2>"$work/frames.log" ||
   die "the frame benchmarks failed: $(tail -n 3 "$work/frames.log")"
-# Median real time of a benchmark, in ms (a single repetition has no median row).
+# Median CPU time of a benchmark's frame, in ms: the software draw runs on the main thread
+# alone, and a busy machine disturbs CPU time less than wall time. A single repetition has
+# no median row; a benchmark that failed gives "-" and says why.
 frame_ms() {
   awk -F, -v n="\"$1$([ "$runs" -gt 1 ] && echo _median)\"" '$1 == n {
-      t = $3; u = $5; gsub(/"/, "", u)
+      if ($9 ~ /true/) { print "-"; print "bench: " n " failed: " $10 > "/dev/stderr"; found = 1; exit }
+      t = $4; u = $5; gsub(/"/, "", u)
       if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
       printf "%.4f", t; found = 1 }
-    END { if (!found) exit 1 }' "$work/frames.csv" || die "no result for $1 in the frame benchmarks"
+    END { if (!found) { print "-"; print "bench: no result for " n > "/dev/stderr" } }' "$work/frames.csv"
 }
 
 # ---------------------------------------------------------------- the table
@@ -265,8 +273,8 @@ median() {
   sort -g "$work/m.$1" | awk '{ a[NR] = $1 } END { if (NR == 0) exit 1; print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'
 }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-num() { awk -v v="$1" -v d="$2" 'BEGIN { printf "%.*f", d, v }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "—" }'; }
+num() { awk -v v="$1" -v d="$2" 'BEGIN { if (v ~ /^-?[0-9.]+$/) printf "%.*f", d, v; else printf "—" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a ~ /^[0-9.]+$/ && b > 0) printf "%.2f", a / b; else printf "—" }'; }
 # OK or MISS: value OP limit.
 judge() {
   awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN {
@@ -286,7 +294,12 @@ first_cond=$([ -n "$display" ] && echo xvfb || echo offscreen)
   git diff --quiet HEAD 2>/dev/null || commit="$commit + changes"
   echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores, Linux $(uname -r), $dri; SDL $(pkg-config --modversion sdl2 2>/dev/null || echo '?')," \
     "$([ -n "$display" ] && echo "Xvfb $(dpkg-query -W -f='${Version}' xvfb 2>/dev/null)" || echo "no X server")."
-  echo "Medians of $runs launches each, floor and game in turns; idle over $idle s; $(date -u +%Y-%m-%d), commit $commit."
+  echo "Medians of $runs launches each, floor and game in turns; idle over $idle s; load average $load_start at the start," \
+    "$(cut -d' ' -f1 /proc/loadavg) at the end; $(date -u +%Y-%m-%d), commit $commit."
+  if [ "$window" = offscreen ]; then
+    echo "No X server: the window figures come from SDL's offscreen driver, where SDL waits for events by polling" \
+      "every millisecond, so idle CPU there is SDL's own, for both programs."
+  fi
   echo
   echo "| measure | where | floor | Velmo Pilvex | × floor | goal | |"
   echo "|---|---|---:|---:|---:|---|---|"
@@ -320,8 +333,13 @@ first_cond=$([ -n "$display" ] && echo xvfb || echo offscreen)
   row "idle CPU, main menu, % of a core" "$where_window" "$(num "$fl" 1)" "$(num "$ga" 1)" "—" "0.0" "$(judge "$(num "$ga" 1)" "<=" 0)"
   ga=$(median game.level.idle)
   row "idle CPU, level with music, % of a core" "$where_window" "$(num "$fl" 1)" "$(num "$ga" 1)" "—" "— (music plays)" "info"
+  # A frame rate is judged with 1 % to spare for the clock's granularity.
+  fps_limit=$(awk -v r="$refresh" 'BEGIN { print r * 1.01 }')
+  ga=$(median game.opening.fps)
+  row "frames a second, main menu's opening (until $(num "$(median game.opening.ms)" 0) ms)" "$where_window" "—" "$(num "$ga" 1)" "—" \
+    "≤ $refresh ($refresh_note)" "$(judge "$ga" "<=" "$fps_limit")"
   ga=$(median game.drag.fps)
-  row "frames a second, 5 s drag" "$where_window" "—" "$(num "$ga" 1)" "—" "≤ $refresh ($refresh_note)" "$(judge "$ga" "<=" "$(awk -v r="$refresh" 'BEGIN { print r * 1.01 }')")"
+  row "frames a second, 5 s drag" "$where_window" "—" "$(num "$ga" 1)" "—" "≤ $refresh ($refresh_note)" "$(judge "$ga" "<=" "$fps_limit")"
   ga=$(median game.drag.cpu)
   row "CPU during a 5 s drag, % of a core" "$where_window" "—" "$(num "$ga" 1)" "—" "≤ 30" "$(judge "$(num "$ga" 1)" "<=" 30)"
 

@@ -12,8 +12,9 @@
 //
 // Output:
 //   clk_tck N                 clock ticks a second of the CPU figures
-//   sample KIND T_MS TICKS RSS_KB HWM_KB PRESENTS    KIND: at | line
+//   sample KIND T_MS TICKS RSS_KB HWM_KB PRESENTS LAST_PRESENT_MS    KIND: at | line
 //   first_present_ms MS       (- when nothing was presented)
+//   last_present_ms MS        the latest present (-, likewise)
 //   presents N
 //   exec_to_exit_ms MS
 //   maxrss_kb KB              peak resident memory of the whole run
@@ -83,6 +84,7 @@ struct Sample {
   double t_ms = 0;
   long long ticks = -1, rss_kb = -1, hwm_kb = -1;
   std::uint64_t presents = 0;
+  double last_present_ms = -1;  // -1: none yet
 };
 
 // utime + stime of the whole process, in clock ticks; -1 when it is gone.
@@ -238,6 +240,8 @@ int main(int argc, char** argv) {
     s.ticks = cpu_ticks(pid);
     memory_kb(pid, s.rss_kb, s.hwm_kb);
     s.presents = __atomic_load_n(&record->presents, __ATOMIC_ACQUIRE);
+    if (std::uint64_t last = __atomic_load_n(&record->last_present_ns, __ATOMIC_ACQUIRE))
+      s.last_present_ms = static_cast<double>(last - exec_ns) / 1e6;
     if (s.ticks < 0 || s.rss_kb < 0) sample_failed = true;
     samples.push_back(s);
   };
@@ -304,13 +308,18 @@ int main(int argc, char** argv) {
 
   std::printf("clk_tck %ld\n", sysconf(_SC_CLK_TCK));
   for (const Sample& s : samples)
-    std::printf("sample %s %.1f %lld %lld %lld %llu\n", s.kind.c_str(), s.t_ms, s.ticks, s.rss_kb, s.hwm_kb,
-                static_cast<unsigned long long>(s.presents));
+    std::printf("sample %s %.1f %lld %lld %lld %llu %.1f\n", s.kind.c_str(), s.t_ms, s.ticks, s.rss_kb, s.hwm_kb,
+                static_cast<unsigned long long>(s.presents), s.last_present_ms);
   const std::uint64_t first = record->first_present_ns;
   if (first)
     std::printf("first_present_ms %.2f\n", static_cast<double>(first - exec_ns) / 1e6);
   else
     std::printf("first_present_ms -\n");
+  const std::uint64_t last = record->last_present_ns;
+  if (last)
+    std::printf("last_present_ms %.2f\n", static_cast<double>(last - exec_ns) / 1e6);
+  else
+    std::printf("last_present_ms -\n");
   std::printf("presents %llu\n", static_cast<unsigned long long>(record->presents));
   std::printf("exec_to_exit_ms %.2f\n", static_cast<double>(exit_ns - exec_ns) / 1e6);
   std::printf("maxrss_kb %ld\n", usage.ru_maxrss);

@@ -98,7 +98,7 @@ TEST(BenchInstrument, SamplesEachLineEndsWhatOverstaysAndTellsAFailure) {
   Report rep = parse(slow.out);
   int lines = 0, at = 0;
   for (const auto& s : rep.samples) {
-    ASSERT_EQ(s.size(), 6u) << slow.out;
+    ASSERT_EQ(s.size(), 7u) << slow.out;
     lines += s[0] == "line";
     at += s[0] == "at";
     EXPECT_GT(std::atol(s[3].c_str()), 0) << "a resident size for every sample";
