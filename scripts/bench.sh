@@ -245,28 +245,30 @@ game_launches() {  # the game's launches, one of each measure
 }
 
 load_start=$(cut -d' ' -f1 /proc/loadavg)
+# The frame costs, in process (Google Benchmark): the CPU time of one frame, as the software
+# draw runs on the main thread alone and a busy machine disturbs CPU time less than wall
+# time. One launch a round, as the figures differ more from launch to launch than within one.
+frame_launch() {
+  local i=$1 f=$work/frames.$i.csv b v
+  "$gbench" --benchmark_filter='^BM_Frame(Update|UpdateAndDraw)/' --benchmark_format=csv >"$f" 2>"$f.log" ||
+    die "the frame benchmarks failed: $(tail -n 3 "$f.log")"
+  for b in BM_FrameUpdate/0 BM_FrameUpdate/1 BM_FrameUpdateAndDraw/0 BM_FrameUpdateAndDraw/1 BM_FrameUpdateAndDraw/2; do
+    v=$(awk -F, -v n="\"$b\"" '$1 == n {
+        if ($9 ~ /true/) { print "bench: " n " failed: " $10 > "/dev/stderr"; exit 1 }
+        t = $4; u = $5; gsub(/"/, "", u)
+        if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
+        printf "%.5f", t; found = 1 }
+      END { if (!found) exit 1 }' "$f") || die "no figure for $b in the frame benchmarks (see $f)"
+    put "frame.${b//\//.}" "$v"
+  done
+}
+
 for i in $(seq "$runs"); do
-  echo "bench: launch $i of $runs (about $((idle_end * 3 + 45)) s each)" >&2
+  echo "bench: launch $i of $runs (about $((idle_end * 3 + 50)) s each)" >&2
   # Who goes first alternates, so that a slow drift of the machine falls on both alike.
   if [ $((i % 2)) = 1 ]; then floor_launches "$i"; game_launches "$i"; else game_launches "$i"; floor_launches "$i"; fi
+  frame_launch "$i"
 done
-
-# ---------------------------------------------------------------- the in-process frame costs
-echo "bench: frame costs (Google Benchmark, $runs repetitions)" >&2
-"$gbench" --benchmark_filter='^BM_Frame(Update|UpdateAndDraw)/' --benchmark_repetitions="$runs" \
-  --benchmark_report_aggregates_only=true --benchmark_format=csv >"$work/frames.csv" 2>"$work/frames.log" ||
-  die "the frame benchmarks failed: $(tail -n 3 "$work/frames.log")"
-# Median CPU time of a benchmark's frame, in ms: the software draw runs on the main thread
-# alone, and a busy machine disturbs CPU time less than wall time. A single repetition has
-# no median row; a benchmark that failed gives "-" and says why.
-frame_ms() {
-  awk -F, -v n="\"$1$([ "$runs" -gt 1 ] && echo _median)\"" '$1 == n {
-      if ($9 ~ /true/) { print "-"; print "bench: " n " failed: " $10 > "/dev/stderr"; found = 1; exit }
-      t = $4; u = $5; gsub(/"/, "", u)
-      if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
-      printf "%.4f", t; found = 1 }
-    END { if (!found) { print "-"; print "bench: no result for " n > "/dev/stderr" } }' "$work/frames.csv"
-}
 
 # ---------------------------------------------------------------- the table
 median() {
@@ -344,12 +346,12 @@ first_cond=$([ -n "$display" ] && echo xvfb || echo offscreen)
   row "CPU during a 5 s drag, % of a core" "$where_window" "—" "$(num "$ga" 1)" "—" "≤ 30" "$(judge "$(num "$ga" 1)" "<=" 30)"
 
   for s in "0:main menu at rest" "1:game at rest"; do
-    t=$(frame_ms "BM_FrameUpdate/${s%%:*}")
+    t=$(median "frame.BM_FrameUpdate.${s%%:*}")
     row "update, ${s#*:}, ms" "in process" "—" "$(num "$t" 4)" "—" "< 0.1" "$(judge "$t" "<" 0.1)"
   done
   for s in "0:main menu at rest:4" "1:game at rest:4" "2:busiest frame (16 balls, 1 dragged with its trail, 20 pop-ups):8"; do
     id=${s%%:*} rest=${s#*:} limit=${s##*:}
-    t=$(frame_ms "BM_FrameUpdateAndDraw/$id")
+    t=$(median "frame.BM_FrameUpdateAndDraw.$id")
     row "update + software draw, ${rest%:*}, ms" "in process, 720 × 1280" "—" "$(num "$t" 2)" "—" "≤ $limit" "$(judge "$t" "<=" "$limit")"
   done
 } >"$work/table.md"
