@@ -305,15 +305,20 @@ BENCHMARK(BM_FrameUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_FrameUpdateAndDraw(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   if (which == 2) {
+    // The pop-ups start over when they end, so a frame now and then falls between two
+    // rounds: judged over all the frames, not by the last one.
     BusyGame b;
+    int frames = 0, busy = 0;
     for (auto _ : state) {
       state.PauseTiming();
+      if (frames++ > 0) busy += b.busy();
       b.prepare();
       state.ResumeTiming();
       b.app->step();
       b.app->render_frame();
     }
-    if (!b.busy()) state.SkipWithError("the screen was not as busy as meant");
+    busy += b.busy();
+    if (busy < frames * 9 / 10) state.SkipWithError("the screen was not as busy as meant");
   } else {
     auto app = screen_at_rest(which == 0);
     if (!app->current_scene()) state.SkipWithError("no screen");

@@ -60,9 +60,12 @@ done
 command -v awk >/dev/null || die "awk is missing"
 
 work=$(mktemp -d /tmp/velmo-bench.XXXXXX)
-xvfb_pid=""
+xvfb_pid="" runner_pid=""
 cleanup() {
   local rc=$?
+  set +e  # a program that ends by the signal sent is no failure of the cleanup
+  # A runner that goes takes its program with it.
+  [ -n "$runner_pid" ] && kill "$runner_pid" 2>/dev/null && wait "$runner_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   # Kept when asked, and after a failure, for its logs.
   if [ $keep = 1 ] || [ $rc != 0 ]; then echo "bench: raw figures and logs kept in $work" >&2; else rm -rf "$work"; fi
@@ -107,11 +110,16 @@ launch() {
   shift 2
   local -a env=(SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0)
   if [ "$cond" = xvfb ]; then env+=(SDL_VIDEODRIVER=x11 "DISPLAY=$display"); else env+=(SDL_VIDEODRIVER=offscreen); fi
-  if ! env -u DISPLAY "${env[@]}" "$runner" --log "$file.log" "$@" >"$file" 2>>"$file.log"; then
+  # In the background, so that a signal to this script is heard at once, not after the launch.
+  env -u DISPLAY "${env[@]}" "$runner" --log "$file.log" "$@" >"$file" 2>>"$file.log" &
+  runner_pid=$!
+  if ! wait "$runner_pid"; then
+    runner_pid=""
     echo "bench: a launch failed: $*" >&2
     tail -n 5 "$file.log" | sed 's/^/  | /' >&2
     exit 1
   fi
+  runner_pid=""
 }
 
 # A figure from a runner's output: key K, or field F of the Nth sample of KIND.
@@ -127,7 +135,7 @@ cpu_pct() { awk -v a="$1" -v b="$2" -v ta="$3" -v tb="$4" -v hz="$5" 'BEGIN { pr
 seed=$work/seed
 mkdir -p "$seed"
 printf 'autoplay\nwait 8\n' | env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-  timeout 120 "$game" --headless --level red 1 --data-dir "$seed" --script - >/dev/null 2>"$work/seed.log" ||
+  timeout -k 5 120 "$game" --headless --level red 1 --data-dir "$seed" --script - >/dev/null 2>"$work/seed.log" ||
   die "the game could not play its first level headless: $(tail -n1 "$work/seed.log")"
 [ -s "$seed/velmo_pilvex.save" ] || die "the game wrote no progress file after its first level"
 fresh_data() {
@@ -136,7 +144,7 @@ fresh_data() {
 }
 # A ball of the tray of red 1, for the drag.
 ball=$(printf 'state\n' | env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-  timeout 60 "$game" --headless --level red 1 --data-dir "$work/seed" --script - |
+  timeout -k 5 60 "$game" --headless --level red 1 --data-dir "$work/seed" --script - |
   grep -o '"tray":{"balls":\[{"center":\[[0-9.]*,[0-9.]*' | grep -o '[0-9.]*,[0-9.]*$' | tr ',' ' ') || true
 [ -n "$ball" ] || die "no ball found in the tray of red 1 (the state line has changed?)"
 read -r bx by <<<"$ball"
@@ -250,7 +258,7 @@ load_start=$(cut -d' ' -f1 /proc/loadavg)
 # time. One launch a round, as the figures differ more from launch to launch than within one.
 frame_launch() {
   local i=$1 f=$work/frames.$i.csv b v
-  "$gbench" --benchmark_filter='^BM_Frame(Update|UpdateAndDraw)/' --benchmark_format=csv >"$f" 2>"$f.log" ||
+  timeout -k 5 300 "$gbench" --benchmark_filter='^BM_Frame(Update|UpdateAndDraw)/' --benchmark_format=csv >"$f" 2>"$f.log" ||
     die "the frame benchmarks failed: $(tail -n 3 "$f.log")"
   for b in BM_FrameUpdate/0 BM_FrameUpdate/1 BM_FrameUpdateAndDraw/0 BM_FrameUpdateAndDraw/1 BM_FrameUpdateAndDraw/2; do
     v=$(awk -F, -v n="\"$b\"" '$1 == n {
