@@ -12,8 +12,9 @@
 #include "engine/app.hpp"
 #include "engine/core/text_checks.hpp"
 #include "engine/driver.hpp"
-#include "game/app/setup.hpp"
+#include "engine/platform/sdl/sdl_platform.hpp"
 #include "game/app/commands.hpp"
+#include "game/app/setup.hpp"
 
 namespace {
 
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
   // Scripts run on the virtual clock, so what they see does not depend on the machine.
   options.virtual_clock = script.has_value();
 
-  engine::App app(options);
+  engine::App app(engine::make_sdl_platform(), options);
   if (!app.platform_error().empty()) {
     // Without a window there is no game to run: say why, in one line, and end.
     std::cerr << "velmo-pilvex: " << engine::printable(app.platform_error()) << "\n";
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
   if (!script) return app.run();
 
   engine::Driver driver(app);
+  game::add_describers(driver.describers());
   engine::ScriptRunner runner;
   game::add_script_commands(runner);
   driver.frames(1);  // the first screen is up before the first command

@@ -10,6 +10,26 @@
 
 namespace engine {
 
+nlohmann::json Driver::state() const {
+  nlohmann::json out = nlohmann::json::object();
+  const Element* scene = app_.current_scene();
+  out["screen"] = scene ? nlohmann::json(scene->name()) : nlohmann::json(nullptr);
+  out["layout"] = app_.current_scene_path();
+  const Vec2 logical = app_.logical_size();
+  out["size"] = {logical.x, logical.y};
+  out["frame"] = app_.frame();
+  out["time"] = app_.now();
+  // The focus first, so that the screen can say more about what holds it.
+  if (const Element* f = app_.focus().current()) {
+    Vec2 c = f->global_rect().center();
+    out["focus"] = {{"name", f->name()}, {"center", {c.x, c.y}}, {"ring", app_.focus().ring_shown()}};
+  } else {
+    out["focus"] = nullptr;
+  }
+  for (auto& c : app_.root().children()) describers_.describe(*c, out);
+  return out;
+}
+
 void Driver::frames(int n) {
   for (int i = 0; i < n && !app_.quitting(); ++i) app_.step();
 }
@@ -187,7 +207,7 @@ ScriptRunner::ScriptRunner() {
   });
   add("state", [](Driver& d, const Args& a, std::ostream& out) -> std::optional<std::string> {
     if (auto e = need(a, 0, 0)) return e;
-    out << d.app().state_json().dump() << "\n" << std::flush;
+    out << d.state().dump() << "\n" << std::flush;
     return std::nullopt;
   });
   add("screenshot", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {

@@ -86,7 +86,7 @@ void storm(unsigned seed, int frames, std::set<std::string>& seen) {
   testing_support::TempDir dir;
   engine::AppOptions o = testing_support::headless_options(dir.path);
   o.seed = seed;
-  engine::App app(o);
+  engine::App app(testing_support::make_test_platform(), o);
   game::install(app);
   engine::Driver d(app);
   std::mt19937 rng(seed);
@@ -139,7 +139,7 @@ TEST(Monkey, StormsOnTheBoardKeepEveryBallInPlace) {
     testing_support::TempDir dir;
     engine::AppOptions o = testing_support::headless_options(dir.path);
     o.seed = seed;
-    engine::App app(o);
+    engine::App app(testing_support::make_test_platform(), o);
     game::StartOptions s;
     const char* families[] = {"rainbow", "red", "orange", "yellow", "green", "blue", "purple", "pink"};
     s.level = {families[seed % 8], static_cast<int>(1 + seed % 25)};

@@ -89,7 +89,7 @@ TEST(ElementLifecycle, NothingHappensOffTheTreeUntilItIsAdded) {
   Probe* a = t.app->root().add_child(std::move(tree));
   EXPECT_TRUE(a->in_tree());
   EXPECT_TRUE(a->is_ready());
-  EXPECT_EQ(a->app(), t.app.get());
+  EXPECT_EQ(a->host(), t.app.get());
 }
 
 TEST(ElementLifecycle, ReadyRunsOnceEvenWhenReAddedOrMoved) {

@@ -224,7 +224,8 @@ void Global::process(double) {
     switched_ = false;
     if (pending_) save();
   }
-  engine::Element* scene = app() ? app()->current_scene() : nullptr;
+  engine::App* app = engine::app_of(*this);
+  engine::Element* scene = app ? app->current_scene() : nullptr;
   if (pending_ && !watched_ && scene) {
     watched_ = scene;
     scene->exiting.connect(this, [this] {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/element.hpp"
 
 namespace engine {
@@ -61,7 +63,7 @@ class Global : public engine::Element {
 
   void process(double dt) override;
   void exited() override;
-  void describe(nlohmann::json& out) const override;
+  void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
   std::string try_save();  // "" when saved, else why not

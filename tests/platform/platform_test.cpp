@@ -1,6 +1,7 @@
 // The SDL platform under the App, fed and read through SDL itself: what the window and
-// the system ask for, what it says when a font or a sound is missing, how soft edges are
-// drawn (read back from a screenshot), and how a stopped sound ends (read from the mixer).
+// the system ask for, what it says when a font or a sound is missing, how text is
+// measured in the game's font, how soft edges are drawn (read back from a screenshot),
+// and how a stopped sound ends (read from the mixer).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -28,7 +29,9 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/assets.hpp"
 #include "game/menus/timer_salir.hpp"
+#include "game/pictures/painters.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
 
@@ -109,7 +112,7 @@ TEST(PlatformEvents, TheWindowsCloseButtonIsABackRequestLikeEscape) {
     t.drive->frames(1);
     push(event);
     t.drive->frames(1);
-    EXPECT_TRUE(t.app->state_json()["guard"]["notice"].get<bool>());
+    EXPECT_TRUE(t.state()["guard"]["notice"].get<bool>());
     EXPECT_EQ(t.app->current_scene()->name(), "Game");
     push(event);
     t.drive->frames(1);
@@ -131,8 +134,8 @@ TEST(PlatformEvents, TheSystemsQuitEndsTheGameAtOnceWithoutTheGuard) {
   push(system_quit());
   t.app->step();
   ASSERT_TRUE(t.app->quitting());
-  EXPECT_FALSE(t.app->state_json()["guard"]["salir"].get<bool>());
-  EXPECT_FALSE(t.app->state_json()["guard"]["notice"].get<bool>());
+  EXPECT_FALSE(t.state()["guard"]["salir"].get<bool>());
+  EXPECT_FALSE(t.state()["guard"]["notice"].get<bool>());
   EXPECT_EQ(t.app->run(), 0);
 }
 
@@ -170,12 +173,33 @@ TEST(PlatformMessages, AMissingFontOrSoundIsSaidOnceAndTheGameGoesOn) {
   EXPECT_EQ(ended, 4) << "every play of a silent sound still ends";
 }
 
+// Widths from the embedded font itself, as SDL_ttf measures them.
+TEST(Font, TextWidthGrowsWithTextAndSize) {
+  TestApp t;
+  game::ensure_assets();
+  ASSERT_TRUE(resources::find(kDefaultFont)) << "the game's font is embedded";
+  auto* holder = t.app->root().add_child(std::make_unique<Element>("holder"));
+  Font* f = t.app->make_font(*holder, 40);
+  EXPECT_EQ(f->text_width(""), 0.0f);
+  const float a = f->text_width("Level"), ab = f->text_width("Level 12"), abc = f->text_width("Level 12 of 25");
+  EXPECT_GT(a, 0.0f);
+  EXPECT_LT(a, ab);
+  EXPECT_LT(ab, abc);
+  // A real face is proportional: narrow letters are narrower than wide ones.
+  EXPECT_LT(f->text_width("iiii"), f->text_width("WWWW"));
+  f->set_size(20);
+  const float small = f->text_width("Level 12");
+  EXPECT_LT(small, ab);
+  EXPECT_NEAR(small, ab / 2, ab * 0.15f) << "about half the width at half the size";
+}
+
 // Round shapes and text over a background, every one lighter than it in every channel:
 // where a shape meets the background, each drawn pixel must lie between the two colours.
 // A pixel darker than the background (and so darker than both its neighbours across the
 // edge) is the dark fringe of transparent texture pixels left black and filtered into it.
 TEST(PlatformDrawing, SoftShapesHaveNoDarkFringe) {
   TestApp t;
+  game::add_painters(t.app->painters());
   Element& root = t.app->root();
   auto* bg = root.add_child(std::make_unique<ColorRect>("bg", Color::hex("968c82")));
   bg->set_size(t.app->logical_size());
