@@ -15,6 +15,7 @@
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
+#include "game/levels/limits.hpp"
 
 namespace {
 
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
       auto num = value("N");
       if (!fam || !num) return fail("--level needs a colour set and a level number");
       auto n = engine::plain_whole(*num);
-      if (!n || *n < 1 || *n > 25) return fail("--level: level number must be a whole number from 1 to 25: '" + *num + "'");
+      if (!n || *n < 1 || *n > game::kLevelsPerSet)
+        return fail("--level: level number must be a whole number from 1 to " + std::to_string(game::kLevelsPerSet) + ": '" + *num + "'");
       if (!game::is_level_family(*fam)) return fail("--level: unknown colour set '" + *fam + "'");
       start.level = {*fam, static_cast<int>(*n)};
     } else if (a == "--seed") {

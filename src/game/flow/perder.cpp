@@ -11,6 +11,7 @@
 #include "game/ads/ads.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/layouts/paths.hpp"
+#include "game/levels/limits.hpp"
 #include "game/state/global.hpp"
 
 namespace game {
@@ -31,7 +32,7 @@ void Siguiente::ready() {
     engine::App& a = *engine::app_of(*this);
     Global* g = global(a);
     if (!g) return;
-    if (g->nivel_select.subnivel >= 25) {
+    if (g->nivel_select.subnivel >= kLevelsPerSet) {
       a.change_scene(layouts::kSubLevel);
       return;
     }

@@ -8,6 +8,7 @@
 #include "engine/widgets/label.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/layouts/paths.hpp"
+#include "game/levels/limits.hpp"
 #include "game/menus/star_badge.hpp"
 #include "game/state/global.hpp"
 
@@ -34,7 +35,7 @@ void ColorLevelButton::ready() {
   const int L = playable ? fam->level : -1;
 
   if (playable)
-    if (Global* g = global(*engine::app_of(*this))) mostrar_estrellas(g->estrellas[static_cast<std::size_t>(L)][25]);
+    if (Global* g = global(*engine::app_of(*this))) mostrar_estrellas(g->estrellas[static_cast<std::size_t>(L)][kSetRatingEntry]);
   feedback_.attach(*this);
 
   if (playable && color != "rainbow") {

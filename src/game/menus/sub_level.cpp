@@ -10,6 +10,7 @@
 #include "game/colors/colormap.hpp"
 #include "game/layouts/paths.hpp"
 #include "game/levels/catalogue.hpp"
+#include "game/levels/limits.hpp"
 #include "game/menus/star_badge.hpp"
 #include "game/state/global.hpp"
 
@@ -85,7 +86,7 @@ void SubLevel::ready() {
   engine::Element* box = find_child("LevelBox");
   if (!box) return;
   const int row = g ? g->nivel_select.nivel : -1;
-  const bool has_row = row >= 0 && row < 8;
+  const bool has_row = row >= 0 && row < kSetCount;
 
   int n = 1;
   if (engine::Element* filas = box->find_child("Filas", false))
@@ -97,7 +98,7 @@ void SubLevel::ready() {
         b->set_name(std::to_string(n));
         if (auto* l = b->find_as<engine::Label>("Label")) l->set_text(std::to_string(n));
         // Only 25 level entries precede the set rating in a row.
-        if (g && has_row && n <= 25) {
+        if (g && has_row && n <= kLevelsPerSet) {
           int r = g->estrellas[static_cast<std::size_t>(row)][static_cast<std::size_t>(n - 1)];
           b->mostrar_estrellas(r);
           if (r > 0) b->mostrar_miniatura(colores_terminados(*engine::app_of(*this), g->nivel_select.color, n));

@@ -12,6 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/element.hpp"
+#include "game/levels/limits.hpp"
 
 namespace engine {
 class App;
@@ -21,7 +22,7 @@ namespace game {
 
 // Row r of the stars table belongs to the colour set whose `level` is r; entries 0..24
 // are levels 1..25, entry 25 the set rating (the lowest of the 25).
-using TablaEstrellas = std::array<std::array<int, 26>, 8>;
+using TablaEstrellas = std::array<std::array<int, kStarsRowEntries>, kSetCount>;
 
 struct NivelSelect {
   std::string color;  // "color": the chosen colour set key
