@@ -221,3 +221,17 @@ TEST(Messages, PlainWholeNumbersAreDigitsOnly) {
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(plain_whole(in), want) << "'" << in << "'";
 }
+
+// The state: the driver's own fields, then what every describer of an element's type adds,
+// for the root's children only, in the order the describers were added.
+TEST(Script, TheStateHoldsWhatTheDescribersOfEachTypeAdd) {
+  TestApp t;
+  t.app->root().add_child(std::make_unique<Button>("ok", "rect"));
+  t.app->root().add_child(std::make_unique<Element>("plain"))->add_child(std::make_unique<Button>("inner", "rect"));
+  t.drive->describers().add<Element>([](const Element& e, nlohmann::json& out) { out["names"].push_back(e.name()); });
+  t.drive->describers().add<Button>([](const Button& b, nlohmann::json& out) { out["buttons"].push_back(b.name()); });
+  const nlohmann::json s = t.drive->state();
+  EXPECT_EQ(s["names"], nlohmann::json({"ok", "plain"}));
+  EXPECT_EQ(s["buttons"], nlohmann::json({"ok"})) << "a child of a child describes nothing";
+  for (const char* key : {"screen", "layout", "size", "frame", "time", "focus"}) EXPECT_TRUE(s.contains(key)) << key;
+}
