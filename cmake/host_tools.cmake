@@ -25,7 +25,6 @@ else()
     CONFIGURE_COMMAND ${CMAKE_COMMAND} -E env --unset=CC --unset=CXX
                       ${CMAKE_COMMAND} -G ${CMAKE_GENERATOR} -S <SOURCE_DIR> -B <BINARY_DIR>
                       -DVELMO_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${host_dir} --target synth level_check level_report
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${host_tools})
