@@ -6,7 +6,7 @@
 //
 // After a change to what a screen looks like, on purpose: run these tests with
 // VELMO_UPDATE_REFERENCES=1 (`VELMO_UPDATE_REFERENCES=1 build/e2e_tests
-// --gtest_filter='ReferenceScreens*'`), look at every new picture, and commit them. A
+// --gtest_filter='*ReferenceScreens*'`), look at every new picture, and commit them. A
 // failure leaves the picture drawn and a map of its differences (in red) in
 // build/reference-screens/. The pictures are made with the Comfortaa font (fonts-comfortaa).
 #include <gtest/gtest.h>
