@@ -38,7 +38,8 @@ fs::path output_dir() { return fs::path(VELMO_BINARY).parent_path() / "reference
 
 int row_of(const char* family) { return game::color_family(family)->level; }
 
-// Ratings to show: red 1 gold, red 2 silver, red 3 bronze; every green level gold.
+// Ratings to show: red 1 gold, red 2 silver, red 3 bronze; every green level gold, and so
+// the green set.
 void rate_some_levels(GameRun& r) {
   game::Global* g = game::global(r.app);
   g->estrellas[row_of("red")][0] = 3;
@@ -55,7 +56,7 @@ void open_red_seven(GameRun& r) {
   r.d.wait(1);
 }
 
-// The centre of the tray's first ball and of a square of the board.
+// The centre of the tray's first ball.
 Vec2 first_ball(GameRun& r) {
   const nlohmann::json ball = r.state()["tray"]["balls"][0];
   return {ball["center"][0].get<float>(), ball["center"][1].get<float>()};
