@@ -57,16 +57,22 @@ std::vector<std::string> check(engine::App& app) {
   return bad;
 }
 
-// How often a storm draws its frame with the software renderer, as a window would (what a
-// frame asks to draw is checked in every frame). A frame takes about a millisecond to draw,
-// but the first one in a new window size makes every picture anew at that size: tens of
-// milliseconds in the large windows of the board storms, which are drawn rarer.
-constexpr std::uint64_t kDrawEveryScreens = 100, kDrawBoard = 1000;
+// How often a storm checks what its frame asks to draw, and how often it draws the frame
+// with the software renderer, as a window would. A frame takes about a millisecond to
+// draw, but the first one in a new window size makes every picture anew at that size:
+// some 40 ms in the random large windows of the board storms, 240 ms under
+// AddressSanitizer. So the board storms draw once each, at their end, and check their
+// long draw lists every few frames.
+struct Drawing {
+  std::uint64_t check_every, render_every;
+};
+constexpr Drawing kDrawScreens{1, 400}, kDrawBoard{6, 3000};
 
 // What the frame asks the platform to draw: something, the current screen's ground over
 // the whole window (also just after a resize), and every command at finite places and
-// sizes, in colours the screen can show. Every `render_every` frames it is drawn, too.
-std::vector<std::string> check_drawing(engine::App& app, std::uint64_t render_every) {
+// sizes, in colours the screen can show. Now and then it is drawn, too.
+std::vector<std::string> check_drawing(engine::App& app, Drawing how) {
+  if (app.frame() % how.check_every != 0) return {};
   std::vector<std::string> bad;
   engine::DrawList list;
   app.build_draw_list(list);
@@ -94,7 +100,7 @@ std::vector<std::string> check_drawing(engine::App& app, std::uint64_t render_ev
       ground = true;
   }
   if (!ground) bad.push_back("the screen's ground leaves part of the window undrawn");
-  if (app.frame() % render_every == 0) app.render_frame();
+  if (app.frame() % how.render_every == 0) app.render_frame();
   return bad;
 }
 
@@ -160,7 +166,7 @@ void storm(unsigned seed, int frames, std::set<std::string>& seen) {
       app.step();
       if (app.current_scene()) seen.insert(app.current_scene()->name());
       std::vector<std::string> bad = check(app);
-      if (bad.empty()) bad = check_drawing(app, kDrawEveryScreens);
+      if (bad.empty()) bad = check_drawing(app, kDrawScreens);
       ASSERT_TRUE(bad.empty()) << "frame " << frame << ": " << bad.front();
     }
   }
