@@ -58,15 +58,16 @@ std::vector<std::string> check(engine::App& app) {
 }
 
 // How often a storm checks what its frame asks to draw, and how often it draws the frame
-// with the software renderer, as a window would. A frame takes about a millisecond to
-// draw, but the first one in a new window size makes every picture anew at that size:
-// some 40 ms in the random large windows of the board storms, 240 ms under
-// AddressSanitizer. So the board storms draw once each, at their end, and check their
-// long draw lists every few frames.
+// with the software renderer, as a window would. A storm is a new game, and each screen
+// and window size it comes to makes its pictures anew: a frame drawn costs some 15 ms
+// (40 ms in the random large windows of the board storms), several times that under
+// AddressSanitizer. So the storms draw about 30 frames in all (the menu storms end early,
+// when the back guard quits from the main menu), the board storms once each at their end,
+// and the board's long draw lists are checked every 30 frames.
 struct Drawing {
   std::uint64_t check_every, render_every;
 };
-constexpr Drawing kDrawScreens{1, 400}, kDrawBoard{6, 3000};
+constexpr Drawing kDrawScreens{1, 150}, kDrawBoard{30, 3000};
 
 // What the frame asks the platform to draw: something, the current screen's ground over
 // the whole window (also just after a resize), and every command at finite places and
