@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <set>
 
@@ -83,13 +84,13 @@ std::vector<std::string> check_drawing(engine::App& app, Drawing how) {
   const engine::Vec2 window = app.logical_size();
   bool ground = false;
   for (const engine::DrawCmd& c : list.cmds) {
-    const std::string what = c.kind == engine::DrawCmd::Kind::text ? "text '" + c.text + "'" : "'" + c.texture + "'";
+    auto what = [&c] { return c.kind == engine::DrawCmd::Kind::text ? "text '" + c.text + "'" : "'" + c.texture + "'"; };
     if (!finite(c.rect.pos) || !finite(c.rect.size) || c.rect.size.x < 0 || c.rect.size.y < 0)
-      bad.push_back(what + " at a place that is no place");
+      bad.push_back(what() + " at a place that is no place");
     if (!in_range(c.color.r) || !in_range(c.color.g) || !in_range(c.color.b) || !in_range(c.color.a))
-      bad.push_back(what + " in a colour outside 0..1");
+      bad.push_back(what() + " in a colour outside 0..1");
     if (c.kind == engine::DrawCmd::Kind::text && !(std::isfinite(c.font_px) && c.font_px >= 0 && std::isfinite(c.outline_px)))
-      bad.push_back(what + " in a font size that is no size");
+      bad.push_back(what() + " in a font size that is no size");
     if (c.kind == engine::DrawCmd::Kind::polyline) {
       if (c.points.size() < 2 || !std::isfinite(c.width)) bad.push_back("a trail of " + std::to_string(c.points.size()) + " points");
       for (engine::Vec2 p : c.points)

@@ -4,7 +4,11 @@
 // the store is emptied, and afterwards, when what was thrown away is made again.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app.hpp"
