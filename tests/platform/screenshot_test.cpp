@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,27 +14,12 @@
 using namespace engine;
 using testing_support::TestApp;
 
-namespace {
-
-struct Result {
-  int code;
-  std::string out, err;
-};
-
-Result run_script(TestApp& t, const std::string& script) {
-  ScriptRunner runner;
-  std::istringstream in(script);
-  std::ostringstream out, err;
-  int code = runner.run(*t.drive, in, out, err);
-  return {code, out.str(), err.str()};
-}
-
-}  // namespace
+using testing_support::run_script;
 
 TEST(Script, ScreenshotWritesAPng) {
   TestApp t;
   auto file = t.dir.path / "shot.png";
-  Result r = run_script(t, "wait 0.1\nscreenshot " + file.string() + "\n");
+  testing_support::ScriptResult r = run_script(t, "wait 0.1\nscreenshot " + file.string() + "\n");
   ASSERT_EQ(r.code, 0) << r.err;
   std::ifstream in(file, std::ios::binary);
   ASSERT_TRUE(in) << file;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <sstream>
 
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
@@ -66,6 +67,15 @@ TestApp::TestApp(const std::filesystem::path& data_dir, bool with_game, int w, i
     game::install(*app, s);
     game::add_describers(drive->describers());
   }
+}
+
+ScriptResult run_script(TestApp& t, const std::string& script, engine::ScriptRunner* runner) {
+  engine::ScriptRunner own;
+  engine::ScriptRunner& r = runner ? *runner : own;
+  std::istringstream in(script);
+  std::ostringstream out, err;
+  int code = r.run(*t.drive, in, out, err);
+  return {code, out.str(), err.str()};
 }
 
 }  // namespace testing_support

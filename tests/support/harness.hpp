@@ -42,4 +42,12 @@ struct TestApp {
   nlohmann::json state() const { return drive->state(); }
 };
 
+// A script run by the scripting interface on a test App: its exit code and what it wrote.
+struct ScriptResult {
+  int code;
+  std::string out, err;
+};
+// With the engine's own commands, or with `runner`'s.
+ScriptResult run_script(TestApp& t, const std::string& script, engine::ScriptRunner* runner = nullptr);
+
 }  // namespace testing_support

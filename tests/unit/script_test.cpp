@@ -22,19 +22,8 @@ using testing_support::TestApp;
 
 namespace {
 
-struct Result {
-  int code;
-  std::string out, err;
-};
-
-Result run_script(TestApp& t, const std::string& script, ScriptRunner* runner = nullptr) {
-  ScriptRunner own;
-  ScriptRunner& r = runner ? *runner : own;
-  std::istringstream in(script);
-  std::ostringstream out, err;
-  int code = r.run(*t.drive, in, out, err);
-  return {code, out.str(), err.str()};
-}
+using Result = testing_support::ScriptResult;
+using testing_support::run_script;
 
 std::vector<std::string> lines_of(const std::string& s) {
   std::vector<std::string> out;
