@@ -55,7 +55,9 @@ Color hsv_to_rgb(T h, T s, T v, float a = 1.0f) {
   const int i = static_cast<int>(h6);
   const T f = h6 - static_cast<T>(i);
   const T p = v * (T(1) - s), q = v * (T(1) - s * f), t = v * (T(1) - s * (T(1) - f));
-  auto rgb = [a](T r, T g, T b) { return Color(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), a); };
+  auto rgb = [a](T r, T g, T b) {
+    return Color(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), a);
+  };
   switch (i % 6) {
     case 0: return rgb(v, t, p);
     case 1: return rgb(q, v, p);

@@ -71,8 +71,9 @@ int TableroCuadrados::numero_de(const Color& c) const {
 }
 
 void TableroCuadrados::spawn_cuadrado(std::span<const Hueco> huecos, const std::vector<Color>& colores) {
-  if (!main_container || !engine::app_of(*main_container)) return;
-  engine::App& app = *engine::app_of(*main_container);
+  engine::App* in = main_container ? engine::app_of(*main_container) : nullptr;
+  if (!in) return;
+  engine::App& app = *in;
   std::size_t k = 0;
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
@@ -154,7 +155,8 @@ void TableroCuadrados::hue_sort() {
 }
 
 void TableroCuadrados::shuffle_ball_colors() {
-  if (engine::App* app = main_container ? engine::app_of(*main_container) : nullptr) app->random().shuffle(colores_cuadrados);
+  engine::App* app = main_container ? engine::app_of(*main_container) : nullptr;
+  if (app) app->random().shuffle(colores_cuadrados);
   ordenar();
 }
 

@@ -32,7 +32,8 @@ void TableroPelotas::obter_colores(const std::vector<engine::Color>& colores) {
     }
   }
   for (auto& g : groups_) todos_colores_pelotas.push_back(g.get());
-  if (engine::App* app = main_container ? engine::app_of(*main_container) : nullptr) app->random().shuffle(todos_colores_pelotas);
+  engine::App* app = main_container ? engine::app_of(*main_container) : nullptr;
+  if (app) app->random().shuffle(todos_colores_pelotas);
 }
 
 int TableroPelotas::first_column(int n) const {
@@ -41,8 +42,9 @@ int TableroPelotas::first_column(int n) const {
 }
 
 void TableroPelotas::spawn_pieza() {
-  if (!main_container || !engine::app_of(*main_container)) return;
-  engine::App& app = *engine::app_of(*main_container);
+  engine::App* in = main_container ? engine::app_of(*main_container) : nullptr;
+  if (!in) return;
+  engine::App& app = *in;
   int n = static_cast<int>(todos_colores_pelotas.size());
   int offs = first_column(n);
   int c = 0, r = 0;

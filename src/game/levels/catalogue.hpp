@@ -41,7 +41,7 @@ struct Catalogue {
 };
 
 inline constexpr std::array<std::string_view, kSetCount> kFamilies{"rainbow", "red",  "orange", "yellow",
-                                                           "green",   "blue", "purple", "pink"};
+                                                                  "green",   "blue", "purple", "pink"};
 
 std::string level_key(std::string_view family, int number);          // "level_red_7", no leading zeros
 const Catalogue& catalogue();                                       // parsed once from the embedded files

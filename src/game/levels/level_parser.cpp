@@ -203,7 +203,8 @@ class Parser {
     }
     auto n = plain_number(num);
     if (!n) {
-      level_error("level number " + in_quotes(num) + (num.front() == '0' ? " has a leading zero" : " is outside 1.." + std::to_string(kLevelsPerSet)));
+      const std::string range = " is outside 1.." + std::to_string(kLevelsPerSet);
+      level_error("level number " + in_quotes(num) + (num.front() == '0' ? " has a leading zero" : range));
       return;
     }
     if (*n < kFirstLevel || *n > kLevelsPerSet) {

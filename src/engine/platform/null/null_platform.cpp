@@ -38,7 +38,9 @@ class NullRenderer final : public Renderer {
 
 class NullText final : public TextService {
  public:
-  float text_width(const std::string&, int px, std::string_view text) override { return NullPlatform::text_width_of(px, text); }
+  float text_width(const std::string&, int px, std::string_view text) override {
+    return NullPlatform::text_width_of(px, text);
+  }
 };
 
 class NullAudio final : public AudioService {
@@ -91,7 +93,8 @@ int NullPlatform::sounds_started() const { return parts_->audio.started; }
 
 float NullPlatform::text_width_of(int px, std::string_view text) {
   // Characters, not bytes: a letter written in two bytes of UTF-8 is one letter wide.
-  const auto chars = std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  auto starts_a_char = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+  const auto chars = std::count_if(text.begin(), text.end(), starts_a_char);
   return 0.55f * static_cast<float>(std::max(1, px)) * static_cast<float>(chars);
 }
 
