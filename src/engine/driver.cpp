@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/text_checks.hpp"
@@ -110,8 +113,22 @@ void Driver::resize(int w, int h) {
 
 std::optional<double> ScriptRunner::number(const std::string& s) {
   double v = 0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+#else
+  // A standard library without from_chars for real numbers (the browser's): strtod, held
+  // to what from_chars takes, so a script reads the same everywhere. No leading space or
+  // plus sign, no hexadecimal, nothing too large for a double or too small for any but 0.
+  const std::size_t digits = !s.empty() && s[0] == '-' ? 1 : 0;
+  if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0])) ||
+      (s.size() > digits + 1 && s[digits] == '0' && (s[digits + 1] == 'x' || s[digits + 1] == 'X')))
+    return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtod(s.c_str(), &end);
+  if ((errno == ERANGE && v == 0) || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+#endif
   return v;
 }
 
