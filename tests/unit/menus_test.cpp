@@ -58,7 +58,7 @@ struct Menus : ::testing::Test {
   T* find(const std::string& name) {
     return dynamic_cast<T*>(drive().find_visible(name));
   }
-  nlohmann::json state() { return app().state_json(); }
+  nlohmann::json state() { return t.state(); }
 };
 
 // ----------------------------------------------------------------- press feedback
@@ -84,7 +84,7 @@ TEST_P(NavigationFeedback, TintAndTopEdgeComeBackAndOnlyAKnownTargetOpens) {
   app.register_layout("prueba/origen", [&c](engine::App&) {
     auto root = std::make_unique<engine::ColorRect>("Origen");
     auto* panel = root->add_child(std::make_unique<engine::Container>("panel"));
-    game::layouts::place(panel, {0, 0}, engine::kDesignSize);
+    game::layouts::place(panel, {0, 0}, game::kDesignSize);
     auto* b = panel->add_child(std::make_unique<game::Button>("boton", c.load_scene));
     b->set_position({200, 500});
     b->set_size({300, 140});
@@ -236,7 +236,7 @@ struct GameBack : ::testing::Test {
   // Where the layout puts it at rest: 96 x 96 at (36, 87) of the design, which stays
   // centred in the window.
   engine::Rect rest() const {
-    const Vec2 extra = (t->app->logical_size() - engine::kDesignSize) * 0.5f;
+    const Vec2 extra = (t->app->logical_size() - game::kDesignSize) * 0.5f;
     return {extra + Vec2{36, 87}, {96, 96}};
   }
 };

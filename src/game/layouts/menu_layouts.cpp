@@ -13,6 +13,7 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/layouts/paths.hpp"
 #include "game/layouts/place.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/levels/catalogue.hpp"
@@ -24,6 +25,7 @@
 #include "game/menus/star_badge.hpp"
 #include "game/menus/sub_level.hpp"
 #include "game/menus/timer_salir.hpp"
+#include "game/pictures/textures.hpp"
 #include "game/state/global.hpp"
 
 namespace game::layouts {
@@ -61,7 +63,7 @@ Label* add_label(Element* parent, std::string name, Font* font, std::string text
 void add_blobs(Element* panel, const std::array<const char*, 3>& tints) {
   const std::array<Rect, 3> spots{Rect{{-170, -150}, {480, 480}}, Rect{{470, 880}, {460, 460}}, Rect{{540, 260}, {260, 260}}};
   for (std::size_t i = 0; i < spots.size(); ++i) {
-    auto* b = panel->add_child(std::make_unique<Sprite>("blob" + std::to_string(i), "disc"));
+    auto* b = panel->add_child(std::make_unique<Sprite>("blob" + std::to_string(i), textures::kBlob));
     b->set_position(spots[i].pos);
     b->set_size(spots[i].size);
     b->set_self_modulate(Color::hex(tints[i]));
@@ -70,11 +72,11 @@ void add_blobs(Element* panel, const std::array<const char*, 3>& tints) {
 
 // The way back: a white tile with a soft arrow, large enough for a thumb.
 game::Button* add_volver(Element* panel, std::string to) {
-  auto* b = panel->add_child(std::make_unique<game::Button>("volver", std::move(to), "tile:0.3"));
+  auto* b = panel->add_child(std::make_unique<game::Button>("volver", std::move(to), textures::kButtonTile));
   b->set_position({32, 44});
   b->set_size({112, 112});
   b->set_self_modulate(kTileWhite);
-  auto* icon = b->add_child(std::make_unique<Sprite>("icon", "icon:back"));
+  auto* icon = b->add_child(std::make_unique<Sprite>("icon", textures::kIconBack));
   icon->set_position({18, 18});
   icon->set_size({76, 76});
   icon->set_self_modulate(kIcon);
@@ -112,12 +114,12 @@ std::unique_ptr<Element> build_main(App& a) {
     const ColorFamily* fam = color_family(family_of_level(i + 1));
     float x = 92.0f + 80.0f * static_cast<float>(i);
     float y = 560.0f + (i % 2 == 0 ? 0.0f : 26.0f);
-    auto* ball = panel->add_child(std::make_unique<Sprite>("bola" + std::to_string(i + 1), "ball"));
+    auto* ball = panel->add_child(std::make_unique<Sprite>("bola" + std::to_string(i + 1), textures::kBall));
     ball->set_size({64, 64});
     ball->set_position({x, y});
     ball->set_pivot_center();
     if (fam) ball->set_self_modulate(pastel(*fam, 0.55f));
-    auto* shine = ball->add_child(std::make_unique<Sprite>("brillo", "shine"));
+    auto* shine = ball->add_child(std::make_unique<Sprite>("brillo", textures::kShine));
     shine->set_size({64, 64});
     // Each waits its turn at nothing, then settles at full size with a small bounce.
     float lead = 0.12f * static_cast<float>(i);
@@ -133,11 +135,11 @@ std::unique_ptr<Element> build_main(App& a) {
   }
   anim->start();
 
-  auto* jugar = panel->add_child(std::make_unique<game::Button>("jugar", "scenes/ventanas/nivel/Colores", "tile:0.32"));
+  auto* jugar = panel->add_child(std::make_unique<game::Button>("jugar", layouts::kColores, textures::kPlayTile));
   jugar->set_position({200, 730});
   jugar->set_size({320, 150});
   jugar->set_self_modulate(Color::hex("b9ead3"));
-  auto* play = jugar->add_child(std::make_unique<Sprite>("icon", "icon:play"));
+  auto* play = jugar->add_child(std::make_unique<Sprite>("icon", textures::kIconPlay));
   play->set_position({34, 33});
   play->set_size({84, 84});
   play->set_self_modulate(Color::hex("ffffff"));
@@ -162,7 +164,7 @@ std::unique_ptr<Element> build_colores(App& a) {
   root->set_size(kDesignSize);
   Element* panel = content_panel(*root);
   add_blobs(panel, {"f1ebff", "e3f3fb", "fff0e6"});
-  add_volver(panel, "Main");
+  add_volver(panel, layouts::kMain);
 
   Font* heading = a.make_font(*root, 56);
   add_label(panel, "titulo", heading, "colour sets", {160, 44}, {400, 112}, kInk);
@@ -216,7 +218,7 @@ std::unique_ptr<Element> build_sublevel(App& a) {
   root->set_size(kDesignSize);
   Element* panel = content_panel(*root);
   add_blobs(panel, {"f1ebff", "e7f6ef", "fdeef6"});
-  add_volver(panel, "scenes/ventanas/nivel/Colores");
+  add_volver(panel, layouts::kColores);
 
   // The chosen set names the screen and tints its tiles; the screen itself colours the
   // title when it opens.
@@ -275,11 +277,11 @@ std::unique_ptr<Element> build_guard(App& a) {
   popup->set_anchor({0.5f, 1.0f}, {0, -120});
   // A passing notice, not a dialog: taps go through to the screen below.
   popup->set_blocks_pointer(false);
-  auto* shade = popup->add_child(std::make_unique<Sprite>("sombra", "rounded:0.5"));
+  auto* shade = popup->add_child(std::make_unique<Sprite>("sombra", textures::kPill));
   shade->set_position({0, 7});
   shade->set_size({580, 116});
   shade->set_self_modulate(Color::hex("ddd3f5"));
-  auto* face = popup->add_child(std::make_unique<Sprite>("fondo", "rounded:0.5"));
+  auto* face = popup->add_child(std::make_unique<Sprite>("fondo", textures::kPill));
   face->set_size({580, 116});
   face->set_self_modulate(Color::hex("fffcff"));
   Font* font = a.make_font(*guard, 34);
@@ -290,10 +292,10 @@ std::unique_ptr<Element> build_guard(App& a) {
 }  // namespace
 
 void register_menu_layouts(App& app) {
-  app.register_layout("Main", build_main);
-  app.register_layout("scenes/ventanas/nivel/Colores", build_colores);
-  app.register_layout("scenes/ventanas/nivel/SubLevel", build_sublevel);
-  app.register_layout("timerSalir", build_guard);
+  app.register_layout(layouts::kMain, build_main);
+  app.register_layout(layouts::kColores, build_colores);
+  app.register_layout(layouts::kSubLevel, build_sublevel);
+  app.register_layout(layouts::kTimerSalir, build_guard);
 }
 
 }  // namespace game::layouts

@@ -7,9 +7,11 @@
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
 #include "game/flow/perder.hpp"
+#include "game/layouts/paths.hpp"
 #include "game/layouts/place.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/menus/button.hpp"
+#include "game/pictures/textures.hpp"
 
 namespace game::layouts {
 
@@ -37,20 +39,20 @@ void add_star(Element* holder, const StarSlot& slot) {
   box->set_position(slot.pos);
   box->set_size({slot.size, slot.size});
   // The empty place of a star not earned yet, and the warm light behind an earned one.
-  auto* hueco = box->add_child(std::make_unique<Sprite>("hueco", "star"));
+  auto* hueco = box->add_child(std::make_unique<Sprite>("hueco", textures::kStar));
   hueco->set_size(box->size());
   hueco->set_self_modulate(Color::hex("e9e2f2").with_alpha(0.6f));
-  auto* brillo = box->add_child(std::make_unique<Sprite>("brillo", "glow"));
+  auto* brillo = box->add_child(std::make_unique<Sprite>("brillo", textures::kGlow));
   float spread = slot.size * 0.35f;
   brillo->set_position({-spread, -spread});
   brillo->set_size({slot.size + 2 * spread, slot.size + 2 * spread});
   brillo->set_self_modulate(Color::hex(slot.color).lerp(colors::white, 0.45f).with_alpha(0.55f));
   brillo->hide();
-  auto* star = box->add_child(std::make_unique<Sprite>(slot.star, "star"));
+  auto* star = box->add_child(std::make_unique<Sprite>(slot.star, textures::kStar));
   star->set_size(box->size());
   star->set_self_modulate(Color::hex(slot.color));
   star->hide();
-  auto* efecto = star->add_child(std::make_unique<Sprite>("efecto", "glow"));
+  auto* efecto = star->add_child(std::make_unique<Sprite>("efecto", textures::kGlow));
   float grow = slot.size * 0.3f;
   efecto->set_position({-grow / 2, -grow / 2});
   efecto->set_size({slot.size + grow, slot.size + grow});
@@ -76,11 +78,11 @@ Button* add_nav_button(Element* holder, std::unique_ptr<Button> button, Vec2 pos
 }  // namespace
 
 void register_results_layout(App& app) {
-  app.register_layout("scenes/ventanas/Perder", [](App& a) {
+  app.register_layout(layouts::kPerder, [](App& a) {
     auto root = std::make_unique<Perder>();
     root->set_size(kDesignSize);
 
-    auto* box = root->add_child(std::make_unique<Sprite>("LevelBox", "panel:0.08"));
+    auto* box = root->add_child(std::make_unique<Sprite>("LevelBox", textures::kBoxPanel));
     place(box, {50, 190}, {620, 740});
     box->set_self_modulate(Color::hex("ffffff"));
 
@@ -117,10 +119,10 @@ void register_results_layout(App& app) {
 
     auto* botones = root->add_child(std::make_unique<Container>("Botones"));
     place(botones, {65, 980}, {590, 170});
-    add_nav_button(botones, std::make_unique<Button>("home", "Main"), {0, 0}, "cfe3fb", "icon:home", "5f82b4");
-    add_nav_button(botones, std::make_unique<Button>("reintentar", "scenes/ventanas/Game"), {210, 0}, "cdefd9", "icon:retry",
+    add_nav_button(botones, std::make_unique<Button>("home", layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome, "5f82b4");
+    add_nav_button(botones, std::make_unique<Button>("reintentar", layouts::kGame), {210, 0}, "cdefd9", textures::kIconRetry,
                    "4f9170");
-    add_nav_button(botones, std::make_unique<Siguiente>(), {420, 0}, "fde2c8", "icon:next", "b0713c");
+    add_nav_button(botones, std::make_unique<Siguiente>(), {420, 0}, "fde2c8", textures::kIconNext, "b0713c");
 
     root->add_child(std::make_unique<SoundPlayer>("Player"));
     return root;

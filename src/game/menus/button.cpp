@@ -34,7 +34,8 @@ void Button::ready() {
   feedback_.attach(*this);
   activated.connect(this, [this] {
     // An empty or unknown path leaves the screen as it is.
-    if (!load_scene.empty() && app()) app()->change_scene(load_scene);
+    engine::App* app = engine::app_of(*this);
+    if (!load_scene.empty() && app) app->change_scene(load_scene);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/widgets/button.hpp"
+#include "game/pictures/textures.hpp"
 
 namespace game {
 
@@ -24,7 +25,7 @@ class PressFeedback {
 
 class Button : public engine::Button {
  public:
-  explicit Button(std::string name = "Button", std::string load_scene = {}, std::string texture = "tile:0.3");
+  explicit Button(std::string name = "Button", std::string load_scene = {}, std::string texture = textures::kButtonTile);
   std::string load_scene;
   float top() const { return feedback_.top(); }
   void ready() override;

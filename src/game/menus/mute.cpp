@@ -3,18 +3,19 @@
 #include <algorithm>
 
 #include "engine/app.hpp"
+#include "game/pictures/textures.hpp"
 #include "game/state/global.hpp"
 
 namespace game {
 
-Mute::Mute() : engine::Button("Mute", "icon:sound_on") {
+Mute::Mute() : engine::Button("Mute", textures::kIconSoundOn) {
   set_toggle_mode(true);
-  set_pressed_texture("icon:sound_off");
+  set_pressed_texture(textures::kIconSoundOff);
 }
 
 void Mute::ready() {
   toggled.connect(this, [this](bool state) {
-    engine::App& a = *app();
+    engine::App& a = *engine::app_of(*this);
     if (Global* g = global(a)) g->mute = state;
     a.set_master_mute(state);
   });
@@ -23,7 +24,7 @@ void Mute::ready() {
 void Mute::draw(engine::DrawList& out, const engine::DrawCmd& base) const {
   engine::DrawCmd tile = base;
   tile.kind = engine::DrawCmd::Kind::texture;
-  tile.texture = "tile:0.3";
+  tile.texture = textures::kButtonTile;
   tile.color = base.color * tile_color;
   out.cmds.push_back(std::move(tile));
   // The icon sits inside the tile with a margin, drawn over it in the same slot.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/widgets/sprite.hpp"
+#include "game/pictures/textures.hpp"
 
 namespace game {
 
@@ -33,14 +34,14 @@ std::unique_ptr<engine::Element> make_star_badge(float size) {
   star->set_size({size, size});
   star->hide();
   // A white star behind lifts the badge off any tile colour.
-  auto* halo = star->add_child(std::make_unique<engine::Sprite>("halo", "star"));
+  auto* halo = star->add_child(std::make_unique<engine::Sprite>("halo", textures::kStar));
   halo->set_size({size, size});
   halo->set_self_modulate(engine::Color::hex("ffffff"));
   // Soft metal tones: warm enough to read at a glance, pale enough to stay calm.
   const std::array<const char*, 3> tints{"f2b47f", "cdd8e8", "ffd64d"};
   const float inset = size * 0.13f;
   for (std::size_t i = 0; i < kBadges.size(); ++i) {
-    auto* pic = star->add_child(std::make_unique<engine::Sprite>(kBadges[i], "star"));
+    auto* pic = star->add_child(std::make_unique<engine::Sprite>(kBadges[i], textures::kStar));
     pic->set_position({inset, inset * 1.1f});
     pic->set_size({size - 2 * inset, size - 2 * inset});
     pic->set_self_modulate(engine::Color::hex(tints[i]));

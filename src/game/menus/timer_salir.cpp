@@ -4,6 +4,7 @@
 
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/layouts/paths.hpp"
 
 namespace game {
 
@@ -20,12 +21,12 @@ TimerSalir::TimerSalir() : engine::Element("timerSalir") { add_child(std::make_u
 
 void TimerSalir::entered() {
   fit_to_window();
-  app()->window_resized.connect(this, [this](engine::Vec2) { fit_to_window(); });
+  engine::app_of(*this)->window_resized.connect(this, [this](engine::Vec2) { fit_to_window(); });
 }
 
 void TimerSalir::fit_to_window() {
   // The guard covers the window, so its notice can keep to the window's bottom.
-  engine::Vec2 s = app()->logical_size();
+  engine::Vec2 s = engine::app_of(*this)->logical_size();
   set_size(s);
   for (auto& c : children())
     if (dynamic_cast<engine::Layer*>(c.get())) c->set_size(s);
@@ -41,14 +42,14 @@ void TimerSalir::ready() {
 }
 
 void TimerSalir::request() {
-  engine::App& a = *app();
+  engine::App& a = *engine::app_of(*this);
   auto* timer = find_as<engine::Timer>("timerSalir");
   if (timer) timer->catch_up();
   if (salir) {
     engine::Element* screen = a.current_scene();
     if (screen && screen->name() == "Main") {
       a.quit();
-    } else if (a.change_scene("Main")) {
+    } else if (a.change_scene(layouts::kMain)) {
       // Still armed on the main menu: one more request now leaves the game.
       if (auto* l = find_as<engine::Label>("aviso")) l->set_text(aviso_salir);
     }
@@ -72,7 +73,7 @@ void TimerSalir::describe(nlohmann::json& out) const {
 }
 
 void make_timer_salir(engine::App& app) {
-  std::unique_ptr<engine::Element> guard = app.instance("timerSalir");
+  std::unique_ptr<engine::Element> guard = app.instance(layouts::kTimerSalir);
   if (!dynamic_cast<TimerSalir*>(guard.get())) guard = std::make_unique<TimerSalir>();
   auto* raw = app.add_global(std::move(guard));
   auto* g = static_cast<TimerSalir*>(raw);

@@ -1,19 +1,17 @@
 // The SDL platform under the App, fed and read through SDL itself: what the window and
-// the system ask for, what it says when a font or a sound is missing, how soft edges are
-// drawn (read back from a screenshot), and how a stopped sound ends (read from the mixer).
+// the system ask for, what it says when a font or a sound is missing, how text is
+// measured in the game's font, how soft edges are drawn (read back from a screenshot),
+// and how a stopped sound ends (read from the mixer).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <zlib.h>
 
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <numbers>
 #include <string>
@@ -28,9 +26,11 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/assets.hpp"
 #include "game/menus/timer_salir.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
+#include "support/picture.hpp"
 
 using namespace engine;
 using testing_support::TestApp;
@@ -60,42 +60,6 @@ SDL_Event system_quit() {
   return e;
 }
 
-// A screenshot as the game writes it (one IDAT, rows without filters) read back as RGBA.
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
-  const unsigned char* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
-};
-
-Picture read_screenshot(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<unsigned char> f{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  auto be32 = [&](std::size_t at) {
-    return std::uint32_t{f[at]} << 24 | std::uint32_t{f[at + 1]} << 16 | std::uint32_t{f[at + 2]} << 8 | f[at + 3];
-  };
-  Picture p;
-  std::vector<unsigned char> packed;
-  for (std::size_t at = 8; at + 12 <= f.size();) {
-    const std::uint32_t len = be32(at);
-    const std::string type(f.begin() + static_cast<std::ptrdiff_t>(at) + 4, f.begin() + static_cast<std::ptrdiff_t>(at) + 8);
-    if (type == "IHDR") {
-      p.w = static_cast<int>(be32(at + 8));
-      p.h = static_cast<int>(be32(at + 12));
-    }
-    if (type == "IDAT") packed.insert(packed.end(), f.begin() + static_cast<std::ptrdiff_t>(at) + 8, f.begin() + static_cast<std::ptrdiff_t>(at + 8 + len));
-    at += 12 + len;
-  }
-  const std::size_t row = static_cast<std::size_t>(p.w) * 4 + 1;
-  std::vector<unsigned char> raw(row * static_cast<std::size_t>(p.h));
-  uLongf size = raw.size();
-  if (p.w <= 0 || uncompress(raw.data(), &size, packed.data(), packed.size()) != Z_OK || size != raw.size()) return {};
-  for (int y = 0; y < p.h; ++y) {
-    if (raw[y * row] != 0) return {};
-    p.rgba.insert(p.rgba.end(), raw.begin() + static_cast<std::ptrdiff_t>(y * row + 1), raw.begin() + static_cast<std::ptrdiff_t>((y + 1) * row));
-  }
-  return p;
-}
-
 }  // namespace
 
 // The window's close button and Escape are the same back request: on the game screen the
@@ -109,7 +73,7 @@ TEST(PlatformEvents, TheWindowsCloseButtonIsABackRequestLikeEscape) {
     t.drive->frames(1);
     push(event);
     t.drive->frames(1);
-    EXPECT_TRUE(t.app->state_json()["guard"]["notice"].get<bool>());
+    EXPECT_TRUE(t.state()["guard"]["notice"].get<bool>());
     EXPECT_EQ(t.app->current_scene()->name(), "Game");
     push(event);
     t.drive->frames(1);
@@ -131,8 +95,8 @@ TEST(PlatformEvents, TheSystemsQuitEndsTheGameAtOnceWithoutTheGuard) {
   push(system_quit());
   t.app->step();
   ASSERT_TRUE(t.app->quitting());
-  EXPECT_FALSE(t.app->state_json()["guard"]["salir"].get<bool>());
-  EXPECT_FALSE(t.app->state_json()["guard"]["notice"].get<bool>());
+  EXPECT_FALSE(t.state()["guard"]["salir"].get<bool>());
+  EXPECT_FALSE(t.state()["guard"]["notice"].get<bool>());
   EXPECT_EQ(t.app->run(), 0);
 }
 
@@ -170,12 +134,32 @@ TEST(PlatformMessages, AMissingFontOrSoundIsSaidOnceAndTheGameGoesOn) {
   EXPECT_EQ(ended, 4) << "every play of a silent sound still ends";
 }
 
+// Widths from the embedded font itself, as SDL_ttf measures them.
+TEST(Font, TextWidthGrowsWithTextAndSize) {
+  TestApp t;
+  game::ensure_assets();
+  ASSERT_TRUE(resources::find(kDefaultFont)) << "the game's font is embedded";
+  auto* holder = t.app->root().add_child(std::make_unique<Element>("holder"));
+  Font* f = t.app->make_font(*holder, 40);
+  EXPECT_EQ(f->text_width(""), 0.0f);
+  const float a = f->text_width("Level"), ab = f->text_width("Level 12"), abc = f->text_width("Level 12 of 25");
+  EXPECT_GT(a, 0.0f);
+  EXPECT_LT(a, ab);
+  EXPECT_LT(ab, abc);
+  // A real face is proportional: narrow letters are narrower than wide ones.
+  EXPECT_LT(f->text_width("iiii"), f->text_width("WWWW"));
+  f->set_size(20);
+  const float small = f->text_width("Level 12");
+  EXPECT_LT(small, ab);
+  EXPECT_NEAR(small, ab / 2, ab * 0.15f) << "about half the width at half the size";
+}
+
 // Round shapes and text over a background, every one lighter than it in every channel:
 // where a shape meets the background, each drawn pixel must lie between the two colours.
 // A pixel darker than the background (and so darker than both its neighbours across the
 // edge) is the dark fringe of transparent texture pixels left black and filtered into it.
 TEST(PlatformDrawing, SoftShapesHaveNoDarkFringe) {
-  TestApp t;
+  TestApp t(true);  // with the game's font and pictures, so that all of them are drawn
   Element& root = t.app->root();
   auto* bg = root.add_child(std::make_unique<ColorRect>("bg", Color::hex("968c82")));
   bg->set_size(t.app->logical_size());
@@ -207,7 +191,7 @@ TEST(PlatformDrawing, SoftShapesHaveNoDarkFringe) {
 
   const std::filesystem::path file = t.dir.path / "shapes.png";
   ASSERT_TRUE(t.app->screenshot(file));
-  const Picture p = read_screenshot(file);
+  const testing_support::Picture p = testing_support::read_png(file);
   ASSERT_EQ(p.w, 720);
   ASSERT_EQ(p.h, 1280);
   const unsigned char* ground = p.at(719, 1279);
