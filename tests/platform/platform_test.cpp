@@ -1,17 +1,21 @@
 // The SDL platform under the App, fed and read through SDL itself: what the window and
 // the system ask for, what it says when a font or a sound is missing, how text is
 // measured in the game's font, how soft edges are drawn (read back from a screenshot),
-// and how a stopped sound ends (read from the mixer).
+// how a stopped sound ends and that the sound device sleeps while
+// nothing plays (read from SDL's disk device).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <numbers>
 #include <string>
@@ -23,6 +27,7 @@
 #include "engine/app.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/platform/audio_channels.hpp"
+#include "engine/platform/sdl/sdl_parts.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
@@ -106,7 +111,7 @@ TEST(PlatformMessages, AMissingFontOrSoundIsSaidOnceAndTheGameGoesOn) {
   static const unsigned char kNotAWav[] = "RIFF\x04\0\0\0WAVEjunk";
   static const std::array<Resource, 1> kDamaged{{{"resources/sounds/damaged.wav", kNotAWav, sizeof kNotAWav}}};
   resources::add(kDamaged);
-  TestApp t;
+  TestApp t(false, 720, 1280, true);  // with a sound device: without one no sound is loaded
   testing::internal::CaptureStderr();
   Element& root = t.app->root();
   for (int px : {30, 60}) {
@@ -242,60 +247,57 @@ std::vector<unsigned char> tone_wav(int rate, double seconds, double hz, double 
   return w;
 }
 
-// What the mixer sends to the device, after every channel is mixed in.
-class MixCapture {
- public:
-  MixCapture() { Mix_SetPostMix(&MixCapture::take, this); }
-  ~MixCapture() { Mix_SetPostMix(nullptr, nullptr); }
+// An App whose sound goes to SDL's disk device: what the mixer sends to the device, in
+// real time, written to a file (read once the App is gone and the file closed).
+struct DiskSound {
+  testing_support::TempDir dir;
+  std::filesystem::path file = dir.path / "out.raw";
+  std::unique_ptr<App> app;
+  DiskSound() {
+    AppOptions o = testing_support::headless_options(dir.path);
+    o.headless_sound = true;
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    app = testing_support::make_app(o);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  sdl::SdlAudio& audio() { return dynamic_cast<sdl::SdlAudio&>(app->audio()); }
   std::vector<std::int16_t> samples() {
-    std::lock_guard lock(m_);
-    return s_;
+    app.reset();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> s(bytes.size() / 2);
+    std::memcpy(s.data(), bytes.data(), s.size() * 2);
+    return s;
   }
-  // Waits (real time: the dummy device plays at its own pace) until `count` samples came.
-  bool wait_for(std::size_t count) {
-    for (int i = 0; i < 400; ++i) {
-      if (samples().size() >= count) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-
- private:
-  static void take(void* self, Uint8* stream, int len) {
-    auto* c = static_cast<MixCapture*>(self);
-    std::lock_guard lock(c->m_);
-    const auto* p = reinterpret_cast<const std::int16_t*>(stream);
-    c->s_.insert(c->s_.end(), p, p + len / 2);
-  }
-  std::mutex m_;
-  std::vector<std::int16_t> s_;
 };
+
+void add_tone(const char* path, double seconds) {
+  static std::vector<std::vector<unsigned char>> kept;
+  kept.push_back(tone_wav(44100, seconds, 440, 0.316));  // -10 dBFS
+  static std::vector<std::array<Resource, 1>> tables;
+  tables.reserve(8);
+  tables.push_back({{{path, kept.back().data(), kept.back().size()}}});
+  resources::add(tables.back());
+}
 
 }  // namespace
 
 // A stop mid-wave (a star chime cut by the next star) fades the sound out over a few
 // milliseconds instead of jumping from -10 dBFS to silence, which clicks.
 TEST(PlatformAudio, AStoppedSoundFadesOutInsteadOfStoppingMidWave) {
-  TestApp t;  // the dummy audio device: mixed in real time, heard by no one
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels)) << "no mixer open";
-  ASSERT_EQ(format, AUDIO_S16SYS);
-  const double amplitude = 0.316;  // -10 dBFS
-  static const std::vector<unsigned char> wav = tone_wav(rate, 0.5, 440, amplitude);
-  static const std::array<Resource, 1> table{{{"resources/sounds/test_tone.wav", wav.data(), wav.size()}}};
-  resources::add(table);
+  add_tone("resources/sounds/test_tone.wav", 0.5);
+  DiskSound d;
+  const int handle = d.app->audio().play("resources/sounds/test_tone.wav", true, 1.0f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  d.app->audio().stop(handle);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
 
-  MixCapture capture;
-  const int handle = t.app->audio().play("resources/sounds/test_tone.wav", true, 1.0f);
-  const std::size_t per_ms = static_cast<std::size_t>(rate / 1000 * channels);
-  ASSERT_TRUE(capture.wait_for(capture.samples().size() + 150 * per_ms));
-  t.app->audio().stop(handle);
-  ASSERT_TRUE(capture.wait_for(capture.samples().size() + 150 * per_ms));
-
-  // The first channel of every frame, to the end of the sound.
+  // The first channel of every frame (stereo, 44100 a second), to the end of the sound.
+  const int rate = 44100, channels = 2;
+  const double amplitude = 0.316;
   std::vector<int> s;
-  const std::vector<std::int16_t> all = capture.samples();
+  const std::vector<std::int16_t> all = d.samples();
   for (std::size_t i = 0; i + static_cast<std::size_t>(channels) <= all.size(); i += static_cast<std::size_t>(channels)) s.push_back(all[i]);
   std::size_t end = s.size();
   while (end > 0 && std::abs(s[end - 1]) <= 8) --end;
@@ -316,6 +318,30 @@ TEST(PlatformAudio, AStoppedSoundFadesOutInsteadOfStoppingMidWave) {
   const double fade_ms = static_cast<double>(end - loud) / ms;
   EXPECT_GE(fade_ms, 2.0);
   EXPECT_LE(fade_ms, 30.0) << "a stop is still a stop";
+}
+
+// The device sleeps while nothing plays (an idle game costs no CPU): from its opening,
+// once a sound has ended by itself, once a looping one has been stopped; and wakes for
+// the next sound.
+TEST(PlatformAudio, TheDeviceSleepsWhileNothingPlays) {
+  add_tone("resources/sounds/test_blip.wav", 0.05);
+  DiskSound d;
+  auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+  EXPECT_FALSE(d.audio().playing()) << "asleep from the start";
+  d.app->audio().play("resources/sounds/test_blip.wav", false, 1.0f);
+  EXPECT_TRUE(d.audio().playing());
+  settle();
+  EXPECT_FALSE(d.audio().playing()) << "asleep once the sound ended";
+  const int loop = d.app->audio().play("resources/sounds/test_blip.wav", true, 1.0f);
+  settle();
+  EXPECT_TRUE(d.audio().playing()) << "a looping sound plays on";
+  d.app->audio().stop(loop);
+  settle();
+  EXPECT_FALSE(d.audio().playing()) << "asleep once the looping sound was stopped";
+  // What was played reached the device: two blips' worth of sound at least.
+  const std::vector<std::int16_t> s = d.samples();
+  const auto loud = std::count_if(s.begin(), s.end(), [](std::int16_t v) { return std::abs(v) > 1000; });
+  EXPECT_GT(loud, 2 * 44100 * 2 * 50 / 1000 / 2);
 }
 
 // The table of sound handles stays at one handle a channel however many sounds end by

@@ -1,18 +1,19 @@
 // The parts of the SDL platform, one a file: sdl_window.cpp (window, events, clock),
 // sdl_renderer.cpp (the draw list through SDL_Renderer, textures and glyphs at the
-// device pixel scale), sdl_text.cpp (fonts through SDL_ttf), sdl_audio.cpp (SDL_mixer,
-// silent when no audio device opens), sdl_user_data.cpp; sdl_platform.cpp opens them in
-// turn and closes them in the order SDL needs.
+// device pixel scale), sdl_text.cpp (fonts through SDL_ttf), sdl_audio.cpp (the game's
+// mixer on SDL's audio device, silent when none opens), sdl_user_data.cpp; sdl_platform.cpp
+// opens them in turn and closes them in the order SDL needs.
 #pragma once
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/app_options.hpp"
 #include "engine/core/color.hpp"
@@ -89,32 +90,53 @@ class SdlRenderer final : public Renderer {
   std::unordered_map<std::string, TextTex> texts_;
 };
 
+// The game's own mixer on SDL's audio device: every sound is converted to the device's
+// format once, when first played, and mixed on the audio thread. The device is paused
+// while nothing plays, so a quiet game costs no CPU.
 class SdlAudio final : public AudioService {
  public:
   ~SdlAudio() override;
-  void open(const std::string& program);
+  // Without `device` (headless runs) nothing is opened and nothing is said.
+  void open(const std::string& program, bool device);
   int play(const std::string& path, bool loop, float volume) override;
   void stop(int handle) override;
   void set_master_mute(bool muted) override;
   // The ALSA library held open for its quieted error handler; closed after SDL_Quit.
   void* take_alsa() { return std::exchange(alsa_, nullptr); }
+  bool playing();  // any sound on the device (it runs unpaused)
 
  private:
+  struct Sound {
+    std::vector<std::int16_t> samples;  // interleaved, in the device's format
+    bool ok = false;
+  };
+  struct Voice {
+    const Sound* sound = nullptr;  // nullptr: the voice is free
+    std::size_t at = 0;            // next sample
+    bool loop = false;
+    int volume = 0;  // of 256
+    FadeOut fade;
+    bool fading = false;
+  };
   void quiet_alsa_errors();
   static void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
-  static void fade_effect(int channel, void* stream, int bytes, void* self);
-  Mix_Chunk* chunk(const std::string& path);
+  static void mix(void* self, Uint8* stream, int bytes);
+  void mix_into(std::int16_t* out, int samples);
+  const Sound& sound(const std::string& path);
 
-  static constexpr int kChannels = 32;
-  static constexpr int kFadeMs = 8;       // long enough not to click, short enough to be a stop
-  static constexpr int kFadeMargin = 40;  // then the channel, silent, is halted and free again
+  static constexpr int kVoices = 32;
+  static constexpr int kFadeMs = 8;  // long enough not to click, short enough to be a stop
   std::string program_ = "app";
   void* alsa_ = nullptr;
-  bool audio_ok_ = false;
-  std::unordered_map<std::string, Mix_Chunk*> chunks_;
-  ChannelHandles handles_{kChannels};
-  std::array<FadeOut, kChannels> fades_;
-  int fade_frames_ = 0, mix_channels_ = 2;
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec spec_{};
+  std::unordered_map<std::string, Sound> sounds_;
+  ChannelHandles handles_{kVoices};
+  std::array<Voice, kVoices> voices_{};  // touched under the device's lock only
+  std::vector<std::int32_t> sum_;        // the audio thread's own
+  std::vector<std::int16_t> part_;
+  int fade_frames_ = 0;
+  bool muted_ = false, paused_ = true;
   int generation_ = 0;
 };
 

@@ -64,7 +64,7 @@ class SdlPlatform final : public Platform {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return std::string("cannot open a window: ") + SDL_GetError();
-    audio_->open(o.program);
+    audio_->open(o.program, !o.headless || o.headless_sound);
     text_->open(o.program);
     const bool gpu = !o.headless && gpu_present();
     if (std::string error = window_->create(o, gpu); !error.empty()) return error;
