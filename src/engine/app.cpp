@@ -361,15 +361,26 @@ void App::loop_once(double max_wait) {
     step();
     return;
   }
-  Window& window = platform_->window();
-  if (!awake_ && pending_input_.empty() && held_input_.empty()) window.wait_for_event(max_wait);
-  double start = window.clock_seconds();
+  if (!awake_ && pending_input_.empty() && held_input_.empty()) platform_->window().wait_for_event(max_wait);
+  pace_frame();
   step();
-  if (options_.headless) {
-    // No vsync without a screen: keep to about 60 frames a second.
-    int ms = static_cast<int>(1000.0 / 60.0 - (window.clock_seconds() - start) * 1000.0);
-    if (ms > 0) window.delay(ms);
+}
+
+// Without a present that waits for the display, frames would come as fast as they can be
+// made: a frame waits for its turn instead, one refresh after the one before. The turns
+// are kept on the clock, so the rate holds however the sleeps round; a frame after a rest
+// comes at once.
+void App::pace_frame() {
+  if (!options_.headless && platform_->renderer().vsync()) return;
+  Window& window = platform_->window();
+  const int hz = options_.headless ? 0 : window.refresh_rate();
+  const double period = 1.0 / (hz > 0 ? hz : 60);
+  double now = window.clock_seconds();
+  if (now < next_frame_) {
+    window.delay(static_cast<int>(std::ceil((next_frame_ - now) * 1000.0)));
+    now = window.clock_seconds();
   }
+  next_frame_ = now - next_frame_ < period ? next_frame_ + period : now + period;
 }
 
 void App::draw_frame(bool present) {

@@ -76,8 +76,9 @@ class App : public Trackable, public TreeHost {
   void step();  // one frame: input, process, removals, screen switch, draw
   int run();    // until quit()
   // One pass of run(): on the real clock it first sleeps while nothing moves, until an
-  // event or for `max_wait` seconds at most, then makes one frame (kept to about 60 a
-  // second when headless). On the virtual clock it is step().
+  // event or for `max_wait` seconds at most, then makes one frame, never sooner than one
+  // refresh of the display after the last (60 a second when it does not say, and
+  // headless). On the virtual clock it is step().
   void loop_once(double max_wait);
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
@@ -145,6 +146,7 @@ class App : public Trackable, public TreeHost {
   void apply_resize(int w, int h);
   void end_of_frame();
   void draw_frame(bool present);
+  void pace_frame();
   Element* hit_test(Vec2 p) const;
 
   std::unique_ptr<Platform> platform_;
@@ -167,6 +169,7 @@ class App : public Trackable, public TreeHost {
   Vec2 logical_{0, 0};
   int window_w_ = 0, window_h_ = 0;
   double now_ = 0, last_frame_ = 0;
+  double next_frame_ = 0;  // the real clock's earliest start of the next frame
   std::uint64_t frame_ = 0;
   bool quit_ = false, awake_ = true, hidden_ = false, muted_ = false;
   std::function<void()> back_handler_;

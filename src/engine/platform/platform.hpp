@@ -28,6 +28,8 @@ class Window {
   // The App has taken this size already: the window's own notice of it is not passed on.
   virtual void set_size(int w, int h) = 0;
   virtual void delay(int ms) = 0;
+  // Frames a second of the display the window is on; 0 when it does not say.
+  virtual int refresh_rate() { return 0; }
 };
 
 // Draws a frame's draw list into the window; pictures are painted by `painters`.
@@ -37,6 +39,8 @@ class Renderer {
   virtual void render(const DrawList& list, const Painters& painters, Vec2 logical, bool present) = 0;
   // RGBA pixels of the frame last rendered (before presenting); false when there are none.
   virtual bool read_pixels(std::vector<unsigned char>& rgba, int& w, int& h) = 0;
+  // A present waits for the display's next refresh, so frames never come faster.
+  virtual bool vsync() const { return false; }
 };
 
 class UserData {

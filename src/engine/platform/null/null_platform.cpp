@@ -16,6 +16,9 @@ class NullWindow final : public Window {
   void wait_for_event(double seconds) override { now_ += std::max(0.0, seconds); }
   void set_size(int, int) override {}
   void delay(int ms) override { now_ += std::max(0, ms) / 1000.0; }
+  int refresh_rate() override { return refresh; }
+
+  int refresh = 0;
 
  private:
   double now_ = 0;
@@ -31,9 +34,11 @@ class NullRenderer final : public Renderer {
     ++frames;
   }
   bool read_pixels(std::vector<unsigned char>&, int&, int&) override { return false; }
+  bool vsync() const override { return vsync_on; }
 
   DrawList last;
   int frames = 0;
+  bool vsync_on = false;
 };
 
 class NullText final : public TextService {
@@ -88,6 +93,10 @@ UserData& NullPlatform::user_data() { return parts_->user_data; }
 
 const DrawList& NullPlatform::last_frame() const { return parts_->renderer.last; }
 int NullPlatform::frames_drawn() const { return parts_->renderer.frames; }
+void NullPlatform::set_display(int refresh_hz, bool vsync) {
+  parts_->window.refresh = refresh_hz;
+  parts_->renderer.vsync_on = vsync;
+}
 bool NullPlatform::muted() const { return parts_->audio.muted; }
 int NullPlatform::sounds_started() const { return parts_->audio.started; }
 

@@ -42,6 +42,7 @@ class SdlWindow final : public Window {
   void wait_for_event(double seconds) override;
   void set_size(int w, int h) override;
   void delay(int ms) override;
+  int refresh_rate() override;
 
  private:
   SDL_Window* window_ = nullptr;
@@ -70,6 +71,7 @@ class SdlRenderer final : public Renderer {
   std::string open(SdlWindow& window, const AppOptions& o, bool gpu);
   void render(const DrawList& list, const Painters& painters, Vec2 logical, bool present) override;
   bool read_pixels(std::vector<unsigned char>& rgba, int& w, int& h) override;
+  bool vsync() const override { return vsync_; }
 
  private:
   struct TextTex {
@@ -86,6 +88,7 @@ class SdlRenderer final : public Renderer {
 
   SdlText& text_;
   SDL_Renderer* renderer_ = nullptr;
+  bool vsync_ = false;
   std::unordered_map<std::string, SDL_Texture*> textures_;
   std::unordered_map<std::string, TextTex> texts_;
 };
