@@ -18,7 +18,9 @@
 #include "engine/app_options.hpp"
 #include "engine/core/color.hpp"
 #include "engine/platform/audio_channels.hpp"
+#include "engine/platform/painters.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/texture_cache.hpp"
 
 namespace engine::sdl {
 
@@ -66,31 +68,47 @@ class SdlText final : public TextService {
 
 class SdlRenderer final : public Renderer {
  public:
-  explicit SdlRenderer(SdlText& text) : text_(text) {}
+  explicit SdlRenderer(SdlText& text);
   ~SdlRenderer() override;
   std::string open(SdlWindow& window, const AppOptions& o, bool gpu);
   void render(const DrawList& list, const Painters& painters, Vec2 logical, bool present) override;
   bool read_pixels(std::vector<unsigned char>& rgba, int& w, int& h) override;
   bool vsync() const override { return vsync_; }
+  // The bytes of pictures and texts held, for the tests of the cache's bound.
+  std::size_t cached_bytes() const { return textures_.bytes() + pictures_.bytes() + texts_.bytes(); }
 
  private:
+  struct Tex {
+    SDL_Texture* t = nullptr;
+    int w = 0, h = 0;
+  };
   struct TextTex {
-    SDL_Texture* fill = nullptr;
-    SDL_Texture* outline = nullptr;
-    int w = 0, h = 0, ow = 0, oh = 0, outline_px = 0;
+    Tex fill, outline;
+    int outline_px = 0;
+  };
+  // What a command drew in the last frame: a command that keeps its size and colour is
+  // drawn from a texture of exactly its size with its colour in it, one that changes
+  // (an animation) from a few sizes, scaled and tinted as it is drawn.
+  struct Seen {
+    int w = 0, h = 0;
+    Uint32 rgb = 0;
   };
   bool gl_is_software();
-  SDL_Texture* from_surface(SDL_Surface* s);
+  Tex make_texture(SDL_Surface* s, bool exact);
+  const Seen* seen(const std::string& key, int w, int h, SDL_Color c);
+  void draw_texture(const DrawCmd& c, float sx, float sy, const Painters& painters);
   void draw_text(const DrawCmd& c, float sx, float sy);
   void draw_polyline(const DrawCmd& c, float sx, float sy, const Painters& painters);
-  SDL_Texture* texture(const std::string& desc, int w, int h, const Painters& painters);
-  void clear_texts();
+  Tex* texture(const std::string& desc, int w, int h, int out_w, int out_h, SDL_Color tint, bool exact,
+               const Painters& painters);
 
   SdlText& text_;
   SDL_Renderer* renderer_ = nullptr;
-  bool vsync_ = false;
-  std::unordered_map<std::string, SDL_Texture*> textures_;
-  std::unordered_map<std::string, TextTex> texts_;
+  bool vsync_ = false, software_ = true;
+  TextureCache<Tex> textures_;
+  TextureCache<Pixels> pictures_;  // the painted pictures the textures are tinted from
+  TextureCache<TextTex> texts_;
+  std::unordered_map<std::string, Seen> seen_, seen_next_;
 };
 
 // The game's own mixer on SDL's audio device: every sound is converted to the device's
