@@ -163,7 +163,7 @@ SdlRenderer::Tex SdlRenderer::make_texture(SDL_Surface* s, bool exact) {
   SDL_FreeSurface(s);
   if (!out.t) return out;
   SDL_SetTextureBlendMode(out.t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (exact) SDL_SetTextureScaleMode(out.t, SDL_ScaleModeNearest);
+  if (exact || software_) SDL_SetTextureScaleMode(out.t, SDL_ScaleModeNearest);
   return out;
 }
 
