@@ -361,15 +361,19 @@ void App::loop_once(double max_wait) {
     step();
     return;
   }
-  if (!awake_ && pending_input_.empty() && held_input_.empty()) platform_->window().wait_for_event(max_wait);
+  if (!awake_ && pending_input_.empty() && held_input_.empty()) {
+    Window& window = platform_->window();
+    window.wait_for_event(std::min(max_wait, platform_->audio().rest(window.clock_seconds())));
+  }
   pace_frame();
   step();
 }
 
 // Without a present that waits for the display, frames would come as fast as they can be
 // made: a frame waits for its turn instead, one refresh after the one before. The turns
-// are kept on the clock, so the rate holds however the sleeps round; a frame after a rest
-// comes at once.
+// are kept on the clock, so the rate holds however the sleeps round (a turn missed by a
+// sleep's rounding at most is made up); a frame later than that (a slow one, or the first
+// after a rest) starts the turns anew, so that the frames after it never come sooner.
 void App::pace_frame() {
   if (!options_.headless && platform_->renderer().vsync()) return;
   Window& window = platform_->window();
@@ -380,7 +384,8 @@ void App::pace_frame() {
     window.delay(static_cast<int>(std::ceil((next_frame_ - now) * 1000.0)));
     now = window.clock_seconds();
   }
-  next_frame_ = now - next_frame_ < period ? next_frame_ + period : now + period;
+  constexpr double kSleepRounding = 0.002;
+  next_frame_ = now - next_frame_ <= kSleepRounding ? next_frame_ + period : now + period;
 }
 
 void App::draw_frame(bool present) {

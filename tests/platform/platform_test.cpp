@@ -320,13 +320,15 @@ TEST(PlatformAudio, AStoppedSoundFadesOutInsteadOfStoppingMidWave) {
   EXPECT_LE(fade_ms, 30.0) << "a stop is still a stop";
 }
 
-// The device sleeps while nothing plays (an idle game costs no CPU): from its opening,
-// once a sound has ended by itself, once a looping one has been stopped; and wakes for
-// the next sound.
+// The device sleeps while nothing plays (an idle game costs no CPU): paused from its
+// opening, once a sound has ended by itself, once a looping one has been stopped; closed
+// once the game has rested quiet for a while, never while a sound plays nor before that
+// while is over; and it is back for the next sound.
 TEST(PlatformAudio, TheDeviceSleepsWhileNothingPlays) {
   add_tone("resources/sounds/test_blip.wav", 0.05);
   DiskSound d;
   auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+  const double quiet = engine::sdl::SdlAudio::kQuietBeforeClose;
   EXPECT_FALSE(d.audio().playing()) << "asleep from the start";
   d.app->audio().play("resources/sounds/test_blip.wav", false, 1.0f);
   EXPECT_TRUE(d.audio().playing());
@@ -335,13 +337,32 @@ TEST(PlatformAudio, TheDeviceSleepsWhileNothingPlays) {
   const int loop = d.app->audio().play("resources/sounds/test_blip.wav", true, 1.0f);
   settle();
   EXPECT_TRUE(d.audio().playing()) << "a looping sound plays on";
+  EXPECT_GT(d.app->audio().rest(100.0), 0.0);
+  EXPECT_GT(d.app->audio().rest(100.0 + 10 * quiet), 0.0);
+  EXPECT_TRUE(d.audio().device_open()) << "never closed under a playing sound";
   d.app->audio().stop(loop);
   settle();
   EXPECT_FALSE(d.audio().playing()) << "asleep once the looping sound was stopped";
-  // What was played reached the device: two blips' worth of sound at least.
+
+  // Quiet from the first rest on: the loop is to come back when the while is over.
+  EXPECT_NEAR(d.app->audio().rest(200.0), quiet, 1e-9);
+  EXPECT_NEAR(d.app->audio().rest(200.0 + quiet / 2), quiet / 2, 1e-9);
+  EXPECT_TRUE(d.audio().device_open()) << "kept open for a sound that follows soon";
+  EXPECT_GE(d.app->audio().rest(200.0 + quiet), engine::AudioService::kRestForever);
+  EXPECT_FALSE(d.audio().device_open()) << "let go once the game has been quiet for a while";
+  d.app->audio().play("resources/sounds/test_blip.wav", false, 1.0f);
+  EXPECT_TRUE(d.audio().device_open());
+  EXPECT_TRUE(d.audio().playing()) << "and back for the next sound";
+  // A sound in between starts the while anew.
+  EXPECT_GT(d.app->audio().rest(300.0), 0.0);
+  settle();
+  EXPECT_FALSE(d.audio().playing());
+  EXPECT_NEAR(d.app->audio().rest(300.0 + quiet / 2), quiet, 1e-9);
+  EXPECT_TRUE(d.audio().device_open());
+  // What was played since the device came back reached it: a blip's worth at least.
   const std::vector<std::int16_t> s = d.samples();
   const auto loud = std::count_if(s.begin(), s.end(), [](std::int16_t v) { return std::abs(v) > 1000; });
-  EXPECT_GT(loud, 2 * 44100 * 2 * 50 / 1000 / 2);
+  EXPECT_GT(loud, 44100 * 2 * 50 / 1000 / 2);
 }
 
 // The table of sound handles stays at one handle a channel however many sounds end by

@@ -313,7 +313,8 @@ TEST(Random, LaunchesOnTheRealClockDifferAtAnyUptimeAndFromProcessToProcess) {
 
 // On the real clock a frame waits its turn, one refresh of the display after the one
 // before (60 a second when the display does not say), unless the present itself waits
-// for the display; the first frame after a rest comes at once.
+// for the display; the first frame after a rest or a slow frame comes at once, the next
+// one a refresh later.
 TEST(Clock, RealClockFramesNeverComeFasterThanTheDisplayRefreshes) {
   struct Case {
     int refresh;
@@ -342,6 +343,14 @@ TEST(Clock, RealClockFramesNeverComeFasterThanTheDisplayRefreshes) {
     } else {
       EXPECT_GE(took, 120 / c.frames_a_second - 1e-9) << c.refresh << " Hz";
       EXPECT_LE(took, 120 / c.frames_a_second + 0.002) << c.refresh << " Hz: the sleeps' rounding does not add up";
+      // A slow frame (a picture painted, say) is not made up by a burst after it.
+      clock.delay(static_cast<int>(1500 / c.frames_a_second));
+      app.keep_awake();
+      app.loop_once(5);
+      const double after_slow = clock.clock_seconds();
+      app.keep_awake();
+      app.loop_once(5);
+      EXPECT_GE(clock.clock_seconds() - after_slow, 1 / c.frames_a_second - 1e-9) << c.refresh << " Hz";
     }
     // At rest the loop sleeps until an event (here: its longest wait); the frame after it
     // is not held back again.

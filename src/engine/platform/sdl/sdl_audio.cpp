@@ -1,6 +1,7 @@
 // Sound: the game's own small mixer on SDL's audio device. The sounds are short WAV files
 // made at build time; each is converted once to the device's format and mixed on the
-// audio thread, up to 32 at a time. The device is paused whenever nothing plays.
+// audio thread, up to 32 at a time. The device is paused whenever nothing plays, and
+// closed once the game has rested quiet for a while.
 // Without a sound device the game runs silent, and says so once.
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -30,6 +31,16 @@ void SdlAudio::open(const std::string& program, bool device) {
     say(program_, std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
     return;
   }
+  if (!open_device()) {
+    say(program_, std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
+    return;
+  }
+  fade_frames_ = spec_.freq * kFadeMs / 1000;
+  sum_.resize(static_cast<std::size_t>(spec_.samples) * spec_.channels);
+  part_.resize(sum_.size());
+}
+
+bool SdlAudio::open_device() {
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_S16SYS;
@@ -37,15 +48,30 @@ void SdlAudio::open(const std::string& program, bool device) {
   want.samples = kBufferFrames;
   want.callback = &SdlAudio::mix;
   want.userdata = this;
-  // Exactly this format: SDL converts to the device's own where that differs. Opened paused.
+  // Exactly this format (SDL converts to the device's own where that differs), so the
+  // sounds made for it stay right when it is opened again. Opened paused.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
-  if (!device_) {
-    say(program_, std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
-    return;
+  paused_ = true;
+  return device_ != 0;
+}
+
+// Closing the device waits for SDL's audio thread to finish its buffer (tens of
+// milliseconds, which a tap in that moment would wait too), and opening it again delays
+// the next sound: so it is let go only once the game has been quiet for a while.
+double SdlAudio::rest(double now) {
+  if (!device_) return kRestForever;
+  if (!playing_nothing()) {
+    quiet_since_.reset();
+    return kQuietBeforeClose;  // to see again whether it is over by then
   }
-  fade_frames_ = spec_.freq * kFadeMs / 1000;
-  sum_.resize(static_cast<std::size_t>(spec_.samples) * spec_.channels);
-  part_.resize(sum_.size());
+  if (!quiet_since_) quiet_since_ = now;
+  const double left = *quiet_since_ + kQuietBeforeClose - now;
+  if (left > 0) return left;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  resting_ = true;
+  quiet_since_.reset();
+  return kRestForever;
 }
 
 // ALSA writes its own errors straight to the terminal (eight lines when a machine has no
@@ -64,6 +90,11 @@ void SdlAudio::quiet_alsa_errors() {
 
 int SdlAudio::play(const std::string& path, bool loop, float volume) {
   ++generation_;
+  quiet_since_.reset();
+  if (!device_ && resting_) {
+    resting_ = false;
+    if (!open_device()) say(program_, std::string("the sound device went (") + SDL_GetError() + "): the game runs silent");
+  }
   if (!device_) return generation_;
   const Sound& s = sound(path);
   if (!s.ok) return generation_;
@@ -110,12 +141,13 @@ void SdlAudio::set_master_mute(bool muted) {
   SDL_UnlockAudioDevice(device_);
 }
 
-bool SdlAudio::playing() {
-  if (!device_) return false;
+bool SdlAudio::playing() { return device_ && !playing_nothing(); }
+
+bool SdlAudio::playing_nothing() {
   SDL_LockAudioDevice(device_);
-  const bool on = !paused_;
+  const bool quiet = paused_;
   SDL_UnlockAudioDevice(device_);
-  return on;
+  return quiet;
 }
 
 // On the audio thread, with the device locked.

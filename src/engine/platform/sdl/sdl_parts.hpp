@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -113,7 +114,9 @@ class SdlRenderer final : public Renderer {
 
 // The game's own mixer on SDL's audio device: every sound is converted to the device's
 // format once, when first played, and mixed on the audio thread. The device is paused
-// while nothing plays, so a quiet game costs no CPU.
+// while nothing plays, and closed once the game has rested with nothing to play for a
+// couple of seconds (SDL's audio thread wakes dozens of times a second even while
+// paused), opened again for the next sound.
 class SdlAudio final : public AudioService {
  public:
   ~SdlAudio() override;
@@ -122,9 +125,12 @@ class SdlAudio final : public AudioService {
   int play(const std::string& path, bool loop, float volume) override;
   void stop(int handle) override;
   void set_master_mute(bool muted) override;
+  double rest(double now) override;
+  static constexpr double kQuietBeforeClose = 2.0;  // seconds
   // The ALSA library held open for its quieted error handler; closed after SDL_Quit.
   void* take_alsa() { return std::exchange(alsa_, nullptr); }
   bool playing();  // any sound on the device (it runs unpaused)
+  bool device_open() const { return device_ != 0; }
 
  private:
   struct Sound {
@@ -139,6 +145,8 @@ class SdlAudio final : public AudioService {
     FadeOut fade;
     bool fading = false;
   };
+  bool open_device();
+  bool playing_nothing();  // with the device open
   void quiet_alsa_errors();
   static void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
   static void mix(void* self, Uint8* stream, int bytes);
@@ -157,7 +165,8 @@ class SdlAudio final : public AudioService {
   std::vector<std::int32_t> sum_;        // the audio thread's own
   std::vector<std::int16_t> part_;
   int fade_frames_ = 0;
-  bool muted_ = false, paused_ = true;
+  bool muted_ = false, paused_ = true, resting_ = false;
+  std::optional<double> quiet_since_;  // the first rest since the last sound ended
   int generation_ = 0;
 };
 

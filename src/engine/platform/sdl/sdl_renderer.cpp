@@ -72,8 +72,9 @@ std::string SdlRenderer::open(SdlWindow& window, const AppOptions& o, bool gpu) 
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // SDL's software renderer takes the vsync flag but presents at once all the same.
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software_;
   }
   return "";
 }
