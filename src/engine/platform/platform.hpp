@@ -28,6 +28,9 @@ class Window {
   // The App has taken this size already: the window's own notice of it is not passed on.
   virtual void set_size(int w, int h) = 0;
   virtual void delay(int ms) = 0;
+  // False where the frame loop belongs to the host (a browser calls each frame and draws
+  // nothing until it returns): no frame may wait there, so a block becomes a pause.
+  virtual bool can_block() const { return true; }
 };
 
 // Draws a frame's draw list into the window; pictures are painted by `painters`.

@@ -16,6 +16,9 @@ class NullWindow final : public Window {
   void wait_for_event(double seconds) override { now_ += std::max(0.0, seconds); }
   void set_size(int, int) override {}
   void delay(int ms) override { now_ += std::max(0, ms) / 1000.0; }
+  bool can_block() const override { return can_block_; }
+
+  bool can_block_ = true;
 
  private:
   double now_ = 0;
@@ -90,6 +93,7 @@ const DrawList& NullPlatform::last_frame() const { return parts_->renderer.last;
 int NullPlatform::frames_drawn() const { return parts_->renderer.frames; }
 bool NullPlatform::muted() const { return parts_->audio.muted; }
 int NullPlatform::sounds_started() const { return parts_->audio.started; }
+void NullPlatform::set_can_block(bool can) { parts_->window.can_block_ = can; }
 
 float NullPlatform::text_width_of(int px, std::string_view text) {
   // Characters, not bytes: a letter written in two bytes of UTF-8 is one letter wide.
