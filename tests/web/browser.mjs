@@ -26,7 +26,8 @@ export function findChromium() {
 
 // A headless chromium with a fresh profile, which is removed again by close(). Requests
 // that leave the test server are refused, so a test can never reach the network.
-export async function launch({ origin, viewport = { width: 640, height: 400 }, ...options } = {}) {
+// `args` are chromium switches on top of ours.
+export async function launch({ origin, viewport = { width: 640, height: 400 }, args = [], ...options } = {}) {
   const profile = await mkdtemp(path.join(os.tmpdir(), 'velmo-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
@@ -41,6 +42,7 @@ export async function launch({ origin, viewport = { width: 640, height: 400 }, .
       '--disable-sync',
       '--no-first-run',
       '--disable-quic',
+      ...args,
     ],
     ...options,
   });

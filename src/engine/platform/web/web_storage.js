@@ -33,16 +33,18 @@
     });
   }
 
+  // A sync takes its list of files at once but reads them later: it starts after the
+  // frame, once the save that asked for it has finished (its lock file gone again).
   function enqueue(op) {
     if (!usable) return;
     if (queue.indexOf(op) < 0) queue.push(op);
-    next();
+    setTimeout(next, 0);
   }
 
   Module.velmoFlush = function () { enqueue('write'); };
   // Resolves once every save so far is in the browser's storage.
   Module.velmoWritten = function () {
-    return new Promise(function (resolve) { idle.push(resolve); next(); });
+    return new Promise(function (resolve) { idle.push(resolve); setTimeout(next, 0); });
   };
   if (channel) channel.onmessage = function () { enqueue('read'); };
 
