@@ -41,6 +41,6 @@ for f in velmo-pilvex.js velmo-pilvex.wasm; do
 done
 
 [ "$serve" = 1 ] || exit 0
-tests/web/setup.sh
+command -v node >/dev/null || scripts/apt-install.sh --no-recommends nodejs
 echo "web: the game is at http://127.0.0.1:$port/ (Ctrl-C stops)" >&2
 exec node tests/web/serve.mjs build-web "$port"

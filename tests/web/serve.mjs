@@ -1,5 +1,5 @@
 // Serves a built web folder on 127.0.0.1 until stopped.  Usage: node serve.mjs DIR [PORT]
-import { serve } from './browser.mjs';
+import { serve } from './server.mjs';
 
 const [dir, port = '8080'] = process.argv.slice(2);
 if (!dir || !/^\d+$/.test(port)) {

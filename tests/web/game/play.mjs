@@ -1,7 +1,7 @@
 // The web version in Debian's chromium, played by touch as on a phone: the page loads and
 // draws, a level is reached through the menus by taps and played to the end by touch
 // drags, the results screen gives its stars, and after a reload the rating is on the
-// level's button. Then the layout follows a rotation, and leaving from the main menu shows
+// level's button (reached with the mouse this time). Then the layout follows a rotation, and leaving from the main menu shows
 // the goodbye. Every input is a real touch (or key) event of the browser; the page's
 // read-only hook (velmo_state, velmo_center) only tells where things are. The page is read
 // through the DevTools protocol without a user gesture (playwright's own evaluate counts
@@ -94,6 +94,14 @@ async function tap(name) {
   await finger('touchStart', p);
   await frames(2);
   await finger('touchEnd', p);
+  await frames(3);
+}
+
+async function click(name) {
+  const c = await peek(`JSON.parse(Module.ccall('velmo_center', 'string', ['string'], [${JSON.stringify(name)}]))`);
+  if (!c) throw new Error(`no visible element '${name}' to click`);
+  const p = await toPage(c[0], c[1]);
+  await page.mouse.click(p.x, p.y);
   await frames(3);
 }
 
@@ -207,6 +215,21 @@ try {
   s = await waitFor('the level to complete', (t) => t.screen !== 'Game' || t.game.nivel_completado);
   check('touch drags fill the board', s.screen !== 'Game' || s.game.nivel_completado, `${drops} drops`);
   await shot('06-complete.png');
+  // Two fingers spreading apart, then one swiping up: the page stays where it is, unzoomed.
+  const mid = { x: phone.width / 2, y: phone.height / 2 };
+  const fingers = (type, d) => cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: type === 'touchEnd' ? [] : [{ x: mid.x - d, y: mid.y, id: 1 }, { x: mid.x + d, y: mid.y, id: 2 }],
+  });
+  await fingers('touchStart', 20);
+  for (let d = 30; d <= 150; d += 20) await fingers('touchMove', d);
+  await fingers('touchEnd', 150);
+  await finger('touchStart', { x: mid.x, y: phone.height - 20 });
+  for (let y = phone.height - 40; y > 20; y -= 60) await finger('touchMove', { x: mid.x, y });
+  await finger('touchEnd', { x: mid.x, y: 20 });
+  await frames(5);
+  const view = await peek('[scrollX, scrollY, visualViewport.scale, visualViewport.offsetTop]');
+  check('a pinch and a swipe neither zoom nor scroll the page', view.join() === '0,0,1,0', view.join(', '));
 
   s = await waitFor('the results screen', (t) => t.screen === 'Perder', 15000);
   s = await waitFor('the results buttons', (t) => t.screen === 'Perder' && t.perder.home, 15000);
@@ -221,8 +244,14 @@ try {
   await firstFrame();
   s = await state();
   check('the rating comes back after a reload', s.global.estrellas[0][0] === 3, JSON.stringify(s.global.estrellas[0].slice(0, 3)));
-  await tap('jugar');
-  await tap('rainbow');
+  // The keys reach the game: Tab shows the focus ring.
+  await page.keyboard.press('Tab');
+  await frames(2);
+  s = await state();
+  check('Tab shows the keyboard\'s ring', s.focus !== null && s.focus.ring === true, JSON.stringify(s.focus));
+  // This time with the mouse.
+  await click('jugar');
+  await click('rainbow');
   s = await state();
   check('the level button shows gold after the reload', s.screen === 'SubLevel' && s.badges['1'] === 'oro', `badge ${s.badges && s.badges['1']}`);
   await shot('08-levels-after-reload.png');
