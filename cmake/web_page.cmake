@@ -15,7 +15,7 @@ target_link_options(velmo-pilvex PRIVATE
   # The progress file's folder lives in the browser's IndexedDB.
   -lidbfs.js
   "SHELL:--pre-js ${VELMO_WEB_STORAGE}"
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -sEXPORTED_RUNTIME_METHODS=ccall
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${VELMO_WEB_LIBRARY_FUNCS}")
 set_property(TARGET velmo-pilvex APPEND PROPERTY LINK_DEPENDS ${VELMO_WEB_STORAGE})
 

@@ -56,15 +56,25 @@ async function firstFrame() {
     await new Promise((r) => setTimeout(r, 20));
   }
 }
+// A tab of the game; the helpers below act on the tab in use.
 async function open() {
   page = await browser.context.newPage();
+  const tab = page;
   page.on('console', (m) => {
-    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+    if (m.type() === 'error') problems.push(`console error in tab ${tabs.indexOf(tab) + 1}: ${m.text()}`);
   });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('crash', () => problems.push(`tab ${tabs.indexOf(tab) + 1} crashed`));
   cdp = await browser.context.newCDPSession(page);
+  tabs.push(page);
   await page.goto(server.url, { waitUntil: 'load' });
   await firstFrame();
+  return { page, cdp };
+}
+const tabs = [];
+async function use(tab) {
+  ({ page, cdp } = tab);
+  await page.bringToFront();
 }
 const state = () => peek("JSON.parse(Module.ccall('velmo_state', 'string'))");
 const frames = (n = 1) =>
@@ -135,10 +145,34 @@ async function shot(name) {
 
 const squareCenter = (b, cell) => [b.x_start + b.offset * (cell[0] + 0.5), b.y_start + b.offset * (cell[1] + 0.5)];
 
+// Every ball onto an empty square of its colour, by touch drags, as a player would; the
+// first `misses` balls first onto a square of another colour. Returns the drops made.
+async function playLevel(misses = 0, shotFirst = null) {
+  let drops = 0;
+  for (let guard = 0; guard < 100; guard++) {
+    const s = await state();
+    if (s.screen !== 'Game' || s.game.nivel_completado) break;
+    const ball = s.tray.balls.find((b) => !b.moving);
+    const miss = drops < misses;
+    const square = ball && s.board.squares.find((q) => !q.ball && (q.color === ball.color) !== miss);
+    if (!ball || !square) {
+      await frames(5);
+      continue;
+    }
+    await drag(ball.center, squareCenter(s.board, square.cell));
+    drops++;
+    if (drops === 1 && shotFirst) await shot(shotFirst);
+    await frames(30); // the glide onto the square, or the way back
+  }
+  return drops;
+}
+
 // ---------------------------------------------------------------- the run
 try {
-  await open();
+  const first = await open();
   figures.firstFrameMs = await peek('Module.times.firstFrame');
+  const second = await open();
+  await use(first);
   let s = await state();
   check('the page opens on the main menu', s.screen === 'Main', s.screen);
   const px = await peek('[Module.canvas.width, Module.canvas.height, innerWidth, innerHeight, devicePixelRatio]');
@@ -186,21 +220,7 @@ try {
     const tick = (t) => { window.rafGaps.push(t - last); last = t; if (window.rafGaps.length < 10000) requestAnimationFrame(tick); };
     requestAnimationFrame(tick);
   })()`);
-  let drops = 0;
-  for (let guard = 0; guard < 100; guard++) {
-    s = await state();
-    if (s.screen !== 'Game' || s.game.nivel_completado) break;
-    const ball = s.tray.balls.find((b) => !b.moving);
-    const square = ball && s.board.squares.find((q) => !q.ball && q.color === ball.color);
-    if (!ball || !square) {
-      await frames(5);
-      continue;
-    }
-    await drag(ball.center, squareCenter(s.board, square.cell));
-    drops++;
-    if (drops === 1) await shot('05-first-drop.png');
-    await frames(30); // the glide onto the square
-  }
+  const drops = await playLevel(0, '05-first-drop.png');
   rafGaps.push(...(await peek('window.rafGaps.splice(0)')));
   const stepMs = await peek(stepMsNow);
   const dragging = stepMs.slice(-Math.min(stepMs.length, stepMs.length - stepsBefore));
@@ -238,8 +258,26 @@ try {
   check('the rating is kept', s.global.estrellas[0][0] === 3 && s.global.saves === 1, `saves ${s.global.saves}`);
   await shot('07-results.png');
 
-  // Once written to the browser's storage, a reload finds the rating on the level button.
   await peek('Module.velmoWritten()');
+
+  // A second tab, open since before that save, plays the same level worse: its save keeps
+  // the first tab's gold, which it has read in meanwhile.
+  await use(second);
+  await peek('Module.velmoWritten()');
+  await tap('jugar');
+  await tap('rainbow');
+  await tap('1');
+  await waitFor('the game screen in the second tab', (t) => t.screen === 'Game');
+  await playLevel(1);
+  s = await waitFor('the results buttons in the second tab', (t) => t.screen === 'Perder' && t.perder.home, 15000);
+  check('the second tab earns less and keeps the first tab\'s gold', s.perder.estrellas === 2 && s.global.estrellas[0][0] === 3,
+        `${s.perder.estrellas} stars there; stored ${s.global.estrellas[0][0]}`);
+  await shot('07b-second-tab-results.png');
+  await peek('Module.velmoWritten()');
+  await second.page.close();
+  await use(first);
+
+  // Once written to the browser's storage, a reload finds the rating on the level button.
   await page.reload({ waitUntil: 'load' });
   await firstFrame();
   s = await state();
