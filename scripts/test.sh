@@ -17,9 +17,13 @@ mkdir -p build-web
 scripts/web-deps.sh >build-web/web-deps.log 2>&1 &
 web_deps=$!
 
+took() { echo "test.sh: $1 in $((SECONDS - $2)) s" >&2; }
+t=$SECONDS
 scripts/setup.sh build
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 900
+took "the native build and suite" "$t"
 
+t=$SECONDS
 if ! wait "$web_deps"; then
   cat build-web/web-deps.log >&2
   exit 1
@@ -28,6 +32,7 @@ grep '^web-deps:' build-web/web-deps.log >&2 || true
 # The native build has checked the levels and built the host tools already.
 scripts/web.sh --no-serve -DVELMO_CHECK_LEVELS=OFF -DVELMO_REPORT_LEVELS=OFF
 node tests/web/game/play.mjs build-web build-web/shots
+took "the web version (after its libraries)" "$t"
 
 # Line tables are enough for readable reports, and -O1 keeps the build quick.
 scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \

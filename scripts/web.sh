@@ -27,14 +27,19 @@ scripts/apt-install.sh fonts-comfortaa
 export NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch EMCC_SKIP_SANITY_CHECK=1
 [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 
-host_tools=()
-[ -f build/velmo_host_tools.cmake ] && host_tools=(-DVELMO_HOST_TOOLS="$PWD/build/velmo_host_tools.cmake")
 jobs=$(nproc 2>/dev/null || echo 2)
-# -O2: quick enough to build on two cores, and small enough to load on a phone.
+host_tools=()
+if [ -f build/velmo_host_tools.cmake ]; then
+  # The native build's tools, brought up to date (nothing to do when they are).
+  cmake --build build -j"$jobs" --target synth level_check level_report >/dev/null
+  host_tools=(-DVELMO_HOST_TOOLS="$PWD/build/velmo_host_tools.cmake")
+fi
+# -O2: quick enough to build on two cores, and small enough to load on a phone. The level
+# checks are on unless the options after ours say otherwise.
 cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/web-toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" \
   -DCMAKE_PREFIX_PATH="$VELMO_WEB_DEPS" -DCMAKE_FIND_ROOT_PATH="$VELMO_WEB_DEPS" \
-  "${host_tools[@]}" "$@" >/dev/null
+  -DVELMO_CHECK_LEVELS=ON -DVELMO_REPORT_LEVELS=ON "${host_tools[@]}" "$@" >/dev/null
 cmake --build build-web -j"$jobs"
 for f in velmo-pilvex.js velmo-pilvex.wasm; do
   echo "web: build-web/$f $(stat -c %s "build-web/$f") bytes" >&2

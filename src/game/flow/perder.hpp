@@ -66,9 +66,9 @@ class Perder : public engine::ColorRect {
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
-  engine::Animator* animator_ = nullptr;
   void finish_after_pause();  // the interstitial, the buttons and the rating
 
+  engine::Animator* animator_ = nullptr;
   engine::Animator* entrance_ = nullptr;  // the buttons' pop-in; apart, so it never re-arms the finish
   bool after_pause_ = false;  // the finish step waits for the end of the frame loop's pause
 };

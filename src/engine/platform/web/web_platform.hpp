@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/app.hpp"
 #include "engine/platform/platform.hpp"
