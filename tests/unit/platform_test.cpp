@@ -5,15 +5,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <zlib.h>
 
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <numbers>
 #include <string>
@@ -31,10 +28,13 @@
 #include "game/menus/timer_salir.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
+#include "support/picture.hpp"
 
 using namespace engine;
 using testing_support::TestApp;
 using testing_support::lines_of;
+using testing_support::Picture;
+using testing_support::read_screenshot;
 
 namespace {
 
@@ -58,42 +58,6 @@ SDL_Event system_quit() {
   SDL_Event e{};
   e.type = SDL_QUIT;
   return e;
-}
-
-// A screenshot as the game writes it (one IDAT, rows without filters) read back as RGBA.
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
-  const unsigned char* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
-};
-
-Picture read_screenshot(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<unsigned char> f{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  auto be32 = [&](std::size_t at) {
-    return std::uint32_t{f[at]} << 24 | std::uint32_t{f[at + 1]} << 16 | std::uint32_t{f[at + 2]} << 8 | f[at + 3];
-  };
-  Picture p;
-  std::vector<unsigned char> packed;
-  for (std::size_t at = 8; at + 12 <= f.size();) {
-    const std::uint32_t len = be32(at);
-    const std::string type(f.begin() + static_cast<std::ptrdiff_t>(at) + 4, f.begin() + static_cast<std::ptrdiff_t>(at) + 8);
-    if (type == "IHDR") {
-      p.w = static_cast<int>(be32(at + 8));
-      p.h = static_cast<int>(be32(at + 12));
-    }
-    if (type == "IDAT") packed.insert(packed.end(), f.begin() + static_cast<std::ptrdiff_t>(at) + 8, f.begin() + static_cast<std::ptrdiff_t>(at + 8 + len));
-    at += 12 + len;
-  }
-  const std::size_t row = static_cast<std::size_t>(p.w) * 4 + 1;
-  std::vector<unsigned char> raw(row * static_cast<std::size_t>(p.h));
-  uLongf size = raw.size();
-  if (p.w <= 0 || uncompress(raw.data(), &size, packed.data(), packed.size()) != Z_OK || size != raw.size()) return {};
-  for (int y = 0; y < p.h; ++y) {
-    if (raw[y * row] != 0) return {};
-    p.rgba.insert(p.rgba.end(), raw.begin() + static_cast<std::ptrdiff_t>(y * row + 1), raw.begin() + static_cast<std::ptrdiff_t>((y + 1) * row));
-  }
-  return p;
 }
 
 }  // namespace
