@@ -305,8 +305,18 @@ std::vector<std::uint8_t> paint_texture(std::string_view desc_view, int w, int h
     });
   if (kind == "star") {
     auto pts = star_points(0.5f, 0.53f, 0.48f, 0.21f);
-    return render(w, h, [pts](float x, float y) {
+    // "star:WIDTH": only its outline, WIDTH a share of the size, flat.
+    const float line = arg.empty() ? 0.0f : std::clamp(num(0.06f), 0.005f, 0.5f);
+    return render(w, h, [pts, line](float x, float y) {
       if (!in_polygon(pts, x, y)) return kNone;
+      if (line > 0) {
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+          auto [ax, ay] = pts[i];
+          auto [bx, by] = pts[(i + 1) % pts.size()];
+          if (dist_to_segment(x, y, ax, ay, bx, by) < line) return grey(1);
+        }
+        return kNone;
+      }
       float shade = 1.0f - 0.25f * y;
       return grey(shade);
     });

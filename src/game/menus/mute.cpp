@@ -1,36 +1,24 @@
 #include "game/menus/mute.hpp"
 
-#include <algorithm>
-
 #include "engine/app.hpp"
+#include "engine/widgets/sprite.hpp"
 #include "game/state/global.hpp"
 
 namespace game {
 
-Mute::Mute() : engine::Button("Mute", "icon:sound_on") {
-  set_toggle_mode(true);
-  set_pressed_texture("icon:sound_off");
-}
+Mute::Mute() : engine::Button("Mute", "tile:0.3") { set_toggle_mode(true); }
 
 void Mute::ready() {
-  toggled.connect(this, [this](bool state) {
+  auto show_state = [this](bool muted) {
+    if (auto* icon = find_as<engine::Sprite>("icon")) icon->set_texture(muted ? "icon:sound_off" : "icon:sound_on");
+  };
+  show_state(is_pressed());
+  toggled.connect(this, [this, show_state](bool state) {
+    show_state(state);
     engine::App& a = *app();
     if (Global* g = global(a)) g->mute = state;
     a.set_master_mute(state);
   });
-}
-
-void Mute::draw(engine::DrawList& out, const engine::DrawCmd& base) const {
-  engine::DrawCmd tile = base;
-  tile.kind = engine::DrawCmd::Kind::texture;
-  tile.texture = "tile:0.3";
-  tile.color = base.color * tile_color;
-  out.cmds.push_back(std::move(tile));
-  // The icon sits inside the tile with a margin, drawn over it in the same slot.
-  engine::DrawCmd icon = base;
-  float m = std::min(base.rect.size.x, base.rect.size.y) * 0.18f;
-  icon.rect = {base.rect.pos + engine::Vec2{m, m}, base.rect.size - engine::Vec2{2 * m, 2 * m}};
-  engine::Button::draw(out, icon);
 }
 
 }  // namespace game
