@@ -392,6 +392,64 @@ TEST(MenusRestart, ANewRunStartsWithSound) {
   EXPECT_FALSE(mute->is_pressed());
 }
 
+// ----------------------------------------------------------------- the click
+
+// Frame table of a press on a button:
+//   navigation or selection button pressed -> the click starts, before any release
+//   a toggle (sound, numbers) or a ball    -> no click
+struct ClickCase {
+  const char* name;
+  const char* screen;
+  const char* button;
+  bool clicks;
+};
+
+class Clicks : public Menus, public ::testing::WithParamInterface<ClickCase> {
+ protected:
+  const engine::SoundPlayer& clic() { return *app().global_as<engine::SoundPlayer>(game::kClicJugador); }
+};
+
+TEST_P(Clicks, APressOnANavigationOrSelectionButtonClicks) {
+  const ClickCase& c = GetParam();
+  g().nivel_select = {"green", 4, 1};
+  open(c.screen);
+  ASSERT_NE(app().global_as<engine::SoundPlayer>(game::kClicJugador), nullptr);
+  EXPECT_EQ(clic().stream(), game::kClicSonido);
+  auto* b = find<engine::Button>(c.button);
+  ASSERT_NE(b, nullptr) << c.button;
+  EXPECT_FALSE(clic().playing());
+  drive().press(b->global_rect().center());
+  EXPECT_EQ(clic().playing(), c.clicks) << "on the press itself";
+  drive().release(b->global_rect().center());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Clicks,
+                         ::testing::Values(ClickCase{"play", "Main", "jugar", true},
+                                           ClickCase{"mute_toggle", "Main", "Mute", false},
+                                           ClickCase{"numbers_toggle", "Main", "numeros", false},
+                                           ClickCase{"colour_set", kColores, "green", true},
+                                           ClickCase{"back", kColores, "volver", true},
+                                           ClickCase{"level", kSubLevel, "6", true},
+                                           ClickCase{"game_back", kGame, "volver", true},
+                                           ClickCase{"tray_ball", kGame, "PiezaBall", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Menus, UnderMuteTheClickPlaysOnTheSilentBus) {
+  open("Main");
+  ASSERT_TRUE(drive().tap("Mute"));
+  ASSERT_TRUE(app().master_muted());
+  auto* clic = app().global_as<engine::SoundPlayer>(game::kClicJugador);
+  ASSERT_NE(clic, nullptr);
+  drive().press(find<engine::Button>("jugar")->global_rect().center());
+  EXPECT_TRUE(clic->playing());
+  EXPECT_TRUE(app().master_muted()) << "muted like every other sound";
+  // It outlives the screen its press opened.
+  drive().release(find<engine::Button>("jugar")->global_rect().center());
+  drive().frames(1);
+  EXPECT_EQ(app().current_scene_path(), kColores);
+  EXPECT_TRUE(clic->playing());
+}
+
 // ----------------------------------------------------------------- colour sets
 
 TEST_F(Menus, ColourSetBadgeShowsTheSetRatingOnly) {

@@ -4,6 +4,7 @@
 #include "game/assets.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/layouts/registry.hpp"
+#include "game/menus/button.hpp"
 #include "game/menus/timer_salir.hpp"
 #include "game/state/ajustes.hpp"
 #include "game/state/global.hpp"
@@ -35,6 +36,7 @@ void install(engine::App& app, const StartOptions& start) {
   app.add_global(std::make_unique<RandomColor>());
   make_ads(app, start.demo_ads);
   make_timer_salir(app);
+  make_clic(app);
   if (start.level) {
     // As the level buttons would: the set, its stars row, the level number.
     Global* g = global(app);
