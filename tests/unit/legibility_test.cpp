@@ -28,12 +28,12 @@
 #include "game/menus/timer_salir.hpp"
 #include "game/state/ajustes.hpp"
 #include "game/state/global.hpp"
+#include "support/game_test.hpp"
 #include "support/harness.hpp"
 #include "support/picture.hpp"
 
 using engine::Color;
 using testing_support::Picture;
-using testing_support::TestApp;
 
 namespace {
 
@@ -279,16 +279,7 @@ struct Meter {
   }
 };
 
-struct Legibility : ::testing::Test {
-  TestApp t{true};
-  engine::App& app() { return *t.app; }
-  engine::Driver& drive() { return *t.drive; }
-  game::Global& g() { return *game::global(app()); }
-
-  void open(const char* path) {
-    ASSERT_TRUE(app().change_scene(path)) << path;
-    drive().frames(2);
-  }
+struct Legibility : testing_support::GameTest {
   // Ratings of all three kinds on the red set and a few on the rainbow set; the orange
   // and yellow sets whole, so their set badges show.
   void rate() {

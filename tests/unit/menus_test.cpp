@@ -28,6 +28,7 @@
 #include "game/menus/star_badge.hpp"
 #include "game/menus/sub_level.hpp"
 #include "game/state/global.hpp"
+#include "support/game_test.hpp"
 #include "support/harness.hpp"
 
 using engine::Color;
@@ -43,17 +44,7 @@ constexpr const char* kGame = "scenes/ventanas/Game";
 const Color kGrey = Color::hex("9c9c9c");
 const Color kWhite = Color::hex("ffffff");
 
-struct Menus : ::testing::Test {
-  TestApp t{true};
-  engine::App& app() { return *t.app; }
-  engine::Driver& drive() { return *t.drive; }
-  game::Global& g() { return *game::global(app()); }
-
-  void open(const char* path) {
-    ASSERT_TRUE(app().change_scene(path)) << path;
-    drive().frames(1);
-    ASSERT_EQ(app().current_scene_path(), path);
-  }
+struct Menus : testing_support::GameTest {
   template <class T = engine::Element>
   T* find(const std::string& name) {
     return dynamic_cast<T*>(drive().find_visible(name));
