@@ -168,6 +168,8 @@ struct NoticeCase {
   const char* leave;  // on the main menu
 };
 
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.home; }
+
 class GuardNotice : public Guard, public ::testing::WithParamInterface<NoticeCase> {};
 
 TEST_P(GuardNotice, NamesTheKeyAndWhatASecondPressDoes) {

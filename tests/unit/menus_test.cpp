@@ -395,6 +395,8 @@ struct ClickCase {
   bool clicks;
 };
 
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+
 class Clicks : public Menus, public ::testing::WithParamInterface<ClickCase> {
  protected:
   const engine::SoundPlayer& clic() { return *app().global_as<engine::SoundPlayer>(game::kClicJugador); }

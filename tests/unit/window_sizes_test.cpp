@@ -39,6 +39,8 @@ struct ScreenCase {
   std::vector<Pinned> pinned;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
 bool overlap(const Rect& a, const Rect& b) {
   return a.pos.x < b.pos.x + b.size.x && b.pos.x < a.pos.x + a.size.x && a.pos.y < b.pos.y + b.size.y && b.pos.y < a.pos.y + a.size.y;
 }
