@@ -36,7 +36,7 @@ using game::TableroCuadrados;
 // A headless App on the virtual clock with the game installed and no screen open.
 std::unique_ptr<engine::App> make_app() {
   engine::AppOptions o = testing_support::headless_options(std::filesystem::temp_directory_path() / "velmo-bench");
-  auto app = std::make_unique<engine::App>(o);
+  auto app = testing_support::make_app(o);
   game::StartOptions s;
   s.first_screen = false;
   game::install(*app, s);

@@ -22,6 +22,7 @@
 #include "engine/widgets/sprite.hpp"
 #include "game/app/setup.hpp"
 #include "game/assets.hpp"
+#include "game/pictures/painters.hpp"
 
 namespace {
 
@@ -47,6 +48,7 @@ using Slots = std::shared_ptr<std::map<int, int>>;  // running animation id -> w
 // The busy screen, under the root of `app`.
 Slots build_busy_scene(App& app) {
   game::ensure_assets();
+  game::add_painters(app.painters());
   auto* screen = app.root().add_child(std::make_unique<ColorRect>("bench", Color::hex("fdf6ec")));
   screen->set_size(app.logical_size());
   for (int i = 0; i < 100; ++i) {
@@ -107,7 +109,7 @@ void report_scene(benchmark::State& state, App& app, const Slots& slots) {
 
 // The engine's share of a frame: input, process (animations), removals, and the draw list.
 void BM_FrameStepAndDrawList(benchmark::State& state) {
-  App app(options(true));
+  App app(testing_support::make_test_platform(), options(true));
   Slots slots = build_busy_scene(app);
   app.step();
   DrawList list;
@@ -123,7 +125,7 @@ BENCHMARK(BM_FrameStepAndDrawList)->Unit(benchmark::kMicrosecond);
 // A whole frame as the player sees it: the same, drawn by the software renderer into an
 // offscreen window and presented (App::step draws when the window is not headless).
 void BM_FrameRendered(benchmark::State& state) {
-  App app(options(false));
+  App app(testing_support::make_test_platform(), options(false));
   Slots slots = build_busy_scene(app);
   for (int i = 0; i < 3; ++i) app.step();  // textures and glyphs made once, as in play
   for (auto _ : state) app.step();
@@ -134,7 +136,7 @@ BENCHMARK(BM_FrameRendered)->Unit(benchmark::kMillisecond);
 // The game's first screen redrawn once its opening animation is over (kept awake, so
 // every frame is drawn as while something on it moves).
 void BM_FrameGameMainScreen(benchmark::State& state) {
-  App app(options(false));
+  App app(testing_support::make_test_platform(), options(false));
   game::install(app);
   for (int i = 0; i < 180; ++i) app.step();
   if (!app.current_scene()) state.SkipWithError("no first screen");
@@ -150,7 +152,7 @@ BENCHMARK(BM_FrameGameMainScreen)->Unit(benchmark::kMillisecond);
 
 // A screenshot of the scene: drawing, reading the pixels back and writing the PNG.
 void BM_Screenshot(benchmark::State& state) {
-  App app(options(true));
+  App app(testing_support::make_test_platform(), options(true));
   Slots slots = build_busy_scene(app);
   app.step();
   const auto file = bench_dir() / "shot.png";
@@ -167,7 +169,7 @@ BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond);
 // Wall-clock time, since SDL may wait on its devices; closing them is measured apart.
 void BM_StartupBareEngine(benchmark::State& state) {
   for (auto _ : state) {
-    auto app = std::make_unique<App>(options(true));
+    auto app = std::make_unique<App>(testing_support::make_test_platform(), options(true));
     app->step();
     benchmark::DoNotOptimize(app->frame());
     state.PauseTiming();
@@ -181,7 +183,7 @@ BENCHMARK(BM_StartupBareEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ShutdownBareEngine(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto app = std::make_unique<App>(options(true));
+    auto app = std::make_unique<App>(testing_support::make_test_platform(), options(true));
     app->step();
     state.ResumeTiming();
     app.reset();
@@ -194,7 +196,7 @@ BENCHMARK(BM_ShutdownBareEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 // rendered and presented.
 void BM_StartupGameFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    auto app = std::make_unique<App>(options(false));
+    auto app = std::make_unique<App>(testing_support::make_test_platform(), options(false));
     game::install(*app);
     app->step();
     if (!app->current_scene()) state.SkipWithError("no first screen");

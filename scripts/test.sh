@@ -12,7 +12,7 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 900
 
 # Line tables are enough for readable reports, and -O1 keeps the build quick.
 scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
-  -DVELMO_SANITIZE=ON -DVELMO_BENCH=OFF -DVELMO_CHECK_LEVELS=OFF
+  -DVELMO_SANITIZE=ON -DVELMO_BENCH=OFF -DVELMO_CHECK_LEVELS=OFF -DVELMO_REPORT_LEVELS=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp"

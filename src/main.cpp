@@ -12,8 +12,10 @@
 #include "engine/app.hpp"
 #include "engine/core/text_checks.hpp"
 #include "engine/driver.hpp"
-#include "game/app/setup.hpp"
+#include "engine/platform/sdl/sdl_platform.hpp"
 #include "game/app/commands.hpp"
+#include "game/app/setup.hpp"
+#include "game/levels/limits.hpp"
 
 namespace {
 
@@ -78,7 +80,8 @@ int main(int argc, char** argv) {
       auto num = value("N");
       if (!fam || !num) return fail("--level needs a colour set and a level number");
       auto n = engine::plain_whole(*num);
-      if (!n || *n < 1 || *n > 25) return fail("--level: level number must be a whole number from 1 to 25: '" + *num + "'");
+      if (!n || *n < 1 || *n > game::kLevelsPerSet)
+        return fail("--level: level number must be a whole number from 1 to " + std::to_string(game::kLevelsPerSet) + ": '" + *num + "'");
       if (!game::is_level_family(*fam)) return fail("--level: unknown colour set '" + *fam + "'");
       start.level = {*fam, static_cast<int>(*n)};
     } else if (a == "--seed") {
@@ -117,7 +120,7 @@ int main(int argc, char** argv) {
   // Scripts run on the virtual clock, so what they see does not depend on the machine.
   options.virtual_clock = script.has_value();
 
-  engine::App app(options);
+  engine::App app(engine::make_sdl_platform(), options);
   if (!app.platform_error().empty()) {
     // Without a window there is no game to run: say why, in one line, and end.
     std::cerr << "velmo-pilvex: " << engine::printable(app.platform_error()) << "\n";
@@ -127,6 +130,7 @@ int main(int argc, char** argv) {
   if (!script) return app.run();
 
   engine::Driver driver(app);
+  game::add_describers(driver.describers());
   engine::ScriptRunner runner;
   game::add_script_commands(runner);
   driver.frames(1);  // the first screen is up before the first command

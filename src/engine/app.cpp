@@ -1,6 +1,5 @@
 #include "engine/app.hpp"
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,36 +10,37 @@
 #include <new>
 
 #include "engine/io/png.hpp"
-#include "engine/platform/backend.hpp"
 
 namespace engine {
 
-Vec2 expand_logical_size(int w, int h) {
-  if (w <= 0 || h <= 0) return kDesignSize;
+Vec2 expand_logical_size(int w, int h, Vec2 design) {
+  if (design.x <= 0 || design.y <= 0) return {static_cast<float>(std::max(0, w)), static_cast<float>(std::max(0, h))};
+  if (w <= 0 || h <= 0) return design;
   float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  float scale = std::min(fw / kDesignSize.x, fh / kDesignSize.y);
+  float scale = std::min(fw / design.x, fh / design.y);
   return {std::round(fw / scale), std::round(fh / scale)};
 }
 
-App::App(AppOptions options) : options_(std::move(options)), backend_(make_sdl_backend()), root_(std::make_unique<Element>("root")) {
+App::App(std::unique_ptr<Platform> platform, AppOptions options)
+    : platform_(std::move(platform)), options_(std::move(options)), root_(std::make_unique<Element>("root")) {
   int w = options_.window_w, h = options_.window_h;
-  platform_error_ = backend_->init(options_, w, h);
+  platform_error_ = platform_->open(options_, w, h);
   if (!platform_error_.empty()) {
     w = options_.window_w;
     h = options_.window_h;
   }
   window_w_ = w;
   window_h_ = h;
-  logical_ = expand_logical_size(w, h);
+  logical_ = expand_logical_size(w, h, options_.design_size);
   root_->set_size(logical_);
-  now_ = options_.virtual_clock ? 0.0 : backend_->clock_seconds();
+  now_ = options_.virtual_clock ? 0.0 : platform_->window().clock_seconds();
   last_frame_ = now_;
   root_->attach_root(this);
   randomize();
 }
 
 App::~App() {
-  // Elements go before the backend that their sounds and fonts live in. Each leaves the
+  // Elements go before the platform that their sounds and fonts live in. Each leaves the
   // tree before it is destroyed, as on any removal, so that its watchers hear of it
   // while it and they are still whole.
   scene_ = nullptr;
@@ -82,21 +82,21 @@ void App::randomize() {
   random_.seed(s);
 }
 
-TextService& App::text() { return *backend_; }
-AudioService& App::audio() { return *backend_; }
+TextService& App::text() { return platform_->text(); }
+AudioService& App::audio() { return platform_->audio(); }
 
 void App::set_master_mute(bool m) {
   muted_ = m;
-  backend_->set_master_mute(m);
+  platform_->audio().set_master_mute(m);
 }
 
 std::filesystem::path App::data_dir() const {
   if (options_.data_dir) return *options_.data_dir;
-  return backend_->pref_path(options_.org, options_.title);
+  return platform_->user_data().folder(options_.org, options_.title);
 }
 
 Font* App::make_font(Element& owner, int size, std::string file) {
-  return owner.keep(std::make_unique<Font>(backend_.get(), size, std::move(file)));
+  return owner.keep(std::make_unique<Font>(&platform_->text(), size, std::move(file)));
 }
 
 void App::forget(Element* e) {
@@ -111,12 +111,12 @@ void App::block(int ms) {
   if (options_.virtual_clock)
     now_ += ms / 1000.0;
   else
-    backend_->delay(ms);
+    platform_->window().delay(ms);
   // Nothing is handled during the block. A press made in it is dropped: it was aimed at a
   // screen that did not answer. The rest, a release above all, is handled in the next
   // frame, so that the pointer is up after the block when it is up on the device.
   std::vector<InputEvent> during;
-  backend_->poll(during, logical_);
+  platform_->window().poll(during, logical_);
   for (const InputEvent& e : during)
     if (e.type != InputEvent::Type::pointer_press) held_input_.push_back(e);
 }
@@ -125,7 +125,7 @@ void App::apply_resize(int w, int h) {
   if (w <= 0 || h <= 0) return;
   window_w_ = w;
   window_h_ = h;
-  logical_ = expand_logical_size(w, h);
+  logical_ = expand_logical_size(w, h, options_.design_size);
   root_->set_size(logical_);
   if (scene_) scene_->set_size(logical_);
   root_->apply_anchors();
@@ -260,7 +260,7 @@ void App::dispatch(const InputEvent& e) {
       break;
     case InputEvent::Type::resize:
       if (e.width > 0 && e.height > 0 && (e.width != window_w_ || e.height != window_h_)) {
-        backend_->set_window_size(e.width, e.height);
+        platform_->window().set_size(e.width, e.height);
         apply_resize(e.width, e.height);
       }
       break;
@@ -317,7 +317,7 @@ void App::step() {
   if (options_.virtual_clock)
     now_ += 1.0 / 60.0;
   else
-    now_ = backend_->clock_seconds();
+    now_ = platform_->window().clock_seconds();
   double dt = std::max(0.0, now_ - last_frame_);
   last_frame_ = now_;
   bool was_awake = awake_;
@@ -335,7 +335,7 @@ void App::step() {
   // resize.
   std::vector<InputEvent> events = std::move(held_input_);
   held_input_.clear();
-  backend_->poll(events, logical_);
+  platform_->window().poll(events, logical_);
   events.insert(events.end(), pending_input_.begin(), pending_input_.end());
   pending_input_.clear();
   for (const InputEvent& e : events) dispatch(e);
@@ -353,13 +353,14 @@ void App::step() {
 
 int App::run() {
   while (!quit_) {
-    if (!options_.virtual_clock && !awake_ && pending_input_.empty() && held_input_.empty()) backend_->wait_for_event(5.0);
-    double start = backend_->clock_seconds();
+    Window& window = platform_->window();
+    if (!options_.virtual_clock && !awake_ && pending_input_.empty() && held_input_.empty()) window.wait_for_event(5.0);
+    double start = window.clock_seconds();
     step();
     if (options_.headless && !options_.virtual_clock) {
       // No vsync without a screen: keep to about 60 frames a second.
-      int ms = static_cast<int>(1000.0 / 60.0 - (backend_->clock_seconds() - start) * 1000.0);
-      if (ms > 0) backend_->delay(ms);
+      int ms = static_cast<int>(1000.0 / 60.0 - (window.clock_seconds() - start) * 1000.0);
+      if (ms > 0) window.delay(ms);
     }
   }
   return 0;
@@ -368,7 +369,7 @@ int App::run() {
 void App::draw_frame(bool present) {
   DrawList list;
   build_draw_list(list);
-  backend_->render(list, logical_, present);
+  platform_->renderer().render(list, painters_, logical_, present);
 }
 
 void App::render_frame() { draw_frame(false); }
@@ -387,30 +388,12 @@ bool App::screenshot(const std::filesystem::path& png, std::string* why) {
     return fail("not enough memory for a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
   };
   try {
-    if (!backend_->read_pixels(rgba, w, h)) return fail("the picture could not be read back");
+    if (!platform_->renderer().read_pixels(rgba, w, h)) return fail("the picture could not be read back");
   } catch (const std::bad_alloc&) {
     return no_memory();
   }
   if (!io::write_png(png, w, h, rgba.data(), w * 4)) return errno == ENOMEM ? no_memory() : fail(std::strerror(errno));
   return true;
-}
-
-nlohmann::json App::state_json() const {
-  nlohmann::json out = nlohmann::json::object();
-  out["screen"] = scene_ ? nlohmann::json(scene_->name()) : nlohmann::json(nullptr);
-  out["layout"] = scene_path_;
-  out["size"] = {logical_.x, logical_.y};
-  out["frame"] = frame_;
-  out["time"] = now_;
-  // The focus first, so that the screen can say more about what holds it.
-  if (const Element* f = focus_.current()) {
-    Vec2 c = f->global_rect().center();
-    out["focus"] = {{"name", f->name()}, {"center", {c.x, c.y}}, {"ring", focus_.ring_shown()}};
-  } else {
-    out["focus"] = nullptr;
-  }
-  for (auto& c : root_->children()) c->describe(out);
-  return out;
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // The App: the frame loop, the element tree with its current screen, the process-wide
 // objects, the clock (real, or virtual in tests), input dispatch, screen switching by
-// layout path at the frame boundary, and the platform services.
+// layout path at the frame boundary, and the services of the platform it is handed.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -11,42 +11,25 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "engine/app_options.hpp"
 #include "engine/core/element.hpp"
 #include "engine/core/focus.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/plugins.hpp"
 #include "engine/core/random.hpp"
-#include "engine/core/services.hpp"
+#include "engine/core/tree_host.hpp"
+#include "engine/platform/painters.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/widgets/font.hpp"
 
 namespace engine {
 
-class Backend;
-
-inline constexpr Vec2 kDesignSize{720, 1280};
-
-struct AppOptions {
-  bool headless = false;       // offscreen window, no presenting
-  bool virtual_clock = false;  // 60 frames a second of virtual time, no waiting
-  std::string title = "App";
-  std::string org = "app";
-  int window_w = 540, window_h = 960;  // window points
-  std::optional<std::filesystem::path> data_dir;  // overrides the per-user data directory
-  std::uint64_t seed = 0;  // mixed into every clock seed
-  // On the real clock a seed mixes the clock's whole ticks with the process's number;
-  // unset, the steady clock and the process id. Tests hand in their own.
-  std::function<std::uint64_t()> seed_clock;
-  std::optional<std::uint64_t> seed_process;
-  std::string program = "app";  // names the program in the lines it writes to standard error
-};
-
-class App : public Trackable {
+class App : public Trackable, public TreeHost {
  public:
   using Builder = std::function<std::unique_ptr<Element>(App&)>;
 
-  explicit App(AppOptions options = {});
+  // Opens the platform (see platform_error) and runs on it.
+  App(std::unique_ptr<Platform> platform, AppOptions options = {});
   ~App() override;
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -75,6 +58,7 @@ class App : public Trackable {
   Element* current_scene() const { return scene_; }
   std::string current_scene_path() const { return scene_path_; }
   Element& root() { return *root_; }
+  const Element& root() const { return *root_; }
 
   // ----- process-wide objects: under the root, created before the first screen, never discarded
   template <class T>
@@ -96,10 +80,10 @@ class App : public Trackable {
   // Stops the frame loop: no frame, no input during it. A press made during it is
   // dropped; whatever else came is handled in the next frame.
   void block(int ms);
-  double now() const { return now_; }
+  double now() const override { return now_; }
   std::uint64_t frame() const { return frame_; }
   // Something moves: the loop must not sleep waiting for events.
-  void keep_awake() { awake_ = true; }
+  void keep_awake() override { awake_ = true; }
 
   // ----- input and window
   void push_input(const InputEvent& e) { pending_input_.push_back(e); }
@@ -128,8 +112,11 @@ class App : public Trackable {
   // Seeds the generator from the clock (and the seed option).
   void randomize();
   PluginRegistry& plugins() { return plugins_; }
-  TextService& text();
-  AudioService& audio();
+  TextService& text() override;
+  AudioService& audio() override;
+  Platform& platform() { return *platform_; }
+  // The painters of every picture the tree may name; the game adds its own.
+  Painters& painters() { return painters_; }
   void set_master_mute(bool m);
   bool master_muted() const { return muted_; }
   std::filesystem::path data_dir() const;
@@ -141,12 +128,11 @@ class App : public Trackable {
   bool screenshot(const std::filesystem::path& png, std::string* why = nullptr);
   // Draws the current frame without presenting it (also headless): what a frame costs.
   void render_frame();
-  nlohmann::json state_json() const;
   void build_draw_list(DrawList& out) const;
 
   // Used by elements.
-  void defer_free(Element* e) { to_free_.push_back(e); }
-  void forget(Element* e);
+  void defer_free(Element* e) override { to_free_.push_back(e); }
+  void forget(Element* e) override;
 
  private:
   void dispatch(const InputEvent& e);
@@ -158,8 +144,9 @@ class App : public Trackable {
   void draw_frame(bool present);
   Element* hit_test(Vec2 p) const;
 
+  std::unique_ptr<Platform> platform_;
   AppOptions options_;
-  std::unique_ptr<Backend> backend_;
+  Painters painters_;
   std::string platform_error_;
   std::unique_ptr<Element> root_;
   std::map<std::string, Builder, std::less<>> layouts_;
@@ -174,7 +161,7 @@ class App : public Trackable {
   Focus focus_;
   Vec2 pointer_{0, 0};
   bool pointer_down_ = false;
-  Vec2 logical_ = kDesignSize;
+  Vec2 logical_{0, 0};
   int window_w_ = 0, window_h_ = 0;
   double now_ = 0, last_frame_ = 0;
   std::uint64_t frame_ = 0;
@@ -185,7 +172,11 @@ class App : public Trackable {
   std::uint64_t seed_counter_ = 0;
 };
 
-// The logical size for a window: the design size scaled to fit, grown along the longer side.
-Vec2 expand_logical_size(int window_w, int window_h);
+// The logical size for a window: the design size scaled to fit, grown along the longer
+// side. Without a design size (0 x 0), the window's size.
+Vec2 expand_logical_size(int window_w, int window_h, Vec2 design);
+
+// The App whose tree the element is in; nullptr when it is in none.
+inline App* app_of(const Element& e) { return dynamic_cast<App*>(e.host()); }
 
 }  // namespace engine

@@ -2,13 +2,36 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/text_checks.hpp"
 
 namespace engine {
+
+nlohmann::json Driver::state() const {
+  nlohmann::json out = nlohmann::json::object();
+  const Element* scene = app_.current_scene();
+  out["screen"] = scene ? nlohmann::json(scene->name()) : nlohmann::json(nullptr);
+  out["layout"] = app_.current_scene_path();
+  const Vec2 logical = app_.logical_size();
+  out["size"] = {logical.x, logical.y};
+  out["frame"] = app_.frame();
+  out["time"] = app_.now();
+  // The focus first, so that the screen can say more about what holds it.
+  if (const Element* f = app_.focus().current()) {
+    Vec2 c = f->global_rect().center();
+    out["focus"] = {{"name", f->name()}, {"center", {c.x, c.y}}, {"ring", app_.focus().ring_shown()}};
+  } else {
+    out["focus"] = nullptr;
+  }
+  for (auto& c : app_.root().children()) describers_.describe(*c, out);
+  return out;
+}
 
 void Driver::frames(int n) {
   for (int i = 0; i < n && !app_.quitting(); ++i) app_.step();
@@ -92,8 +115,22 @@ void Driver::resize(int w, int h) {
 
 std::optional<double> ScriptRunner::number(const std::string& s) {
   double v = 0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+#else
+  // A standard library without from_chars for real numbers (the browser's): strtod, held
+  // to what from_chars takes, so a script reads the same everywhere. No leading space or
+  // plus sign, no hexadecimal, nothing too large for a double or too small for any but 0.
+  const std::size_t digits = !s.empty() && s[0] == '-' ? 1 : 0;
+  if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0])) ||
+      (s.size() > digits + 1 && s[digits] == '0' && (s[digits + 1] == 'x' || s[digits + 1] == 'X')))
+    return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtod(s.c_str(), &end);
+  if ((errno == ERANGE && v == 0) || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+#endif
   return v;
 }
 
@@ -194,7 +231,7 @@ ScriptRunner::ScriptRunner() {
   });
   add("state", [](Driver& d, const Args& a, std::ostream& out) -> std::optional<std::string> {
     if (auto e = need(a, 0, 0)) return e;
-    out << d.app().state_json().dump() << "\n" << std::flush;
+    out << d.state().dump() << "\n" << std::flush;
     return std::nullopt;
   });
   add("screenshot", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {

@@ -1,6 +1,7 @@
 // Drives a running App the way a person does: pointer presses, moves, drags, taps on
-// named elements, back requests, resizes, and waiting on the clock. The scripting
-// interface (--script) and the tests both use it; the game adds its own commands.
+// named elements, back requests, resizes, and waiting on the clock; and tells what the
+// program shows as one JSON object (the state). The scripting interface (--script) and
+// the tests both use it; the game adds its own commands and describers.
 #pragma once
 #include <functional>
 #include <istream>
@@ -10,14 +11,41 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/app.hpp"
 
 namespace engine {
+
+// The state's describer of each element type: the process-wide objects and the current
+// screen (the root's children) each add their own fields through every describer whose
+// type they are, in the order the describers were added.
+class Describers {
+ public:
+  template <class T>
+  void add(std::function<void(const T&, nlohmann::json&)> describe) {
+    list_.push_back([describe = std::move(describe)](const Element& e, nlohmann::json& out) {
+      if (const auto* t = dynamic_cast<const T*>(&e)) describe(*t, out);
+    });
+  }
+  void describe(const Element& e, nlohmann::json& out) const {
+    for (const auto& d : list_) d(e, out);
+  }
+
+ private:
+  std::vector<std::function<void(const Element&, nlohmann::json&)>> list_;
+};
 
 class Driver {
  public:
   explicit Driver(App& app) : app_(app) {}
   App& app() { return app_; }
+  const App& app() const { return app_; }
+
+  Describers& describers() { return describers_; }
+  // What the program shows: screen, layout, size, frame, time and focus, then whatever
+  // the describers tell of the root's children.
+  nlohmann::json state() const;
 
   void frames(int n);
   void wait(double seconds);
@@ -39,6 +67,7 @@ class Driver {
 
  private:
   App& app_;
+  Describers describers_;
 };
 
 // The line-based scripting interface: one command a line, '#' starts a comment.

@@ -1,8 +1,11 @@
 // Seeded random storms of presses, drags, releases, keys, back requests and resizes over
-// every screen. The game must never crash, and its invariants hold at every frame.
+// every screen. The game must never crash, and its invariants hold at every frame, also
+// those of what it draws; every so many frames it is drawn with the software renderer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <random>
 #include <set>
 
@@ -55,6 +58,54 @@ std::vector<std::string> check(engine::App& app) {
   return bad;
 }
 
+// How often a storm checks what its frame asks to draw, and how often it draws the frame
+// with the software renderer, as a window would. A storm is a new game, and each screen
+// and window size it comes to makes its pictures anew: a frame drawn costs some 15 ms
+// (40 ms in the random large windows of the board storms), several times that under
+// AddressSanitizer. So the storms draw about 30 frames in all (the menu storms end early,
+// when the back guard quits from the main menu), the board storms once each at their end,
+// and the board's long draw lists are checked every 30 frames.
+struct Drawing {
+  std::uint64_t check_every, render_every;
+};
+constexpr Drawing kDrawScreens{1, 150}, kDrawBoard{30, 3000};
+
+// What the frame asks the platform to draw: something, the current screen's ground over
+// the whole window (also just after a resize), and every command at finite places and
+// sizes, in colours the screen can show. Now and then it is drawn, too.
+std::vector<std::string> check_drawing(engine::App& app, Drawing how) {
+  if (app.frame() % how.check_every != 0) return {};
+  std::vector<std::string> bad;
+  engine::DrawList list;
+  app.build_draw_list(list);
+  if (list.cmds.empty()) return {"nothing to draw"};
+  auto finite = [](engine::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+  auto in_range = [](float c) { return c >= 0.0f && c <= 1.0f; };  // false for NaN too
+  const engine::Vec2 window = app.logical_size();
+  bool ground = false;
+  for (const engine::DrawCmd& c : list.cmds) {
+    auto what = [&c] { return c.kind == engine::DrawCmd::Kind::text ? "text '" + c.text + "'" : "'" + c.texture + "'"; };
+    if (!finite(c.rect.pos) || !finite(c.rect.size) || c.rect.size.x < 0 || c.rect.size.y < 0)
+      bad.push_back(what() + " at a place that is no place");
+    if (!in_range(c.color.r) || !in_range(c.color.g) || !in_range(c.color.b) || !in_range(c.color.a))
+      bad.push_back(what() + " in a colour outside 0..1");
+    if (c.kind == engine::DrawCmd::Kind::text && !(std::isfinite(c.font_px) && c.font_px >= 0 && std::isfinite(c.outline_px)))
+      bad.push_back(what() + " in a font size that is no size");
+    if (c.kind == engine::DrawCmd::Kind::polyline) {
+      if (c.points.size() < 2 || !std::isfinite(c.width)) bad.push_back("a trail of " + std::to_string(c.points.size()) + " points");
+      for (engine::Vec2 p : c.points)
+        if (!finite(p)) bad.push_back("a trail through a point that is no point");
+    }
+    if (c.kind == engine::DrawCmd::Kind::texture && c.texture.empty()) bad.push_back("a picture without a texture");
+    if (c.rect.pos.x <= 0 && c.rect.pos.y <= 0 && c.rect.pos.x + c.rect.size.x >= window.x &&
+        c.rect.pos.y + c.rect.size.y >= window.y && c.color.a == 1.0f)
+      ground = true;
+  }
+  if (!ground) bad.push_back("the screen's ground leaves part of the window undrawn");
+  if (app.frame() % how.render_every == 0) app.render_frame();
+  return bad;
+}
+
 // A key of the keyboard's play: Tab, Shift+Tab, an arrow, Enter or Space.
 engine::InputEvent random_key(std::mt19937& rng) {
   const engine::Key keys[] = {engine::Key::tab, engine::Key::left, engine::Key::right, engine::Key::up,
@@ -86,7 +137,7 @@ void storm(unsigned seed, int frames, std::set<std::string>& seen) {
   testing_support::TempDir dir;
   engine::AppOptions o = testing_support::headless_options(dir.path);
   o.seed = seed;
-  engine::App app(o);
+  engine::App app(testing_support::make_test_platform(), o);
   game::install(app);
   engine::Driver d(app);
   std::mt19937 rng(seed);
@@ -117,6 +168,7 @@ void storm(unsigned seed, int frames, std::set<std::string>& seen) {
       app.step();
       if (app.current_scene()) seen.insert(app.current_scene()->name());
       std::vector<std::string> bad = check(app);
+      if (bad.empty()) bad = check_drawing(app, kDrawScreens);
       ASSERT_TRUE(bad.empty()) << "frame " << frame << ": " << bad.front();
     }
   }
@@ -139,7 +191,7 @@ TEST(Monkey, StormsOnTheBoardKeepEveryBallInPlace) {
     testing_support::TempDir dir;
     engine::AppOptions o = testing_support::headless_options(dir.path);
     o.seed = seed;
-    engine::App app(o);
+    engine::App app(testing_support::make_test_platform(), o);
     game::StartOptions s;
     const char* families[] = {"rainbow", "red", "orange", "yellow", "green", "blue", "purple", "pink"};
     s.level = {families[seed % 8], static_cast<int>(1 + seed % 25)};
@@ -164,6 +216,7 @@ TEST(Monkey, StormsOnTheBoardKeepEveryBallInPlace) {
       }
       app.step();
       std::vector<std::string> bad = check(app);
+      if (bad.empty()) bad = check_drawing(app, kDrawBoard);
       ASSERT_TRUE(bad.empty()) << "frame " << frame << ": " << bad.front();
     }
   }

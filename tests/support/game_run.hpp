@@ -10,18 +10,21 @@
 
 #include "engine/app.hpp"
 #include "engine/driver.hpp"
+#include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
 #include "support/harness.hpp"
+#include "support/platform_choice.hpp"
 
 namespace testing_support {
 
 struct GameRun {
   explicit GameRun(const std::filesystem::path& dir, int w = 720, int h = 1280, const game::StartOptions& start = {})
-      : app(headless_options(dir, w, h)), d(app) {
+      : app(make_test_platform(), headless_options(dir, w, h)), d(app) {
     game::install(app, start);
+    game::add_describers(d.describers());
     d.frames(1);
   }
-  nlohmann::json state() const { return app.state_json(); }
+  nlohmann::json state() const { return d.state(); }
   std::string screen() const { return app.current_scene() ? app.current_scene()->name() : ""; }
   void tap(const std::string& name) { ASSERT_TRUE(d.tap(name)) << "no visible " << name << " on " << screen(); }
   // Waits until the screen is `name` (at most `seconds`).

@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <random>
+#include <sstream>
 
+#include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
+#include "support/platform_choice.hpp"
 
 namespace testing_support {
 
@@ -49,16 +52,30 @@ engine::AppOptions headless_options(const std::filesystem::path& data_dir, int w
   return o;
 }
 
+std::unique_ptr<engine::App> make_app(const engine::AppOptions& options) {
+  return std::make_unique<engine::App>(make_test_platform(), options);
+}
+
 TestApp::TestApp(bool with_game, int w, int h) : TestApp(std::filesystem::path{}, with_game, w, h) {}
 
 TestApp::TestApp(const std::filesystem::path& data_dir, bool with_game, int w, int h) {
-  app = std::make_unique<engine::App>(headless_options(data_dir.empty() ? dir.path : data_dir, w, h));
+  app = make_app(headless_options(data_dir.empty() ? dir.path : data_dir, w, h));
+  drive = std::make_unique<engine::Driver>(*app);
   if (with_game) {
     game::StartOptions s;
     s.first_screen = false;
     game::install(*app, s);
+    game::add_describers(drive->describers());
   }
-  drive = std::make_unique<engine::Driver>(*app);
+}
+
+ScriptResult run_script(TestApp& t, const std::string& script, engine::ScriptRunner* runner) {
+  engine::ScriptRunner own;
+  engine::ScriptRunner& r = runner ? *runner : own;
+  std::istringstream in(script);
+  std::ostringstream out, err;
+  int code = r.run(*t.drive, in, out, err);
+  return {code, out.str(), err.str()};
 }
 
 }  // namespace testing_support

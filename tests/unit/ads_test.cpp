@@ -12,6 +12,7 @@
 #include "engine/app.hpp"
 #include "game/ads/ads.hpp"
 #include "game/ads/demo_ads.hpp"
+#include "game/app/commands.hpp"
 #include "game/assets.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/layouts/registry.hpp"
@@ -67,6 +68,7 @@ struct AdsApp {
       a.plugins().add("AdMob", std::move(rec));
     }
     ads = game::make_ads(a, demo, std::move(settings));
+    game::add_describers(t.drive->describers());
   }
 
   // One whole results screen of a 64-square level, to its buttons.
@@ -143,7 +145,7 @@ TEST(AdService, LaterScreensOnlyAskToShowAndResizesArePassedOn) {
   Log later(a.plugin->log.begin() + 3, a.plugin->log.end());
   EXPECT_EQ(later, (Log{"showInterstitial", "resize", "showInterstitial"}));
 
-  nlohmann::json j = a.t.app->state_json().at("ads");
+  nlohmann::json j = a.t.state().at("ads");
   EXPECT_EQ(j.at("plugin"), true);
   EXPECT_EQ(j.at("calls"), (nlohmann::json{{"init", 1}, {"loadBanner", 1}, {"loadInterstitial", 1},
                                            {"showInterstitial", 2}, {"resize", 1}}));
@@ -173,7 +175,7 @@ TEST(AdService, AdsOffMakesNoPluginCallInAWholeRun) {
   EXPECT_EQ(a.plugin->log, Log{});
   EXPECT_EQ(a.ads->admob, nullptr);
   EXPECT_EQ(game::global(*a.t.app)->estrellas[1][1], 3);  // the screen carried on regardless
-  nlohmann::json j = a.t.app->state_json().at("ads");
+  nlohmann::json j = a.t.state().at("ads");
   EXPECT_EQ(j.at("plugin"), false);
   EXPECT_TRUE(j.at("calls").empty());
 }
@@ -189,7 +191,7 @@ TEST(AdService, WithoutAPluginEveryOperationIsANoOp) {
   service->showInterstitial();
   t.drive->resize(800, 1300);
   EXPECT_TRUE(service->calls().empty());
-  EXPECT_EQ(t.app->state_json().at("ads").at("plugin"), false);
+  EXPECT_EQ(t.state().at("ads").at("plugin"), false);
 }
 
 // ---------------------------------------------------------------- the stand-in plugin

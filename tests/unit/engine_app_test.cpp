@@ -2,19 +2,15 @@
 // screens, the window's logical size and what a resize re-does, and the back request.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/app.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/sprite.hpp"
-#include "support/device.hpp"
 #include "support/harness.hpp"
 
 using namespace engine;
@@ -150,8 +146,9 @@ TEST(LogicalSize, DesignSizeScaledToFitAndGrownAlongTheLongerSide) {
       {0, 100, {720, 1280}},      // no window yet
       {100, -1, {720, 1280}},
   };
+  const Vec2 kDesignSize{720, 1280};
   for (const Case& k : cases) {
-    Vec2 got = expand_logical_size(k.w, k.h);
+    Vec2 got = expand_logical_size(k.w, k.h, kDesignSize);
     EXPECT_EQ(got, k.want) << k.w << "x" << k.h;
     // Never smaller than the design size on either side, and the same shape as the window.
     if (k.w > 0 && k.h > 0) {
@@ -160,6 +157,8 @@ TEST(LogicalSize, DesignSizeScaledToFitAndGrownAlongTheLongerSide) {
       EXPECT_NEAR(got.x / got.y, static_cast<float>(k.w) / static_cast<float>(k.h), 1e-3f) << k.w << "x" << k.h;
     }
   }
+  // Without a design size logical pixels are the window's points.
+  EXPECT_EQ(expand_logical_size(640, 480, {0, 0}), Vec2(640, 480));
 }
 
 TEST(Window, ResizeRaisesTheSignalAndReAnchors) {
@@ -247,72 +246,6 @@ TEST(Clock, VirtualClockSteps60FramesASecondAndBlockMovesItWithoutFrames) {
   EXPECT_NEAR(t.app->now() - t0, 1.25, 1e-9);
 }
 
-// On the real clock a block waits while the device's input piles up in the platform's
-// queue; after it, the pointer must be what the device says.
-TEST(Clock, InputThatArrivesDuringABlockIsTrueToTheDeviceAfterIt) {
-  Screens screens;  // outlives the app: its screens count their exit when it closes
-  testing_support::TempDir dir;
-  AppOptions o = testing_support::headless_options(dir.path);
-  o.virtual_clock = false;
-  App app(o);
-  screens.install(app);
-  app.change_scene("A");
-  app.step();
-  auto* go = app.current_scene()->get_as<Button>("go");
-  ASSERT_NE(go, nullptr);
-  int pressed = 0, activated = 0;
-  go->pressed.connect([&] { ++pressed; });
-  go->activated.connect([&] { ++activated; });
-  // The device's events come while the App is blocked (from another thread, as a real
-  // mouse's do), each well inside the block.
-  auto block_while = [&app](std::function<void()> device) {
-    std::thread mouse([device] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
-      device();
-    });
-    app.block(250);
-    mouse.join();
-    app.step();
-  };
-
-  auto tap = [&app] {
-    app.push_input({InputEvent::Type::pointer_press, {150, 150}});
-    app.step();
-    app.push_input({InputEvent::Type::pointer_release, {150, 150}});
-    app.step();
-  };
-
-  // Held before the block, let go during it: the release counts after it.
-  app.push_input({InputEvent::Type::pointer_press, {150, 150}});
-  app.step();
-  ASSERT_TRUE(app.pointer_down());
-  block_while([] { testing_support::device_mouse_button(false, 150, 150); });
-  EXPECT_FALSE(app.pointer_down());
-  EXPECT_FALSE(go->held());
-  EXPECT_EQ(activated, 1);
-  tap();  // so the next tap is a tap
-  EXPECT_EQ(activated, 2);
-
-  // A whole tap made during the block acts on nothing after it, and leaves the pointer up.
-  block_while([] {
-    testing_support::device_mouse_button(true, 150, 150);
-    testing_support::device_mouse_button(false, 150, 150);
-  });
-  EXPECT_FALSE(app.pointer_down());
-  EXPECT_EQ(pressed, 2);
-  EXPECT_EQ(activated, 2);
-  // A press during the block that is still held afterwards: its release does nothing, and
-  // the tap after it works.
-  block_while([] { testing_support::device_mouse_button(true, 150, 150); });
-  EXPECT_FALSE(app.pointer_down());
-  testing_support::device_mouse_button(false, 150, 150);
-  app.step();
-  EXPECT_EQ(activated, 2);
-  tap();
-  EXPECT_EQ(pressed, 3);
-  EXPECT_EQ(activated, 3);
-}
-
 TEST(Random, SeededFromTheVirtualClockRepeatsAndShufflesEveryOrder) {
   // Two runs on the virtual clock draw the same numbers.
   std::vector<std::int64_t> first, second;
@@ -357,9 +290,9 @@ std::vector<std::int64_t> launch_draws(std::uint64_t ticks, std::uint64_t pid, s
   o.seed_clock = [ticks] { return ticks; };
   o.seed_process = pid;
   o.seed = option;
-  App app(o);
+  auto app = testing_support::make_app(o);
   std::vector<std::int64_t> out;
-  for (int i = 0; i < 6; ++i) out.push_back(app.random().range(0, 1'000'000'000));
+  for (int i = 0; i < 6; ++i) out.push_back(app->random().range(0, 1'000'000'000));
   return out;
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/app.hpp"
+#include "engine/core/animator.hpp"
 #include "engine/core/signal.hpp"
+#include "engine/core/timer.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
@@ -89,7 +91,7 @@ TEST(ElementLifecycle, NothingHappensOffTheTreeUntilItIsAdded) {
   Probe* a = t.app->root().add_child(std::move(tree));
   EXPECT_TRUE(a->in_tree());
   EXPECT_TRUE(a->is_ready());
-  EXPECT_EQ(a->app(), t.app.get());
+  EXPECT_EQ(a->host(), t.app.get());
 }
 
 TEST(ElementLifecycle, ReadyRunsOnceEvenWhenReAddedOrMoved) {
@@ -124,6 +126,56 @@ TEST(ElementLifecycle, ChildAddedInsideEnteredIsEnteredAndReadiedOnce) {
   t.app->root().add_child(std::move(p));
   EXPECT_EQ(with_prefix(log, "enter "), (Log{"P", "late"}));
   EXPECT_EQ(with_prefix(log, "ready "), (Log{"late", "P"}));
+}
+
+namespace {
+
+// A host of a tree that is no App: its own clock, a list of what it is asked to do.
+struct BareHost : TreeHost {
+  double now() const override { return clock; }
+  void keep_awake() override { ++awake; }
+  void defer_free(Element* e) override { to_free.push_back(e); }
+  void forget(Element* e) override { forgotten.push_back(e); }
+  TextService& text() override { return platform->text(); }
+  AudioService& audio() override { return platform->audio(); }
+
+  std::unique_ptr<Platform> platform = testing_support::make_test_platform();
+  double clock = 0;
+  int awake = 0;
+  std::vector<Element*> to_free, forgotten;
+};
+
+}  // namespace
+
+// The core runs a tree for any host: the clock its timers and animations read, removal at
+// the host's frame end, and the host told of everything that leaves.
+TEST(ElementTree, RunsOnAHostThatIsNoApp) {
+  BareHost host;
+  Element root("root");
+  root.attach_root(&host);
+  auto* timer = root.add_child(std::make_unique<Timer>());
+  auto* anim = root.add_child(std::make_unique<Animator>());
+  auto* moved = root.add_child(std::make_unique<Element>("moved"));
+  EXPECT_EQ(moved->host(), &host);
+  int timeouts = 0;
+  timer->timeout.connect([&] { ++timeouts; });
+  host.clock = 10;
+  timer->start(0.5);
+  anim->animate(moved, Property::position, Vec2{0, 0}, Vec2{100, 0}, 1.0);
+  anim->start();
+  EXPECT_GT(host.awake, 0) << "something moves: the host keeps its loop awake";
+  host.clock = 10.5;
+  timer->process(0);
+  anim->process(0);
+  EXPECT_EQ(timeouts, 1) << "half a second on the host's clock";
+  EXPECT_FLOAT_EQ(moved->position().x, 50.0f);
+
+  moved->queue_free();
+  EXPECT_EQ(host.to_free, std::vector<Element*>{moved}) << "removal waits for the host's frame end";
+  EXPECT_EQ(moved->parent(), &root);
+  std::unique_ptr<Element> gone = root.take_child(moved);
+  EXPECT_EQ(host.forgotten, std::vector<Element*>{moved});
+  EXPECT_FALSE(gone->in_tree());
 }
 
 TEST(ElementTree, PathsAndNames) {

@@ -296,25 +296,6 @@ TEST(Font, LabelsSharingAFontShrinkTogether) {
   EXPECT_EQ(shared->size(), 1) << "a font never goes below one pixel";
 }
 
-TEST(Font, TextWidthGrowsWithTextAndSize) {
-  TestApp t;
-  game::ensure_assets();
-  ASSERT_TRUE(resources::find(kDefaultFont)) << "the game's font is embedded";
-  auto* holder = t.app->root().add_child(std::make_unique<Element>("holder"));
-  Font* f = t.app->make_font(*holder, 40);
-  EXPECT_EQ(f->text_width(""), 0.0f);
-  const float a = f->text_width("Level"), ab = f->text_width("Level 12"), abc = f->text_width("Level 12 of 25");
-  EXPECT_GT(a, 0.0f);
-  EXPECT_LT(a, ab);
-  EXPECT_LT(ab, abc);
-  // A real face is proportional: narrow letters are narrower than wide ones.
-  EXPECT_LT(f->text_width("iiii"), f->text_width("WWWW"));
-  f->set_size(20);
-  const float small = f->text_width("Level 12");
-  EXPECT_LT(small, ab);
-  EXPECT_NEAR(small, ab / 2, ab * 0.15f) << "about half the width at half the size";
-}
-
 // ------------------------------------------------------------------ SoundPlayer
 
 namespace {

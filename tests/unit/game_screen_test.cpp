@@ -349,7 +349,7 @@ TEST_F(GameScreen, ReleasingTheTokenWhereItWasPressedCostsFiveMovesAndSortsTheBo
   t.drive->frames(1);
   EXPECT_EQ(token(), nullptr);
   EXPECT_EQ(label("movimientos")->text(), "5");
-  EXPECT_FALSE(t.app->state_json()["game"]["poder"].get<bool>());
+  EXPECT_FALSE(t.state()["game"]["poder"].get<bool>());
   // Used up: the slot stays empty, another tap there does nothing.
   t.drive->tap("SlotPoder2");
   EXPECT_EQ(g->movimientos, 5);
@@ -454,7 +454,7 @@ TEST_F(GameScreen, AResizeThatKeepsTheLogicalSizeLaysOutAgainAndMovesNothing) {
   t.drive->move(from + (to - from) * 0.5f);
   t.drive->frames(1);
   auto placed = [&] {
-    nlohmann::json j = t.app->state_json();
+    nlohmann::json j = t.state();
     // What grows every frame anyway: the clock, and the dragged ball's trail.
     for (const char* moving : {"frame", "time"}) j.erase(moving);
     for (nlohmann::json& ball : j["tray"]["balls"]) ball.erase("trail");

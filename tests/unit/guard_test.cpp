@@ -34,8 +34,8 @@ struct Guard : ::testing::Test {
     ASSERT_TRUE(app().change_scene(path));
     drive().frames(1);
   }
-  bool notice() { return app().state_json()["guard"]["notice"].get<bool>(); }
-  bool salir() { return app().state_json()["guard"]["salir"].get<bool>(); }
+  bool notice() { return t.state()["guard"]["notice"].get<bool>(); }
+  bool salir() { return t.state()["guard"]["salir"].get<bool>(); }
 };
 
 // One request after another, each after `wait` seconds, and what must follow it.
@@ -108,7 +108,7 @@ TEST_P(GuardBoundary, ASecondOrMoreApartOnlyShowsTheNoticeAgain) {
   EXPECT_TRUE(salir());
   if (!c.leaves) {
     // A first request again: its own full second, and a second request within it leaves.
-    EXPECT_NEAR(app().state_json()["guard"]["time_left"].get<double>(), game::kSalirSeconds, 1e-9);
+    EXPECT_NEAR(t.state()["guard"]["time_left"].get<double>(), game::kSalirSeconds, 1e-9);
     drive().back();
     EXPECT_EQ(app().current_scene_path(), "Main");
   }

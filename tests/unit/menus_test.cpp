@@ -18,6 +18,7 @@
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/app/autoplay.hpp"
+#include "game/assets.hpp"
 #include "game/board/cuadrado.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
@@ -49,7 +50,7 @@ struct Menus : testing_support::GameTest {
   T* find(const std::string& name) {
     return dynamic_cast<T*>(drive().find_visible(name));
   }
-  nlohmann::json state() { return app().state_json(); }
+  nlohmann::json state() { return t.state(); }
 };
 
 // ----------------------------------------------------------------- press feedback
@@ -75,7 +76,7 @@ TEST_P(NavigationFeedback, TintAndTopEdgeComeBackAndOnlyAKnownTargetOpens) {
   app.register_layout("prueba/origen", [&c](engine::App&) {
     auto root = std::make_unique<engine::ColorRect>("Origen");
     auto* panel = root->add_child(std::make_unique<engine::Container>("panel"));
-    game::layouts::place(panel, {0, 0}, engine::kDesignSize);
+    game::layouts::place(panel, {0, 0}, game::kDesignSize);
     auto* b = panel->add_child(std::make_unique<game::Button>("boton", c.load_scene));
     b->set_position({200, 500});
     b->set_size({300, 140});
@@ -231,7 +232,7 @@ struct GameBack : ::testing::Test {
   // Where the layout puts it at rest: 96 x 96 at (36, 87) of the design, which stays
   // centred across the window and 87 from its top (the top bar hugs the top).
   engine::Rect rest() const {
-    const float extra = (t->app->logical_size().x - engine::kDesignSize.x) * 0.5f;
+    const float extra = (t->app->logical_size().x - game::kDesignSize.x) * 0.5f;
     return {Vec2{extra + 36, 87}, {96, 96}};
   }
 };
@@ -407,7 +408,7 @@ TEST_P(Clicks, APressOnANavigationOrSelectionButtonClicks) {
   g().nivel_select = {"green", 4, 1};
   open(c.screen);
   ASSERT_NE(app().global_as<engine::SoundPlayer>(game::kClicJugador), nullptr);
-  EXPECT_EQ(clic().stream(), game::kClicSonido);
+  EXPECT_EQ(clic().stream(), game::sounds::kClick);
   auto* b = find<engine::Button>(c.button);
   ASSERT_NE(b, nullptr) << c.button;
   EXPECT_FALSE(clic().playing());

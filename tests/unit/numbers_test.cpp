@@ -90,7 +90,7 @@ TEST_F(Numbers, TheyShowOnlyWhileTheToggleIsOnAndFollowTheSquaresAndThePlacedBal
   // Off (the default): nothing shows, and the state holds no numbers.
   for (Celda c : b.celdas_en_orden_columnas()) EXPECT_EQ(shown(*b.at(c)), "");
   for (ButtonPiezaBall* ball : balls(*g)) EXPECT_EQ(shown(*ball), "");
-  EXPECT_FALSE(t.app->state_json()["board"]["squares"][0].contains("number"));
+  EXPECT_FALSE(t.state()["board"]["squares"][0].contains("number"));
 
   ASSERT_TRUE(ajustes().set_numeros(true));
   t.drive->frames(1);
@@ -128,7 +128,7 @@ TEST_F(Numbers, TheyShowOnlyWhileTheToggleIsOnAndFollowTheSquaresAndThePlacedBal
   EXPECT_EQ(ball->global_position(), target->global_position());
   EXPECT_EQ(shown(*ball), n);
 
-  nlohmann::json s = t.app->state_json();
+  nlohmann::json s = t.state();
   EXPECT_TRUE(s["numeros"].get<bool>());
   for (const nlohmann::json& sq : s["board"]["squares"]) EXPECT_GE(sq["number"].get<int>(), 1);
   for (const nlohmann::json& bj : s["tray"]["balls"]) EXPECT_GE(bj["number"].get<int>(), 1);

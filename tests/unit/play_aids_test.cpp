@@ -40,7 +40,7 @@ struct Play {
     t.drive->frames(1);
     game = dynamic_cast<game::Game*>(t.app->current_scene());
   }
-  json state() const { return t.app->state_json(); }
+  json state() const { return t.state(); }
   game::TableroCuadrados& board() const { return game->Cuadrados; }
   Vec2 centre(Celda c) const { return board().grid_2_global_position(c) + Vec2{board().offset, board().offset} * 0.5f; }
   std::vector<ButtonPiezaBall*> free_balls() const {

@@ -18,6 +18,7 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "game/ads/ads.hpp"
+#include "game/app/commands.hpp"
 #include "game/assets.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/flow/perder.hpp"
@@ -65,6 +66,7 @@ struct Results {
       a.plugins().add("AdMob", std::move(rec));
     }
     game::make_ads(a, false, game::AdSettings{});
+    game::add_describers(t.drive->describers());
   }
 
   std::filesystem::path save_path() const { return t.app->data_dir() / "velmo_pilvex.save"; }
@@ -449,7 +451,7 @@ TEST(ResultsScreen, DescribesBarStarsFlagAndButtons) {
   Results r;
   r.open(64, 86);
   r.t.drive->wait(1.0);
-  nlohmann::json mid = r.t.app->state_json().at("perder");
+  nlohmann::json mid = r.t.state().at("perder");
   EXPECT_NEAR(mid.at("progress_bar").get<double>(), bar_at(game::eficiencia(64, 86), 60), 1e-3);
   EXPECT_EQ(mid.at("shown"), nlohmann::json::array({"bronce"}));
   EXPECT_EQ(mid.at("estrellas"), 1);
@@ -459,7 +461,7 @@ TEST(ResultsScreen, DescribesBarStarsFlagAndButtons) {
   EXPECT_EQ(mid.at("label"), "green 4");
 
   ASSERT_GT(r.run_to_finish(), 0);
-  nlohmann::json end = r.t.app->state_json().at("perder");
+  nlohmann::json end = r.t.state().at("perder");
   EXPECT_EQ(end.at("home"), true);
   EXPECT_EQ(end.at("reintentar"), true);
   EXPECT_EQ(end.at("siguiente"), true);

@@ -22,19 +22,8 @@ using testing_support::TestApp;
 
 namespace {
 
-struct Result {
-  int code;
-  std::string out, err;
-};
-
-Result run_script(TestApp& t, const std::string& script, ScriptRunner* runner = nullptr) {
-  ScriptRunner own;
-  ScriptRunner& r = runner ? *runner : own;
-  std::istringstream in(script);
-  std::ostringstream out, err;
-  int code = r.run(*t.drive, in, out, err);
-  return {code, out.str(), err.str()};
-}
+using Result = testing_support::ScriptResult;
+using testing_support::run_script;
 
 std::vector<std::string> lines_of(const std::string& s) {
   std::vector<std::string> out;
@@ -170,32 +159,6 @@ TEST(Script, PointerCommandsReachButtons) {
   EXPECT_EQ(r.code, 2) << "a hidden element cannot be tapped";
 }
 
-TEST(Script, ScreenshotWritesAPng) {
-  TestApp t;
-  auto file = t.dir.path / "shot.png";
-  Result r = run_script(t, "wait 0.1\nscreenshot " + file.string() + "\n");
-  ASSERT_EQ(r.code, 0) << r.err;
-  std::ifstream in(file, std::ios::binary);
-  ASSERT_TRUE(in) << file;
-  std::vector<unsigned char> head(24);
-  in.read(reinterpret_cast<char*>(head.data()), 24);
-  ASSERT_EQ(in.gcount(), 24);
-  const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  EXPECT_TRUE(std::equal(signature, signature + 8, head.begin()));
-  EXPECT_EQ(std::string(head.begin() + 12, head.begin() + 16), "IHDR");
-  auto be32 = [&](int at) {
-    return static_cast<std::uint32_t>(head[at]) << 24 | static_cast<std::uint32_t>(head[at + 1]) << 16 |
-           static_cast<std::uint32_t>(head[at + 2]) << 8 | head[at + 3];
-  };
-  EXPECT_EQ(be32(16), 720u);
-  EXPECT_EQ(be32(20), 1280u);
-
-  // A place that cannot be written is a mistake of the script.
-  r = run_script(t, "screenshot " + (t.dir.path / "no" / "such" / "dir" / "x.png").string() + "\n");
-  EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.err.find("could not write screenshot"), std::string::npos) << r.err;
-}
-
 TEST(Script, CommandsAddedByTheGame) {
   TestApp t;
   ScriptRunner runner;
@@ -256,4 +219,18 @@ TEST(Messages, PlainWholeNumbersAreDigitsOnly) {
       {"1 ", std::nullopt}, {"0x10", std::nullopt}, {"18446744073709551616", std::nullopt},
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(plain_whole(in), want) << "'" << in << "'";
+}
+
+// The state: the driver's own fields, then what every describer of an element's type adds,
+// for the root's children only, in the order the describers were added.
+TEST(Script, TheStateHoldsWhatTheDescribersOfEachTypeAdd) {
+  TestApp t;
+  t.app->root().add_child(std::make_unique<Button>("ok", "rect"));
+  t.app->root().add_child(std::make_unique<Element>("plain"))->add_child(std::make_unique<Button>("inner", "rect"));
+  t.drive->describers().add<Element>([](const Element& e, nlohmann::json& out) { out["names"].push_back(e.name()); });
+  t.drive->describers().add<Button>([](const Button& b, nlohmann::json& out) { out["buttons"].push_back(b.name()); });
+  const nlohmann::json s = t.drive->state();
+  EXPECT_EQ(s["names"], nlohmann::json({"ok", "plain"}));
+  EXPECT_EQ(s["buttons"], nlohmann::json({"ok"})) << "a child of a child describes nothing";
+  for (const char* key : {"screen", "layout", "size", "frame", "time", "focus"}) EXPECT_TRUE(s.contains(key)) << key;
 }

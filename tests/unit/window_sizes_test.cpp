@@ -11,10 +11,13 @@
 
 #include "engine/app.hpp"
 #include "engine/driver.hpp"
+#include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
+#include "game/layouts/paths.hpp"
 #include "game/menus/timer_salir.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
+#include "support/platform_choice.hpp"
 
 using engine::Rect;
 using engine::Vec2;
@@ -66,11 +69,12 @@ bool inside_of(const engine::Element& e, const engine::Element& ancestor) {
 
 class WindowSizes : public ::testing::TestWithParam<ScreenCase> {
  protected:
-  WindowSizes() : app(testing_support::headless_options(dir.path)), d(app) {
+  WindowSizes() : app(testing_support::make_test_platform(), testing_support::headless_options(dir.path)), d(app) {
     game::StartOptions s;
     s.first_screen = false;
     s.demo_ads = true;
     game::install(app, s);
+    game::add_describers(d.describers());
   }
   testing_support::TempDir dir;
   engine::App app;
@@ -109,7 +113,7 @@ TEST_P(WindowSizes, NothingCutOffOrCoveredAndTheHeaderHugsTheTop) {
       EXPECT_FLOAT_EQ(e->global_rect().pos.y, p.top) << p.path;
     }
     if (app.current_scene()->name() == std::string("Game")) {
-      const nlohmann::json board = app.state_json()["board"];
+      const nlohmann::json board = d.state()["board"];
       EXPECT_EQ(board["offset"].get<float>(), 80.0f) << "square cells of the design's size";
       const Rect b = app.current_scene()->get("CTablero")->global_rect();
       EXPECT_EQ(b.size, (Vec2{640, 640}));
@@ -128,13 +132,13 @@ TEST_P(WindowSizes, NothingCutOffOrCoveredAndTheHeaderHugsTheTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowSizes,
-                         ::testing::Values(ScreenCase{"main_menu", "Main", {}},
-                                           ScreenCase{"colour_sets", "scenes/ventanas/nivel/Colores",
+                         ::testing::Values(ScreenCase{"main_menu", game::layouts::kMain, {}},
+                                           ScreenCase{"colour_sets", game::layouts::kColores,
                                                       {{"contenido/volver", 44}, {"contenido/titulo", 44}}},
-                                           ScreenCase{"level_choice", "scenes/ventanas/nivel/SubLevel",
+                                           ScreenCase{"level_choice", game::layouts::kSubLevel,
                                                       {{"contenido/volver", 44}, {"contenido/LevelBox/Label", 44}}},
-                                           ScreenCase{"game", "scenes/ventanas/Game", {{"volver", 87}, {"CPuntuacion", 60}}},
-                                           ScreenCase{"results", "scenes/ventanas/Perder", {}}),
+                                           ScreenCase{"game", game::layouts::kGame, {{"volver", 87}, {"CPuntuacion", 60}}},
+                                           ScreenCase{"results", game::layouts::kPerder, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

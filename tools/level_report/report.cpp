@@ -11,6 +11,7 @@
 
 #include "game/colors/colormap.hpp"
 #include "game/levels/catalogue_check.hpp"
+#include "game/levels/limits.hpp"
 
 namespace level_report {
 
@@ -139,9 +140,9 @@ ExceptionFile parse_exceptions(std::string_view text, std::string_view label) {
     }
     int n = 0;
     auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
-    if (number.empty() || ec != std::errc{} || p != number.data() + number.size() || n < 1 || n > 24 ||
+    if (number.empty() || ec != std::errc{} || p != number.data() + number.size() || n < 1 || n >= game::kLevelsPerSet ||
         number.front() == '0') {
-      error("'" + std::string(number) + "' is not a picture's level number (1 to 24)");
+      error("'" + std::string(number) + "' is not a picture's level number (1 to " + std::to_string(game::kLevelsPerSet - 1) + ")");
       continue;
     }
     if (rest.empty()) {
@@ -169,7 +170,7 @@ Report build_report(const game::Catalogue& cat, const std::vector<ColourExceptio
   Report rep;
   for (std::string_view family : game::kFamilies) {
     const game::LevelTable* t = cat.table(family);
-    for (int n = 1; n <= 25; ++n)
+    for (int n = 1; n <= game::kLevelsPerSet; ++n)
       if (const LevelRecord* r = t ? t->find(game::level_key(family, n)) : nullptr)
         rep.levels.push_back(measure_level(family, n, *r));
   }

@@ -27,6 +27,7 @@
 #include "game/assets.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/levels/catalogue_load.hpp"
+#include "game/levels/limits.hpp"
 #include "report.hpp"
 
 namespace {
@@ -192,7 +193,7 @@ void draw_set(Canvas& cv, const Fonts& fonts, const game::LevelTable& table, con
       "; \"like\": another picture sharing " + level_report::cut(level_report::kMaxOverlap, 1) +
       " or more of its outline";
   draw_runs(cv, fonts.small, {{legend, kSoftInk}}, kSheetW / 2, top + 58);
-  for (int n = 1; n <= 25; ++n) {
+  for (int n = 1; n <= game::kLevelsPerSet; ++n) {
     int col = (n - 1) % 5, row = (n - 1) / 5;
     int x = kMargin + col * (kSlotW + kMargin);
     int y = top + kTitle + row * (kSlotH + kMargin);

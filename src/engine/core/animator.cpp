@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/app.hpp"
-
 namespace engine {
 
 AnimValue Animator::interpolate(const AnimValue& from, const AnimValue& to, double f) {
@@ -65,11 +63,11 @@ void Animator::start() {
     if (a.active) continue;
     a.active = true;
     a.elapsed = 0;
-    a.on_clock = app() != nullptr;
-    if (a.on_clock) a.started_at = app()->now();
+    a.on_clock = host() != nullptr;
+    if (a.on_clock) a.started_at = host()->now();
     a.set(a.from);
   }
-  if (app() && running()) app()->keep_awake();
+  if (host() && running()) host()->keep_awake();
 }
 
 bool Animator::running() const {
@@ -87,11 +85,11 @@ void Animator::stop_all() {
 
 void Animator::process(double dt) {
   if (!running()) return;
-  if (app()) app()->keep_awake();
+  if (host()) host()->keep_awake();
   std::vector<int> done;
   for (Anim& a : anims_) {
     if (!a.active) continue;
-    if (a.on_clock && app()) a.elapsed = app()->now() - a.started_at;
+    if (a.on_clock && host()) a.elapsed = host()->now() - a.started_at;
     else a.elapsed += dt;
     double t = a.duration <= 0 || a.elapsed + 1e-9 >= a.duration ? 1.0 : a.elapsed / a.duration;
     a.set(interpolate(a.from, a.to, ease(a.curve, a.ease, t)));

@@ -51,7 +51,7 @@ class Animator : public Element {
     Ease ease;
     bool active = false;
     int exit_conn = 0;
-    // Started in the tree: elapsed time is read from the App clock, so an animation
+    // Started in the tree: elapsed time is read from the tree's clock, so an animation
     // started inside a frame runs its full length and ends in the frame its time is up
     // (summed frame times drift short of it).
     bool on_clock = false;

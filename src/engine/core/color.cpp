@@ -54,21 +54,7 @@ float Color::h() const {
   return h;
 }
 
-Color Color::from_hsv(float h, float s, float v, float a) {
-  h = h - std::floor(h);
-  float h6 = h * 6.0f;
-  int i = static_cast<int>(h6);
-  float f = h6 - static_cast<float>(i);
-  float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
-  switch (i % 6) {
-    case 0: return {v, t, p, a};
-    case 1: return {q, v, p, a};
-    case 2: return {p, v, t, a};
-    case 3: return {p, q, v, a};
-    case 4: return {t, p, v, a};
-    default: return {v, p, q, a};
-  }
-}
+Color Color::from_hsv(float h, float s, float v, float a) { return hsv_to_rgb(h, s, v, a); }
 
 void Color::set_h(float nh) { *this = from_hsv(nh, s(), v(), a); }
 void Color::set_s(float ns) { *this = from_hsv(h(), ns, v(), a); }

@@ -2,6 +2,7 @@
 // the circle). Equality is exact on all four channels: the game relies on a ball's
 // colour being a bit-for-bit copy of its square's colour.
 #pragma once
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -43,6 +44,29 @@ struct Color {
     return {r + (to.r - r) * t, g + (to.g - g) * t, b + (to.b - b) * t, a + (to.a - a) * t};
   }
 };
+
+// The colour of hue h (a fraction of the circle, taken modulo 1), saturation s and value v,
+// worked out in the precision of its arguments: the palette's colours are reckoned in
+// double, a colour's own HSV setters in float.
+template <class T>
+Color hsv_to_rgb(T h, T s, T v, float a = 1.0f) {
+  h = h - std::floor(h);
+  const T h6 = h * T(6);
+  const int i = static_cast<int>(h6);
+  const T f = h6 - static_cast<T>(i);
+  const T p = v * (T(1) - s), q = v * (T(1) - s * f), t = v * (T(1) - s * (T(1) - f));
+  auto rgb = [a](T r, T g, T b) {
+    return Color(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), a);
+  };
+  switch (i % 6) {
+    case 0: return rgb(v, t, p);
+    case 1: return rgb(q, v, p);
+    case 2: return rgb(p, v, t);
+    case 3: return rgb(p, q, v);
+    case 4: return rgb(t, p, v);
+    default: return rgb(v, p, q);
+  }
+}
 
 // Relative luminance of the colour as drawn (its channels rounded to 8 bits), and the
 // contrast ratio of two colours from 1 to 21, as the accessibility guidelines define them.

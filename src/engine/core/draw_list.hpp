@@ -1,5 +1,6 @@
-// What the element tree asks the backend to draw in one frame: textured quads, text and
-// thick lines in logical screen coordinates, each with its final tint, in drawing order.
+// What the element tree asks the platform's renderer to draw in one frame: textured
+// quads, text and thick lines in logical screen coordinates, each with its final tint,
+// in drawing order.
 #pragma once
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ struct DrawCmd {
   int order = 0;  // tree order, keeps equal z stable
   Rect rect;      // destination, logical pixels
   Color color = colors::white;
-  std::string texture;  // procedural texture description, e.g. "ball" or "rounded:0.25"
+  std::string texture;  // texture description (see platform/painters.hpp), e.g. "disc" or "rounded:0.25"
   // text
   std::string text;
   std::string font;  // resource path of the font file

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/app.hpp"
-
 namespace engine {
 
 Element::Element(std::string name) : name_(std::move(name)) {}
@@ -32,8 +30,8 @@ void Element::insert_child(std::unique_ptr<Element> child, std::size_t index) {
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
   if (raw->anchored_) raw->apply_anchors();
-  if (app_) {
-    raw->enter_tree(app_);
+  if (host_) {
+    raw->enter_tree(host_);
     raw->run_ready();
   }
 }
@@ -50,7 +48,7 @@ std::unique_ptr<Element> Element::take_child(Element* child) {
     if (it->get() == child) {
       std::unique_ptr<Element> out = std::move(*it);
       children_.erase(it);
-      if (out->app_) out->exit_tree();
+      if (out->host_) out->exit_tree();
       out->parent_ = nullptr;
       return out;
     }
@@ -61,30 +59,30 @@ std::unique_ptr<Element> Element::take_child(Element* child) {
 void Element::queue_free() {
   if (queued_free_) return;
   queued_free_ = true;
-  if (app_) {
-    app_->defer_free(this);
+  if (host_) {
+    host_->defer_free(this);
   } else if (parent_) {
     parent_->take_child(this);  // not running: nothing can be inside a handler of it
   }
 }
 
-void Element::enter_tree(App* app) {
-  app_ = app;
+void Element::enter_tree(TreeHost* host) {
+  host_ = host;
   entered();
   // Snapshot: entered() of a child may add siblings. A child that entered() added here
   // has already entered through add_child.
   std::vector<Element*> kids;
   for (auto& c : children_) kids.push_back(c.get());
   for (Element* c : kids)
-    if (c->app_ != app) c->enter_tree(app);
+    if (c->host_ != host) c->enter_tree(host);
 }
 
 void Element::run_ready() {
   std::vector<Element*> kids;
   for (auto& c : children_) kids.push_back(c.get());
   for (Element* c : kids)
-    if (c->app_) c->run_ready();
-  if (!ready_done_ && app_) {
+    if (c->host_) c->run_ready();
+  if (!ready_done_ && host_) {
     ready_done_ = true;
     ready();
   }
@@ -94,14 +92,14 @@ void Element::exit_tree() {
   exit_mark_ = exiting.connect_count();
   exiting.emit();
   for (auto& c : children_)
-    if (c->app_) c->exit_tree();
+    if (c->host_) c->exit_tree();
   exited();
-  if (app_) app_->forget(this);
-  app_ = nullptr;
+  if (host_) host_->forget(this);
+  host_ = nullptr;
 }
 
-void Element::attach_root(App* app) {
-  enter_tree(app);
+void Element::attach_root(TreeHost* host) {
+  enter_tree(host);
   run_ready();
 }
 

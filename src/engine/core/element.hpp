@@ -11,17 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/color.hpp"
 #include "engine/core/draw_list.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/signal.hpp"
+#include "engine/core/tree_host.hpp"
 #include "engine/core/vec2.hpp"
 
 namespace engine {
-
-class App;
 
 // Non-element objects that an element owns for its lifetime (fonts, models).
 struct Ownable {
@@ -86,8 +83,9 @@ class Element : public Trackable {
     return raw;
   }
 
-  bool in_tree() const { return app_ != nullptr; }
-  App* app() const { return app_; }
+  bool in_tree() const { return host_ != nullptr; }
+  // The running tree's host while the element is in it, else nullptr.
+  TreeHost* host() const { return host_; }
   bool is_ready() const { return ready_done_; }
 
   // ----- lifecycle hooks
@@ -161,18 +159,14 @@ class Element : public Trackable {
   // A screen's root sees every key first and may take it (true) before the focus moves.
   virtual bool key_pressed(const InputEvent& /*key*/) { return false; }
 
-  // ----- scripting
-  // Adds this element's fields to the program's state (see App::state_json).
-  virtual void describe(nlohmann::json& /*out*/) const {}
-
   Signal<> exiting;  // raised just before the element leaves the tree
 
-  // Used by App: the tree's root knows its app.
-  void attach_root(App* app);
+  // Used by the host: the tree's root knows it.
+  void attach_root(TreeHost* host);
 
  private:
   void insert_child(std::unique_ptr<Element> child, std::size_t index);
-  void enter_tree(App* app);
+  void enter_tree(TreeHost* host);
   void run_ready();
   void exit_tree();
 
@@ -180,7 +174,7 @@ class Element : public Trackable {
   Element* parent_ = nullptr;
   std::vector<std::unique_ptr<Element>> children_;
   std::vector<std::unique_ptr<Ownable>> owned_;
-  App* app_ = nullptr;
+  TreeHost* host_ = nullptr;
   bool ready_done_ = false;
   bool queued_free_ = false;
   int exit_mark_ = -1;  // exiting.connect_count() when it was last raised on leaving

@@ -1,4 +1,4 @@
-// Our own input events: the SDL backend translates into these at the boundary, and
+// Our own input events: the platform translates into these at the boundary, and
 // tests and scripts inject them directly. Positions are logical pixels.
 #pragma once
 #include <optional>

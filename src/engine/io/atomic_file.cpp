@@ -190,10 +190,12 @@ bool write_file_atomic(const std::filesystem::path& file, std::string_view bytes
 }
 
 bool rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#if defined(RENAME_NOREPLACE)
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-  // A file system without that flag: a hard link can never replace either. It links a
-  // symlink itself, not what it points to, just as a rename moves it.
+#endif
+  // A system or file system without that flag: a hard link can never replace either. It
+  // links a symlink itself, not what it points to, just as a rename moves it.
   if (::link(from.c_str(), to.c_str()) != 0) return false;
   ::unlink(from.c_str());
   return true;

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/app.hpp"
 #include "engine/core/resources.hpp"
 
 namespace engine {
@@ -29,7 +28,7 @@ double wav_seconds(const unsigned char* d, std::size_t n) {
 }
 
 SoundPlayer::~SoundPlayer() {
-  if (handle_ && app()) app()->audio().stop(handle_);
+  if (handle_ && host()) host()->audio().stop(handle_);
 }
 
 double SoundPlayer::length() const {
@@ -38,17 +37,17 @@ double SoundPlayer::length() const {
 }
 
 void SoundPlayer::play() {
-  if (!app()) return;
+  if (!host()) return;
   stop();
   if (stream_.empty()) return;
-  handle_ = app()->audio().play(stream_, loop_, volume_);
+  handle_ = host()->audio().play(stream_, loop_, volume_);
   playing_ = true;
-  ends_at_ = app()->now() + length();
-  app()->keep_awake();
+  ends_at_ = host()->now() + length();
+  host()->keep_awake();
 }
 
 void SoundPlayer::stop() {
-  if (handle_ && app()) app()->audio().stop(handle_);
+  if (handle_ && host()) host()->audio().stop(handle_);
   handle_ = 0;
   playing_ = false;
 }
@@ -58,13 +57,13 @@ void SoundPlayer::ready() {
 }
 
 void SoundPlayer::process(double) {
-  if (!playing_ || loop_ || !app()) return;
-  if (app()->now() + 1e-9 >= ends_at_) {
+  if (!playing_ || loop_ || !host()) return;
+  if (host()->now() + 1e-9 >= ends_at_) {
     playing_ = false;
     handle_ = 0;
     finished.emit();
   } else {
-    app()->keep_awake();
+    host()->keep_awake();
   }
 }
 

@@ -1,4 +1,4 @@
-// Plays one sound at a time. Its end is told by the App clock from the sound's length,
+// Plays one sound at a time. Its end is told by the tree's clock from the sound's length,
 // never by the audio thread, so a test on the virtual clock sees it deterministically,
 // and a muted sound still ends on time.
 #pragma once

@@ -1,5 +1,5 @@
-// A picture: a procedural texture stretched over the element's rectangle, coloured by the
-// tint of its ancestors and its own tint.
+// A picture: a painted texture (see platform/painters.hpp) stretched over the element's
+// rectangle, coloured by the tint of its ancestors and its own tint.
 #pragma once
 #include "engine/core/element.hpp"
 

@@ -62,8 +62,9 @@ int Ads::instance_id() const {
 void Ads::ready() { load_banners(); }
 
 void Ads::load_banners() {
-  if (settings.sin_anuncios || !app()) return;
-  if (auto* plugin = app()->plugins().find_as<AdMobPlugin>(kAdPluginName)) {
+  engine::App* app = engine::app_of(*this);
+  if (settings.sin_anuncios || !app) return;
+  if (auto* plugin = app->plugins().find_as<AdMobPlugin>(kAdPluginName)) {
     admob = plugin;
     ++calls_["init"];
     admob->init(settings.isReal, instance_id(), settings.isForChildDirectedTreatment, settings.maxAdContentRating);
@@ -72,7 +73,7 @@ void Ads::load_banners() {
   }
   // Followed even without a plugin: the subscription is part of the start-up, and every
   // resize is then simply a no-op.
-  app()->window_resized.connect(this, [this](engine::Vec2) { onResize(); });
+  app->window_resized.connect(this, [this](engine::Vec2) { onResize(); });
 }
 
 void Ads::loadBanner() {

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/app.hpp"
 #include "game/ads/ad_plugin.hpp"
 
@@ -46,7 +48,7 @@ class Ads : public engine::Element {
   const std::map<std::string, int>& calls() const { return calls_; }
 
   void ready() override;
-  void describe(nlohmann::json& out) const override;
+  void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
   std::map<std::string, int> calls_;

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app.hpp"
+#include "game/design.hpp"
+#include "game/pictures/textures.hpp"
+
 namespace game {
 
 using engine::Color;
@@ -30,7 +34,7 @@ DemoAdView::DemoAdView(engine::App& app) : engine::Layer("ad_demo", kDemoAdLayer
   banner_unit_->set_font_color(Color::hex("a99bc4"));
 
   interstitial_ = add_child(std::make_unique<DemoInterstitial>());
-  auto* card = interstitial_->add_child(std::make_unique<engine::Sprite>("card", "panel:0.08"));
+  auto* card = interstitial_->add_child(std::make_unique<engine::Sprite>("card", textures::kBoxPanel));
   card->set_self_modulate(Color::hex("ffffff"));
   card->set_size({520, 640});
   card->set_anchor({0.5f, 0.5f}, {0, -40});
@@ -57,9 +61,9 @@ void DemoAdView::show_banner(const std::string& unit, bool top) {
 
 void DemoAdView::show_interstitial() {
   interstitial_->show();
-  if (app()) {
-    close_at_ = app()->now() + kDemoInterstitialSeconds;
-    app()->keep_awake();
+  if (in_tree()) {
+    close_at_ = host()->now() + kDemoInterstitialSeconds;
+    host()->keep_awake();
   }
 }
 
@@ -68,7 +72,8 @@ void DemoAdView::close_interstitial() { interstitial_->hide(); }
 bool DemoAdView::interstitial_shown() const { return interstitial_->visible(); }
 
 void DemoAdView::relayout() {
-  Vec2 screen = app() ? app()->logical_size() : engine::kDesignSize;
+  engine::App* app = engine::app_of(*this);
+  Vec2 screen = app ? app->logical_size() : kDesignSize;
   set_size(screen);
   banner_->set_size({screen.x, kDemoBannerHeight});
   banner_->set_anchor({0.5f, top_ ? 0.0f : 1.0f});
@@ -80,9 +85,9 @@ void DemoAdView::relayout() {
 }
 
 void DemoAdView::process(double) {
-  if (!interstitial_->visible() || !app()) return;
-  if (app()->now() + 1e-9 >= close_at_) close_interstitial();
-  else app()->keep_awake();
+  if (!interstitial_->visible() || !in_tree()) return;
+  if (host()->now() + 1e-9 >= close_at_) close_interstitial();
+  else host()->keep_awake();
 }
 
 void DemoAdView::describe(nlohmann::json& out) const {

@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/app.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
@@ -36,7 +38,7 @@ class DemoAdView : public engine::Layer {
   void relayout();
 
   void process(double dt) override;
-  void describe(nlohmann::json& out) const override;
+  void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
   std::string mode;  // "test" or "real", as the plugin was started
 

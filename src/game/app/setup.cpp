@@ -3,9 +3,12 @@
 #include "game/ads/ads.hpp"
 #include "game/assets.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/design.hpp"
+#include "game/layouts/paths.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/menus/button.hpp"
 #include "game/menus/timer_salir.hpp"
+#include "game/pictures/painters.hpp"
 #include "game/state/ajustes.hpp"
 #include "game/state/global.hpp"
 
@@ -18,13 +21,15 @@ engine::AppOptions app_options() {
   o.program = "velmo-pilvex";
   o.window_w = 540;
   o.window_h = 960;
+  o.design_size = kDesignSize;
   return o;
 }
 
-const char* first_screen() { return "Main"; }
+const char* first_screen() { return layouts::kMain; }
 
 void install(engine::App& app, const StartOptions& start) {
   ensure_assets();
+  add_painters(app.painters());
   layouts::register_all(app);
   // The keyboard's ring: deep violet, clear against every pastel ground of the game.
   engine::FocusStyle ring;
@@ -43,7 +48,7 @@ void install(engine::App& app, const StartOptions& start) {
     g->nivel_select.color = start.level->first;
     g->nivel_select.nivel = color_family(start.level->first) ? color_family(start.level->first)->level : 0;
     g->nivel_select.subnivel = start.level->second;
-    app.change_scene("scenes/ventanas/Game");
+    app.change_scene(layouts::kGame);
   } else if (start.first_screen) {
     app.change_scene(first_screen());
   }

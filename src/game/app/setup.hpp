@@ -1,5 +1,5 @@
-// Puts the game into an App: the embedded files, the layouts by path, the process-wide
-// objects, the back request handler and the first screen.
+// Puts the game into an App: the embedded files, its pictures' painters, the layouts by
+// path, the process-wide objects, the back request handler and the first screen.
 #pragma once
 #include <optional>
 #include <string>

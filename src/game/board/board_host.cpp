@@ -11,4 +11,9 @@ BoardHost* board_host(engine::App& app) {
   return nullptr;
 }
 
+BoardHost* board_host(const engine::Element& e) {
+  engine::App* app = engine::app_of(e);
+  return app ? board_host(*app) : nullptr;
+}
+
 }  // namespace game

@@ -4,6 +4,7 @@
 
 namespace engine {
 class App;
+class Element;
 }
 
 namespace game {
@@ -20,5 +21,7 @@ class BoardHost {
 
 // The running game screen, or nullptr when none is up.
 BoardHost* board_host(engine::App& app);
+// The same for the App whose tree `e` is in; nullptr also when it is in none.
+BoardHost* board_host(const engine::Element& e);
 
 }  // namespace game

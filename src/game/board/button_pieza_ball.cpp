@@ -5,9 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "game/assets.hpp"
 #include "game/board/board_host.hpp"
 #include "game/board/tablero_cuadrados.hpp"
 #include "game/board/tablero_pelotas.hpp"
+#include "game/layouts/paths.hpp"
 
 namespace game {
 
@@ -45,11 +47,12 @@ void ButtonPiezaBall::on_press() {
 }
 
 void ButtonPiezaBall::process(double) {
-  if (!app()) return;
+  engine::App* app = engine::app_of(*this);
+  if (!app) return;
   if (moving) {
-    set_global_position(app()->pointer_position() - size() * 0.5f);
+    set_global_position(app->pointer_position() - size() * 0.5f);
     trail_move = true;
-    app()->keep_awake();
+    host()->keep_awake();
   }
   if (trail_move) move_trail();
 }
@@ -65,8 +68,8 @@ void ButtonPiezaBall::move_trail() {
 }
 
 void ButtonPiezaBall::on_release() {
-  if (!app()) return;
-  BoardHost* host = board_host(*app());
+  if (!in_tree()) return;
+  BoardHost* host = board_host(*this);
   engine::Animator* a = animator();
   engine::SoundPlayer* s = sonido();
   Vec2 centre = global_position() + size() * 0.5f;
@@ -77,11 +80,11 @@ void ButtonPiezaBall::on_release() {
   // the containers while the ball is on its way.
   Vec2 container = parent() ? parent()->global_position() : Vec2{};
   if (!target) {
-    if (s) s->set_stream("resources/sounds/wrong.wav");
+    if (s) s->set_stream(sounds::kWrong);
     Vec2 home = initial_position.value_or(position());
     if (a) a->animate(this, engine::Property::position, position(), home, 0.5, engine::Curve::bounce, engine::Ease::out);
   } else {
-    if (s) s->set_stream("resources/sounds/correct.wav");
+    if (s) s->set_stream(sounds::kCorrect);
     if (a) a->animate(this, engine::Property::position, position(), *target - container, 0.5, engine::Curve::elastic, engine::Ease::out);
     crer_nueva_bola();
     set_disabled(true);
@@ -107,8 +110,9 @@ void ButtonPiezaBall::colocar_en(Vec2 global_pos) {
 }
 
 ButtonPiezaBall* ButtonPiezaBall::spawn_sibling(Color c) {
-  if (!app() || !parent()) return nullptr;
-  auto fresh = app()->instance_as<ButtonPiezaBall>("scenes/PiezaBall");
+  engine::App* app = engine::app_of(*this);
+  if (!app || !parent()) return nullptr;
+  auto fresh = app->instance_as<ButtonPiezaBall>(layouts::kPiezaBall);
   if (!fresh) return nullptr;
   ButtonPiezaBall* b = add_sibling_after(std::move(fresh));
   b->initial_position = initial_position;
@@ -119,8 +123,7 @@ ButtonPiezaBall* ButtonPiezaBall::spawn_sibling(Color c) {
 }
 
 void ButtonPiezaBall::crer_nueva_bola() {
-  if (!app()) return;
-  BoardHost* host = board_host(*app());
+  BoardHost* host = board_host(*this);
   if (!host) return;
   TableroPelotas& tray = host->pelotas();
   Color c = color();
@@ -137,8 +140,7 @@ void ButtonPiezaBall::crer_nueva_bola() {
 }
 
 bool ButtonPiezaBall::pelota_en_array_colores_pelotas(const Color& c) const {
-  if (!app()) return false;
-  BoardHost* host = board_host(*app());
+  BoardHost* host = board_host(*this);
   if (!host) return false;
   float hue = c.h();
   const auto& shown = host->pelotas().colores_pelotas;
@@ -146,8 +148,7 @@ bool ButtonPiezaBall::pelota_en_array_colores_pelotas(const Color& c) const {
 }
 
 void ButtonPiezaBall::remove_and_spawn_new_bola(GrupoColor* exhausted) {
-  if (!app()) return;
-  BoardHost* host = board_host(*app());
+  BoardHost* host = board_host(*this);
   if (!host) return;
   TableroPelotas& tray = host->pelotas();
   float hue = exhausted->color.h();

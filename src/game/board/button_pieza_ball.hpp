@@ -8,6 +8,8 @@
 #pragma once
 #include <optional>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/animator.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/sound_player.hpp"

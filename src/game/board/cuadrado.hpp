@@ -4,6 +4,7 @@
 #include "engine/core/animator.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/pictures/textures.hpp"
 
 namespace game {
 
@@ -11,7 +12,7 @@ class ButtonPiezaBall;
 
 class Cuadrado : public engine::Sprite {
  public:
-  Cuadrado() : engine::Sprite("Cuadrado", "tile:0.22") {}
+  Cuadrado() : engine::Sprite("Cuadrado", textures::kSquareTile) {}
 
   ButtonPiezaBall* pelota = nullptr;
   int puntuacion = 100;

@@ -7,6 +7,7 @@
 #include "game/board/button_pieza_ball.hpp"
 #include "game/board/cuadrado.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/layouts/paths.hpp"
 #include "game/state/global.hpp"
 
 namespace game {
@@ -39,7 +40,7 @@ void TableroCuadrados::init(engine::Element* container, int columns, int rows, s
   int n = static_cast<int>(cells) - numero_huecos;
 
   std::vector<Color> colores;
-  engine::App* app = container ? container->app() : nullptr;
+  engine::App* app = container ? engine::app_of(*container) : nullptr;
   RandomColor* rc = app ? random_color(*app) : nullptr;
   if (colorAleatorio) {
     std::string family = (app && global(*app)) ? global(*app)->nivel_select.color : std::string{};
@@ -70,14 +71,15 @@ int TableroCuadrados::numero_de(const Color& c) const {
 }
 
 void TableroCuadrados::spawn_cuadrado(std::span<const Hueco> huecos, const std::vector<Color>& colores) {
-  if (!main_container || !main_container->app()) return;
-  engine::App& app = *main_container->app();
+  engine::App* in = main_container ? engine::app_of(*main_container) : nullptr;
+  if (!in) return;
+  engine::App& app = *in;
   std::size_t k = 0;
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
       std::size_t idx = static_cast<std::size_t>(r * width + c);
       if (idx >= huecos.size() || !huecos[idx].present()) continue;
-      auto sq = app.instance_as<Cuadrado>("scenes/Cuadrado");
+      auto sq = app.instance_as<Cuadrado>(layouts::kCuadrado);
       if (!sq) return;
       sq->set_position(grid_2_position({c, r}));
       sq->set_self_modulate(colores[k++]);
@@ -122,7 +124,7 @@ Celda TableroCuadrados::global_position_2_grid(Vec2 p) const {
 std::optional<Vec2> TableroCuadrados::tablero_position_4_pieza(ButtonPiezaBall* ball, Vec2 point, Color color) {
   Celda cell = global_position_2_grid(point);
   if (cell.columna < 0 || cell.columna >= width || cell.fila < 0 || cell.fila >= height) return std::nullopt;
-  engine::App* app = main_container ? main_container->app() : nullptr;
+  engine::App* app = main_container ? engine::app_of(*main_container) : nullptr;
   Global* g = app ? global(*app) : nullptr;
   if (g) g->movimientos += 1;  // every drop on the board is a move
   Cuadrado* sq = at(cell);
@@ -153,7 +155,8 @@ void TableroCuadrados::hue_sort() {
 }
 
 void TableroCuadrados::shuffle_ball_colors() {
-  if (main_container && main_container->app()) main_container->app()->random().shuffle(colores_cuadrados);
+  engine::App* app = main_container ? engine::app_of(*main_container) : nullptr;
+  if (app) app->random().shuffle(colores_cuadrados);
   ordenar();
 }
 

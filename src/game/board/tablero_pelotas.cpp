@@ -5,6 +5,7 @@
 #include "engine/app.hpp"
 #include "game/board/button_pieza_ball.hpp"
 #include "game/board/tablero_cuadrados.hpp"
+#include "game/layouts/paths.hpp"
 
 namespace game {
 
@@ -31,7 +32,8 @@ void TableroPelotas::obter_colores(const std::vector<engine::Color>& colores) {
     }
   }
   for (auto& g : groups_) todos_colores_pelotas.push_back(g.get());
-  if (main_container && main_container->app()) main_container->app()->random().shuffle(todos_colores_pelotas);
+  engine::App* app = main_container ? engine::app_of(*main_container) : nullptr;
+  if (app) app->random().shuffle(todos_colores_pelotas);
 }
 
 int TableroPelotas::first_column(int n) const {
@@ -40,14 +42,15 @@ int TableroPelotas::first_column(int n) const {
 }
 
 void TableroPelotas::spawn_pieza() {
-  if (!main_container || !main_container->app()) return;
-  engine::App& app = *main_container->app();
+  engine::App* in = main_container ? engine::app_of(*main_container) : nullptr;
+  if (!in) return;
+  engine::App& app = *in;
   int n = static_cast<int>(todos_colores_pelotas.size());
   int offs = first_column(n);
   int c = 0, r = 0;
   for (GrupoColor* g : todos_colores_pelotas) {
     if (c >= width) break;
-    auto ball = app.instance_as<ButtonPiezaBall>("scenes/PiezaBall");
+    auto ball = app.instance_as<ButtonPiezaBall>(layouts::kPiezaBall);
     if (!ball) return;
     ButtonPiezaBall* b = main_container->add_child(std::move(ball));
     b->set_data({offset * static_cast<float>(c + offs), offset * static_cast<float>(r)}, g->color);

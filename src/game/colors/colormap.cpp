@@ -55,7 +55,8 @@ std::vector<engine::Color> colores_espaciados(std::array<int, 2> hue_range, int 
 RandomColor::RandomColor() : engine::Element("RandomColor") {}
 
 void RandomColor::entered() {
-  if (app()) app()->randomize();
+  engine::App* app = engine::app_of(*this);
+  if (app) app->randomize();
   colormap = colormap_base();
 }
 
@@ -69,21 +70,7 @@ std::array<int, 2> RandomColor::get_hue_range(std::string_view key) const {
 
 double RandomColor::pick_hue(double hue) { return hue < 0 ? hue + 360.0 : hue; }
 
-engine::Color RandomColor::hsv_to_rgb(double h, double s, double v) {
-  int i = static_cast<int>(h * 6.0);  // cut toward zero
-  double f = h * 6.0 - i;
-  double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-  double r = 0, g = 0, b = 0;
-  switch (((i % 6) + 6) % 6) {
-    case 0: r = v; g = t; b = p; break;
-    case 1: r = q; g = v; b = p; break;
-    case 2: r = p; g = v; b = t; break;
-    case 3: r = p; g = q; b = v; break;
-    case 4: r = t; g = p; b = v; break;
-    default: r = v; g = p; b = q; break;
-  }
-  return {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), 1.0f};
-}
+engine::Color RandomColor::hsv_to_rgb(double h, double s, double v) { return engine::hsv_to_rgb(h, s, v); }
 
 engine::Color RandomColor::rand_color_mix(engine::Color c, engine::Color mix) {
   return {(c.r + mix.r) / 2, (c.g + mix.g) / 2, (c.b + mix.b) / 2, 1.0f};
@@ -91,7 +78,8 @@ engine::Color RandomColor::rand_color_mix(engine::Color c, engine::Color mix) {
 
 std::vector<engine::Color> RandomColor::generate(std::string_view key, int count, bool) {
   std::vector<engine::Color> out = paleta(key, count);
-  if (app()) app()->random().shuffle(out);
+  engine::App* app = engine::app_of(*this);
+  if (app) app->random().shuffle(out);
   return out;
 }
 

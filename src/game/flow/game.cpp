@@ -7,10 +7,12 @@
 #include "engine/core/easing.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
+#include "game/assets.hpp"
 #include "game/board/button_pieza_ball.hpp"
 #include "game/board/cuadrado.hpp"
 #include "game/colors/tinta.hpp"
 #include "game/flow/poder.hpp"
+#include "game/layouts/paths.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/ajustes.hpp"
 #include "game/state/global.hpp"
@@ -47,7 +49,7 @@ void cada_bola(const engine::Element* tray, F&& f) {
 Game::Game() : engine::ColorRect("Game", engine::Color::hex("fbf3ea")) {}
 
 void Game::ready() {
-  engine::App& a = *app();
+  engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
   auto* nombre = find_as<engine::Label>("nombre_fin");
   if (nombre) nombre->hide();
@@ -91,13 +93,14 @@ void Game::ready() {
 
 void Game::init_poderes() {
   auto* slot = find_as<SlotPoder>("SlotPoder2");
-  if (!slot || !app()) return;
-  if (auto token = app()->instance("scenes/poder/Ordenar_por_color")) slot->add_child(std::move(token));
+  engine::App* app = engine::app_of(*this);
+  if (!slot || !app) return;
+  if (auto token = app->instance(layouts::kOrdenarPorColor)) slot->add_child(std::move(token));
   slot->set_initial_position_poder(slot->global_position());
 }
 
 void Game::process(double) {
-  engine::App& a = *app();
+  engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
   if (g) {
     if (auto* l = get_as<engine::Label>("CPuntuacion/Marcador/movimientos")) l->set_text(std::to_string(g->movimientos));
@@ -118,7 +121,8 @@ void Game::process(double) {
 }
 
 void Game::mostrar_numeros() {
-  Ajustes* aj = app() ? ajustes(*app()) : nullptr;
+  engine::App* app = engine::app_of(*this);
+  Ajustes* aj = app ? ajustes(*app) : nullptr;
   const bool on = aj && aj->numeros();
   // A number is written once, when its square or ball first shows; colours never change.
   auto escribir = [this](engine::Label& l, Color c, bool bola) {
@@ -151,7 +155,7 @@ void Game::mostrar_numeros() {
 void Game::seguir_con_el_foco() {
   // A ball let go by the keys stays on the board: the focus moves on to the next ball of
   // the tray (the one that took its cell, if any), never to the token by surprise.
-  engine::Focus& focus = app()->focus();
+  engine::Focus& focus = engine::app_of(*this)->focus();
   auto* placed = dynamic_cast<ButtonPiezaBall*>(focus.current());
   if (!placed || !placed->disabled()) return;
   std::vector<ButtonPiezaBall*> balls;
@@ -172,7 +176,7 @@ ButtonPiezaBall* Game::bola_arrastrada() const {
 }
 
 void Game::mostrar_guias() {
-  engine::App& a = *app();
+  engine::App& a = *engine::app_of(*this);
   const Vec2 cell{Cuadrados.offset, Cuadrados.offset};
   // A dragged ball's centre is under the pointer: a release there is judged on this cell.
   if (engine::Element* objetivo = find_child("objetivo", false)) {
@@ -197,7 +201,7 @@ void Game::mostrar_guias() {
 }
 
 void Game::mover_pista() {
-  engine::App& a = *app();
+  engine::App& a = *engine::app_of(*this);
   if (a.now() < pista_siguiente_) return;
   pista_siguiente_ = a.now() + kPistaCada;
   auto* pista = find_as<engine::Sprite>("pista");
@@ -245,7 +249,7 @@ void Game::terminar_pista() {
 }
 
 bool Game::key_pressed(const engine::InputEvent& key) {
-  engine::App& a = *app();
+  engine::App& a = *engine::app_of(*this);
   engine::Focus& focus = a.focus();
   Celda paso{0, 0};
   switch (key.key) {
@@ -282,13 +286,14 @@ void Game::completion() {
   if (auto* m = find_as<engine::SoundPlayer>("Music")) m->stop();
   if (auto* s = find_as<engine::SoundPlayer>("Sound")) {
     s->stop();
-    s->set_stream("resources/sounds/level_complete.wav");
+    s->set_stream(sounds::kLevelComplete);
     s->play();
   }
 }
 
 void Game::on_sound_finished() {
-  if (nivel_completado && app()) app()->change_scene("scenes/ventanas/Perder");
+  engine::App* app = engine::app_of(*this);
+  if (nivel_completado && app) app->change_scene(layouts::kPerder);
 }
 
 void Game::resize() {
@@ -297,7 +302,8 @@ void Game::resize() {
 }
 
 void Game::describe(nlohmann::json& out) const {
-  const Ajustes* aj = app() ? ajustes(*app()) : nullptr;
+  engine::App* app = engine::app_of(*this);
+  const Ajustes* aj = app ? ajustes(*app) : nullptr;
   const bool numeros = aj && aj->numeros();
   nlohmann::json b;
   b["x_start"] = Cuadrados.x_start;
@@ -324,8 +330,8 @@ void Game::describe(nlohmann::json& out) const {
   out["tray"] = {{"balls", balls}, {"waiting", Pelotas.waiting_groups()}};
 
   // The focused ball says which one it is.
-  if (app() && out.contains("focus") && out["focus"].is_object())
-    if (auto* ball = dynamic_cast<const ButtonPiezaBall*>(app()->focus().current())) {
+  if (app && out.contains("focus") && out["focus"].is_object())
+    if (auto* ball = dynamic_cast<const ButtonPiezaBall*>(app->focus().current())) {
       out["focus"]["color"] = ball->color().to_hex();
       if (numeros) out["focus"]["number"] = Cuadrados.numero_de(ball->color());
     }

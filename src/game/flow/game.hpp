@@ -3,6 +3,8 @@
 // when every square holds a ball, shows the picture's name with the completion sound,
 // and when that sound has ended switches to the results screen.
 #pragma once
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/widgets/sprite.hpp"
 #include "game/board/board_host.hpp"
 #include "game/board/tablero_cuadrados.hpp"
@@ -58,7 +60,7 @@ class Game : public engine::ColorRect, public BoardHost {
   //   anything else  -> the focus moves as on every screen (Tab: balls, token, buttons)
   bool key_pressed(const engine::InputEvent& key) override;
 
-  void describe(nlohmann::json& out) const override;
+  void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
   // The ball that the pointer or a key holds, if any.

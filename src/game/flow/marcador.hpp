@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/pictures/textures.hpp"
 
 namespace game {
 
@@ -11,7 +12,7 @@ inline constexpr int kMinFontSize = 8;
 
 class Marcador : public engine::Sprite {
  public:
-  Marcador() : engine::Sprite("Marcador", "panel:0.3") {}
+  Marcador() : engine::Sprite("Marcador", textures::kScorePanel) {}
   void process(double dt) override;
   // Lowers the label's font size by whole pixels until its text fits its width.
   static void adapt_text_size(engine::Label& label);

@@ -10,6 +10,8 @@
 #include "engine/widgets/sound_player.hpp"
 #include "game/ads/ads.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/layouts/paths.hpp"
+#include "game/levels/limits.hpp"
 #include "game/state/global.hpp"
 
 namespace game {
@@ -27,15 +29,15 @@ Siguiente::Siguiente() : Button("siguiente") {}
 void Siguiente::ready() {
   Button::ready();  // the press feedback; with no `load_scene` it opens nothing itself
   activated.connect(this, [this] {
-    engine::App& a = *app();
+    engine::App& a = *engine::app_of(*this);
     Global* g = global(a);
     if (!g) return;
-    if (g->nivel_select.subnivel >= 25) {
-      a.change_scene("scenes/ventanas/nivel/SubLevel");
+    if (g->nivel_select.subnivel >= kLevelsPerSet) {
+      a.change_scene(layouts::kSubLevel);
       return;
     }
     g->nivel_select.subnivel += 1;
-    a.change_scene("scenes/ventanas/Game");
+    a.change_scene(layouts::kGame);
   });
 }
 
@@ -45,7 +47,7 @@ Perder::Perder() : engine::ColorRect("Perder", Color::hex("fbf5ee")) {
 }
 
 void Perder::ready() {
-  engine::App& a = *app();
+  engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
   progress_bar = get_as<engine::ProgressBar>("LevelBox/puntos/progress_bar");
   animator_->finished.connect(this, [this](int) { finalizado = true; });
@@ -107,7 +109,7 @@ void Perder::mostrar_estrella(const FilaEstrella& fila, engine::Element* star, C
 }
 
 void Perder::finish() {
-  engine::App& a = *app();
+  engine::App& a = *engine::app_of(*this);
   a.block(kPausaAnuncioMs);
   if (Ads* service = ads(a)) service->showInterstitial();
   for (const char* name : {"home", "reintentar", "siguiente"}) {

@@ -5,9 +5,12 @@
 #pragma once
 #include <array>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/animator.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
+#include "game/assets.hpp"
 #include "game/menus/button.hpp"
 
 namespace game {
@@ -22,9 +25,9 @@ struct FilaEstrella {
 // Judged in this order every frame, so a frame that passes two thresholds shows both,
 // bronze first, and only the later chime is heard.
 inline constexpr std::array<FilaEstrella, 3> kFilasEstrellas{{
-    {"bronce", "Star3", 50.0, "resources/sounds/Rise01.wav"},
-    {"plata", "Star2", 75.0, "resources/sounds/Rise02.wav"},
-    {"oro", "Star1", 95.0, "resources/sounds/Rise03.wav"},
+    {"bronce", "Star3", 50.0, sounds::kRise01},
+    {"plata", "Star2", 75.0, sounds::kRise02},
+    {"oro", "Star1", 95.0, sounds::kRise03},
 }};
 
 inline constexpr double kBarSeconds = 3.0;
@@ -60,7 +63,7 @@ class Perder : public engine::ColorRect {
   void mostrar_estrella(const FilaEstrella& fila, engine::Element* star, engine::Color fade);
   void finish();
 
-  void describe(nlohmann::json& out) const override;
+  void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
   engine::Animator* animator_ = nullptr;

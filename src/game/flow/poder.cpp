@@ -19,15 +19,17 @@ void BotonPoder::on_press() {
 }
 
 void BotonPoder::process(double) {
-  if (moving && app()) {
-    set_global_position(app()->pointer_position() - size() * 0.5f);
-    app()->keep_awake();
+  engine::App* app = engine::app_of(*this);
+  if (moving && app) {
+    set_global_position(app->pointer_position() - size() * 0.5f);
+    host()->keep_awake();
   }
 }
 
 void BotonPoder::on_release() {
-  if (!app()) return;
-  if (Global* g = global(*app())) g->movimientos += kCostePoder;  // whatever the power-up yields
+  engine::App* app = engine::app_of(*this);
+  if (!app) return;
+  if (Global* g = global(*app)) g->movimientos += kCostePoder;  // whatever the power-up yields
   if (ejecutar_poder()) {
     moving = false;
     queue_free();
@@ -56,8 +58,7 @@ bool BotonPoder::ejecutar_poder() {
 }
 
 bool BotonPoder::hue_sort() {
-  if (app())
-    if (BoardHost* host = board_host(*app())) host->cuadrados().hue_sort();
+  if (BoardHost* host = board_host(*this)) host->cuadrados().hue_sort();
   return true;
 }
 

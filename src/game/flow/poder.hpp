@@ -7,6 +7,7 @@
 #include "engine/core/animator.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/pictures/textures.hpp"
 
 namespace game {
 
@@ -35,7 +36,7 @@ class BotonPoder : public engine::Button {
 
 class SlotPoder : public engine::Sprite {
  public:
-  SlotPoder() : engine::Sprite("SlotPoder2", "panel:0.3") {}
+  SlotPoder() : engine::Sprite("SlotPoder2", textures::kScorePanel) {}
   void set_initial_position_poder(engine::Vec2 slot);
   BotonPoder* token() const { return find_as<BotonPoder>("BotonPoder"); }
 };

@@ -9,7 +9,9 @@
 #include "engine/widgets/trail_line.hpp"
 #include "game/board/button_pieza_ball.hpp"
 #include "game/board/cuadrado.hpp"
+#include "game/layouts/paths.hpp"
 #include "game/layouts/registry.hpp"
+#include "game/pictures/textures.hpp"
 
 namespace game::layouts {
 
@@ -21,11 +23,11 @@ constexpr int kNumeroCuadradoPx = 26;
 constexpr int kNumeroBolaPx = 38;
 
 void register_board_layouts(App& app) {
-  app.register_layout("scenes/Cuadrado", [](App& a) {
+  app.register_layout(layouts::kCuadrado, [](App& a) {
     auto sq = std::make_unique<Cuadrado>();
     sq->set_size({kCell, kCell});
     // The flash: a soft ring in the square's colour that bursts out over the neighbours.
-    auto* fx = sq->add_child(std::make_unique<Sprite>("efecto", "ring:0.22"));
+    auto* fx = sq->add_child(std::make_unique<Sprite>("efecto", textures::kEffectRing));
     fx->set_size({kCell * 1.6f, kCell * 1.6f});
     fx->set_position({-kCell * 0.3f, -kCell * 0.3f});
     fx->set_pivot_center();
@@ -52,16 +54,16 @@ void register_board_layouts(App& app) {
     return sq;
   });
 
-  app.register_layout("scenes/PiezaBall", [](App& a) {
+  app.register_layout(layouts::kPiezaBall, [](App& a) {
     auto b = std::make_unique<ButtonPiezaBall>();
     b->set_size({kCell, kCell});
     auto* trail = b->add_child(std::make_unique<TrailLine>("trail"));
     trail->set_width(30);
     trail->set_self_modulate({1, 1, 1, 0.55f});
-    auto* ball = b->add_child(std::make_unique<Sprite>("ball", "ball"));
+    auto* ball = b->add_child(std::make_unique<Sprite>("ball", textures::kBall));
     ball->set_size({kCell - 14, kCell - 14});
     ball->set_position({7, 7});
-    auto* shine = ball->add_child(std::make_unique<Sprite>("shine", "shine"));
+    auto* shine = ball->add_child(std::make_unique<Sprite>("shine", textures::kShine));
     shine->set_size({kCell - 14, kCell - 14});
     // The ball's number, clear: over the ball and its shine, with a halo.
     auto* numero = b->add_child(std::make_unique<Label>("numero", a.make_font(*b, kNumeroBolaPx), ""));

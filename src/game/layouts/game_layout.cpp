@@ -11,28 +11,31 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/assets.hpp"
 #include "game/flow/game.hpp"
 #include "game/flow/marcador.hpp"
 #include "game/flow/poder.hpp"
+#include "game/layouts/paths.hpp"
 #include "game/layouts/place.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/layouts/tintas.hpp"
 #include "game/menus/button.hpp"
 #include "game/menus/numeros.hpp"
+#include "game/pictures/textures.hpp"
 
 namespace game::layouts {
 
 using namespace engine;
 
 void register_game_layouts(App& app) {
-  app.register_layout("scenes/ventanas/Game", [](App& a) {
+  app.register_layout(layouts::kGame, [](App& a) {
     auto root = std::make_unique<Game>();
     root->set_size(kDesignSize);
 
-    auto* board_bg = root->add_child(std::make_unique<Sprite>("fondo_tablero", "panel:0.05"));
+    auto* board_bg = root->add_child(std::make_unique<Sprite>("fondo_tablero", textures::kBoardPanel));
     place(board_bg, {28, 288}, {664, 664});
     board_bg->set_self_modulate(Color::hex("efe4f7"));
-    auto* tray_bg = root->add_child(std::make_unique<Sprite>("fondo_piezas", "panel:0.12"));
+    auto* tray_bg = root->add_child(std::make_unique<Sprite>("fondo_piezas", textures::kTrayPanel));
     place(tray_bg, {28, 968}, {664, 184});
     tray_bg->set_self_modulate(Color::hex("e6f1f7"));
 
@@ -43,23 +46,23 @@ void register_game_layouts(App& app) {
 
     // Where a dragged ball would be judged, and the keyboard's cell: outlines over the
     // squares, under the dragged ball. The game places them.
-    auto* objetivo = root->add_child(std::make_unique<Sprite>("objetivo", "frame:0.26:0.1"));
+    auto* objetivo = root->add_child(std::make_unique<Sprite>("objetivo", textures::kTargetFrame));
     objetivo->set_self_modulate(Color::hex("4a3a8a").with_alpha(0.8f));
     objetivo->set_z(5);
     objetivo->hide();
-    auto* cursor = root->add_child(std::make_unique<Sprite>("cursor", "frame:0.24:0.09"));
+    auto* cursor = root->add_child(std::make_unique<Sprite>("cursor", textures::kCursorFrame));
     cursor->set_self_modulate(Color::hex("3f2f7a"));
     cursor->set_z(6);
     cursor->hide();
     // The first hint's ghost ball, over the tray and the board.
-    auto* pista = root->add_child(std::make_unique<Sprite>("pista", "ball"));
+    auto* pista = root->add_child(std::make_unique<Sprite>("pista", textures::kBall));
     pista->set_size({66, 66});
     pista->set_z(15);
     pista->hide();
-    auto* pista_brillo = pista->add_child(std::make_unique<Sprite>("shine", "shine"));
+    auto* pista_brillo = pista->add_child(std::make_unique<Sprite>("shine", textures::kShine));
     pista_brillo->set_size({66, 66});
     // A white rim: the ghost stays in sight over the squares of its own colour.
-    auto* pista_borde = pista->add_child(std::make_unique<Sprite>("borde", "ring:0.12"));
+    auto* pista_borde = pista->add_child(std::make_unique<Sprite>("borde", textures::kHintRing));
     pista_borde->set_size({66, 66});
     pista->add_child(std::make_unique<Animator>("Animator"));
 
@@ -72,7 +75,7 @@ void register_game_layouts(App& app) {
     slot->set_position({0, 10});
     slot->set_size({130, 130});
     slot->set_self_modulate(Color::hex("fff1c9"));
-    auto* coste = slot->add_child(std::make_unique<Sprite>("coste", "rounded:0.5"));
+    auto* coste = slot->add_child(std::make_unique<Sprite>("coste", textures::kPill));
     coste->set_position({84, 96});
     coste->set_size({58, 40});
     coste->set_self_modulate(Color::hex("6b5b95"));
@@ -103,10 +106,10 @@ void register_game_layouts(App& app) {
       value->set_font_color(Color::hex("6b5b95"));
     }
 
-    auto* volver = root->add_child(std::make_unique<game::Button>("volver", "scenes/ventanas/nivel/SubLevel", "tile:0.3"));
+    auto* volver = root->add_child(std::make_unique<game::Button>("volver", layouts::kSubLevel, textures::kButtonTile));
     place_top(volver, {36, 87}, {96, 96});
     volver->set_self_modulate(Color::hex("e9e1f5"));
-    auto* back_icon = volver->add_child(std::make_unique<Sprite>("icon", "icon:back"));
+    auto* back_icon = volver->add_child(std::make_unique<Sprite>("icon", textures::kIconBack));
     back_icon->set_position({16, 16});
     back_icon->set_size({64, 64});
     back_icon->set_self_modulate(Color::hex("6f58a8"));
@@ -123,7 +126,7 @@ void register_game_layouts(App& app) {
     nombre->add_child(std::make_unique<Animator>("Animator"));
 
     auto* music = root->add_child(std::make_unique<SoundPlayer>("Music"));
-    music->set_stream("resources/sounds/music.wav");
+    music->set_stream(sounds::kMusic);
     music->set_loop(true);
     music->set_volume(0.6f);
     music->set_autoplay(true);
@@ -131,12 +134,12 @@ void register_game_layouts(App& app) {
     return root;
   });
 
-  app.register_layout("scenes/poder/Ordenar_por_color", [](App&) {
+  app.register_layout(layouts::kOrdenarPorColor, [](App&) {
     auto token = std::make_unique<BotonPoder>(PODERES::HUE_SORT);
     token->set_size({130, 130});
-    token->set_texture("tile:0.3");
+    token->set_texture(textures::kButtonTile);
     token->set_self_modulate(Color::hex("fffaf0"));
-    auto* icon = token->add_child(std::make_unique<Sprite>("icon", "icon:huesort"));
+    auto* icon = token->add_child(std::make_unique<Sprite>("icon", textures::kIconHueSort));
     icon->set_position({13, 13});
     icon->set_size({104, 104});
     // The rainbow's bars in deeper tones, so each stands out from the cream tile.

@@ -15,6 +15,7 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/layouts/paths.hpp"
 #include "game/layouts/place.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/layouts/tintas.hpp"
@@ -27,6 +28,7 @@
 #include "game/menus/star_badge.hpp"
 #include "game/menus/sub_level.hpp"
 #include "game/menus/timer_salir.hpp"
+#include "game/pictures/textures.hpp"
 #include "game/state/global.hpp"
 
 namespace game::layouts {
@@ -79,7 +81,7 @@ void add_blobs(Element& root, const std::array<const char*, 3>& tints) {
   };
   const std::array<Spot, 3> spots{Spot{{0, 0}, {-170, -150}, 480}, Spot{{1, 1}, {210, 60}, 460}, Spot{{1, 0}, {80, 260}, 260}};
   for (std::size_t i = 0; i < spots.size(); ++i) {
-    auto* b = root.add_child(std::make_unique<Sprite>("blob" + std::to_string(i), "disc"));
+    auto* b = root.add_child(std::make_unique<Sprite>("blob" + std::to_string(i), textures::kBlob));
     b->set_size({spots[i].size, spots[i].size});
     b->set_anchor(spots[i].anchor, spots[i].offset);
     b->set_self_modulate(Color::hex(tints[i]));
@@ -88,11 +90,11 @@ void add_blobs(Element& root, const std::array<const char*, 3>& tints) {
 
 // The way back: a white tile with a soft arrow, large enough for a thumb.
 game::Button* add_volver(Element* panel, std::string to) {
-  auto* b = panel->add_child(std::make_unique<game::Button>("volver", std::move(to), "tile:0.3"));
+  auto* b = panel->add_child(std::make_unique<game::Button>("volver", std::move(to), textures::kButtonTile));
   b->set_position({32, 44});
   b->set_size({112, 112});
   b->set_self_modulate(kTileWhite);
-  auto* icon = b->add_child(std::make_unique<Sprite>("icon", "icon:back"));
+  auto* icon = b->add_child(std::make_unique<Sprite>("icon", textures::kIconBack));
   icon->set_position({18, 18});
   icon->set_size({76, 76});
   icon->set_self_modulate(kIcon);
@@ -131,12 +133,12 @@ std::unique_ptr<Element> build_main(App& a) {
     const ColorFamily* fam = color_family(family_of_level(i + 1));
     float x = 92.0f + 80.0f * static_cast<float>(i);
     float y = 560.0f + (i % 2 == 0 ? 0.0f : 26.0f);
-    auto* ball = panel->add_child(std::make_unique<Sprite>("bola" + std::to_string(i + 1), "ball"));
+    auto* ball = panel->add_child(std::make_unique<Sprite>("bola" + std::to_string(i + 1), textures::kBall));
     ball->set_size({64, 64});
     ball->set_position({x, y});
     ball->set_pivot_center();
     if (fam) ball->set_self_modulate(pastel(*fam, 0.55f));
-    auto* shine = ball->add_child(std::make_unique<Sprite>("brillo", "shine"));
+    auto* shine = ball->add_child(std::make_unique<Sprite>("brillo", textures::kShine));
     shine->set_size({64, 64});
     // Each waits its turn at nothing, then settles at full size with a small bounce.
     float lead = 0.12f * static_cast<float>(i);
@@ -155,11 +157,11 @@ std::unique_ptr<Element> build_main(App& a) {
   // Mint, with its sign and word in a deep tone of the mint.
   const Color mint = Color::hex("b9ead3");
   const Color mint_ink = tinta_en(mint, Color::hex("2fb07a"));
-  auto* jugar = panel->add_child(std::make_unique<game::Button>("jugar", "scenes/ventanas/nivel/Colores", "tile:0.32"));
+  auto* jugar = panel->add_child(std::make_unique<game::Button>("jugar", layouts::kColores, textures::kPlayTile));
   jugar->set_position({200, 730});
   jugar->set_size({320, 150});
   jugar->set_self_modulate(mint);
-  auto* play = jugar->add_child(std::make_unique<Sprite>("icon", "icon:play"));
+  auto* play = jugar->add_child(std::make_unique<Sprite>("icon", textures::kIconPlay));
   play->set_position({34, 33});
   play->set_size({84, 84});
   play->set_self_modulate(mint_ink);
@@ -171,7 +173,7 @@ std::unique_ptr<Element> build_main(App& a) {
   mute->set_position({232, 920});
   mute->set_size({112, 112});
   mute->set_self_modulate(kTileWhite);
-  auto* speaker = mute->add_child(std::make_unique<Sprite>("icon", "icon:sound_on"));
+  auto* speaker = mute->add_child(std::make_unique<Sprite>("icon", textures::kIconSoundOn));
   speaker->set_position({20, 20});
   speaker->set_size({72, 72});
   speaker->set_self_modulate(kIcon);
@@ -186,7 +188,7 @@ std::unique_ptr<Element> build_colores(App& a) {
   root->set_size(kDesignSize);
   add_blobs(*root, {"f1ebff", "e3f3fb", "fff0e6"});
   Element* panel = content_panel(*root, Panel::top);
-  add_volver(panel, "Main");
+  add_volver(panel, layouts::kMain);
 
   Font* heading = a.make_font(*root, 56);
   add_label(panel, "titulo", heading, "colour sets", {160, 44}, {400, 112}, kInk);
@@ -243,7 +245,7 @@ std::unique_ptr<Element> build_sublevel(App& a) {
   root->set_size(kDesignSize);
   add_blobs(*root, {"f1ebff", "e7f6ef", "fdeef6"});
   Element* panel = content_panel(*root, Panel::top);
-  add_volver(panel, "scenes/ventanas/nivel/Colores");
+  add_volver(panel, layouts::kColores);
 
   // The chosen set names the screen and tints its tiles; the screen itself colours the
   // title when it opens.
@@ -302,11 +304,11 @@ std::unique_ptr<Element> build_guard(App& a) {
   popup->set_size(size);
   // A passing notice, not a dialog: taps go through to the screen below.
   popup->set_blocks_pointer(false);
-  auto* shade = popup->add_child(std::make_unique<Sprite>("sombra", "rounded:0.5"));
+  auto* shade = popup->add_child(std::make_unique<Sprite>("sombra", textures::kPill));
   shade->set_position({0, 5});
   shade->set_size(size);
   shade->set_self_modulate(Color::hex("ddd3f5"));
-  auto* face = popup->add_child(std::make_unique<Sprite>("fondo", "rounded:0.5"));
+  auto* face = popup->add_child(std::make_unique<Sprite>("fondo", textures::kPill));
   face->set_size(size);
   face->set_self_modulate(Color::hex("fffcff"));
   Font* font = a.make_font(*guard, 30);
@@ -317,10 +319,10 @@ std::unique_ptr<Element> build_guard(App& a) {
 }  // namespace
 
 void register_menu_layouts(App& app) {
-  app.register_layout("Main", build_main);
-  app.register_layout("scenes/ventanas/nivel/Colores", build_colores);
-  app.register_layout("scenes/ventanas/nivel/SubLevel", build_sublevel);
-  app.register_layout("timerSalir", build_guard);
+  app.register_layout(layouts::kMain, build_main);
+  app.register_layout(layouts::kColores, build_colores);
+  app.register_layout(layouts::kSubLevel, build_sublevel);
+  app.register_layout(layouts::kTimerSalir, build_guard);
 }
 
 }  // namespace game::layouts

@@ -6,22 +6,21 @@
 #pragma once
 #include <memory>
 
-#include "engine/app.hpp"
 #include "engine/core/element.hpp"
-#include "engine/widgets/sprite.hpp"
+#include "game/design.hpp"
 #include "game/menus/timer_salir.hpp"
 
 namespace game::layouts {
 
 inline void place(engine::Element* e, engine::Vec2 design_pos, engine::Vec2 size) {
   e->set_size(size);
-  engine::Vec2 half = engine::kDesignSize * 0.5f;
+  engine::Vec2 half = kDesignSize * 0.5f;
   e->set_anchor({0.5f, 0.5f}, design_pos - half + size * 0.5f);
 }
 
 inline void place_top(engine::Element* e, engine::Vec2 design_pos, engine::Vec2 size) {
   e->set_size(size);
-  e->set_anchor({0.5f, 0.0f}, {design_pos.x - engine::kDesignSize.x * 0.5f + size.x * 0.5f, design_pos.y});
+  e->set_anchor({0.5f, 0.0f}, {design_pos.x - kDesignSize.x * 0.5f + size.x * 0.5f, design_pos.y});
 }
 
 // Where the back notice shows on this screen: a band with nothing to tap in it.

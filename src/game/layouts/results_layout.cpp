@@ -9,11 +9,13 @@
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
 #include "game/flow/perder.hpp"
+#include "game/layouts/paths.hpp"
 #include "game/layouts/place.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/layouts/tintas.hpp"
 #include "game/menus/button.hpp"
 #include "game/menus/star_badge.hpp"
+#include "game/pictures/textures.hpp"
 
 namespace game::layouts {
 
@@ -43,10 +45,10 @@ void add_star(Element* holder, const StarSlot& slot) {
   box->set_size({slot.size, slot.size});
   // The empty place of a star not earned yet: an outline only, so an earned star differs
   // from it by its fill, not just its colour. Behind an earned one, a warm light.
-  auto* hueco = box->add_child(std::make_unique<Sprite>("hueco", "star:0.035"));
+  auto* hueco = box->add_child(std::make_unique<Sprite>("hueco", textures::star_outline(0.035f)));
   hueco->set_size(box->size());
   hueco->set_self_modulate(Color::hex("857aa3"));
-  auto* brillo = box->add_child(std::make_unique<Sprite>("brillo", "glow"));
+  auto* brillo = box->add_child(std::make_unique<Sprite>("brillo", textures::kGlow));
   float spread = slot.size * 0.35f;
   brillo->set_position({-spread, -spread});
   brillo->set_size({slot.size + 2 * spread, slot.size + 2 * spread});
@@ -54,7 +56,7 @@ void add_star(Element* holder, const StarSlot& slot) {
   brillo->hide();
   auto* star = box->add_child(make_star(slot.star, slot.size, Color::hex(slot.color), Color::hex(metal(slot.rating).borde), 0.045f));
   star->hide();
-  auto* efecto = star->add_child(std::make_unique<Sprite>("efecto", "glow"));
+  auto* efecto = star->add_child(std::make_unique<Sprite>("efecto", textures::kGlow));
   float grow = slot.size * 0.3f;
   efecto->set_position({-grow / 2, -grow / 2});
   efecto->set_size({slot.size + grow, slot.size + grow});
@@ -80,11 +82,11 @@ Button* add_nav_button(Element* holder, std::unique_ptr<Button> button, Vec2 pos
 }  // namespace
 
 void register_results_layout(App& app) {
-  app.register_layout("scenes/ventanas/Perder", [](App& a) {
+  app.register_layout(layouts::kPerder, [](App& a) {
     auto root = std::make_unique<Perder>();
     root->set_size(kDesignSize);
 
-    auto* box = root->add_child(std::make_unique<Sprite>("LevelBox", "panel:0.08"));
+    auto* box = root->add_child(std::make_unique<Sprite>("LevelBox", textures::kBoxPanel));
     place(box, {50, 190}, {620, 740});
     box->set_self_modulate(Color::hex("ffffff"));
 
@@ -121,10 +123,10 @@ void register_results_layout(App& app) {
 
     auto* botones = root->add_child(std::make_unique<Container>("Botones"));
     place(botones, {65, 980}, {590, 170});
-    add_nav_button(botones, std::make_unique<Button>("home", "Main"), {0, 0}, "cfe3fb", "icon:home", "3f64a0");
-    add_nav_button(botones, std::make_unique<Button>("reintentar", "scenes/ventanas/Game"), {210, 0}, "cdefd9", "icon:retry",
+    add_nav_button(botones, std::make_unique<Button>("home", layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome, "3f64a0");
+    add_nav_button(botones, std::make_unique<Button>("reintentar", layouts::kGame), {210, 0}, "cdefd9", textures::kIconRetry,
                    "2f7352");
-    add_nav_button(botones, std::make_unique<Siguiente>(), {420, 0}, "fde2c8", "icon:next", "8f5420");
+    add_nav_button(botones, std::make_unique<Siguiente>(), {420, 0}, "fde2c8", textures::kIconNext, "8f5420");
     // The back notice's place: above the box, where nothing is tapped.
     place(add_sitio_aviso(root.get(), {}, {}), {40, 84}, {640, 72});
 

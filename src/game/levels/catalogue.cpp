@@ -6,6 +6,7 @@
 #include "engine/core/resources.hpp"
 #include "game/assets.hpp"
 #include "game/levels/catalogue_load.hpp"
+#include "game/levels/limits.hpp"
 
 namespace game {
 
@@ -67,7 +68,7 @@ std::string dump_catalogue_json() {
     const LevelTable* t = catalogue().table(family);
     nlohmann::ordered_json levels = nlohmann::ordered_json::object();
     // In level order, so the dump reads like the files.
-    for (int n = 1; n <= 25; ++n) {
+    for (int n = 1; n <= kLevelsPerSet; ++n) {
       std::string key = level_key(family, n);
       const LevelRecord* r = t->find(key);
       if (!r) continue;

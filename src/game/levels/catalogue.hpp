@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/levels/limits.hpp"
+
 namespace game {
 
 struct Hueco {  // one cell of a board pattern
@@ -38,8 +40,8 @@ struct Catalogue {
   const LevelTable* table(std::string_view family) const;  // nullptr for other keys
 };
 
-inline constexpr std::array<std::string_view, 8> kFamilies{"rainbow", "red",  "orange", "yellow",
-                                                           "green",   "blue", "purple", "pink"};
+inline constexpr std::array<std::string_view, kSetCount> kFamilies{"rainbow", "red",  "orange", "yellow",
+                                                                  "green",   "blue", "purple", "pink"};
 
 std::string level_key(std::string_view family, int number);          // "level_red_7", no leading zeros
 const Catalogue& catalogue();                                       // parsed once from the embedded files

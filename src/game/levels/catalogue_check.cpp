@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "engine/core/color.hpp"
+#include "game/levels/limits.hpp"
 
 namespace game {
 namespace {
 
-constexpr int kLastLevel = 25;
 constexpr int kFullBoard = 64;
 
 struct SetRanges {
@@ -45,7 +45,7 @@ struct SameHue {
 };
 constexpr std::array<SameHue, 3> kSameHue{{{"purple", 3, 10, 9}, {"yellow", 9, 3, 2}, {"yellow", 20, 3, 2}}};
 
-constexpr std::array<int, 25> kRainbowSquares{4,  8,  4,  8,  16, 24, 16, 12, 16, 36, 32, 24, 28,
+constexpr std::array<int, kLevelsPerSet> kRainbowSquares{4,  8,  4,  8,  16, 24, 16, 12, 16, 36, 32, 24, 28,
                                               40, 38, 44, 40, 20, 24, 28, 32, 16, 32, 56, 64};
 
 // Special names per set: capitals, '!', ':' and '/'.
@@ -65,7 +65,7 @@ constexpr std::array<SpecialCounts, 7> kSpecial{{
 
 constexpr int kMinName = 2, kMaxName = 23, kMaxWords = 4, kMaxTexts = 13, kMinSquares = 4;
 
-bool has_level(std::string_view family, int n) { return n >= 1 && n <= kLastLevel && !(family == "purple" && n == 15); }
+bool has_level(std::string_view family, int n) { return n >= 1 && n <= kLevelsPerSet && !(family == "purple" && n == 15); }
 
 // A record with its place in the catalogue, in set and level order.
 struct Entry {
@@ -156,14 +156,14 @@ Findings check_level_numbers(const Catalogue& cat) {
       out.push_back({std::string(family), "the whole set is missing"});
       continue;
     }
-    for (int n = 1; n <= kLastLevel; ++n) {
+    for (int n = 1; n <= kLevelsPerSet; ++n) {
       bool have = t->find(level_key(family, n)) != nullptr;
       if (has_level(family, n) && !have) out.push_back({key_of(family, n), "missing"});
       if (!has_level(family, n) && have) out.push_back({key_of(family, n), "must not exist (purple has no level 15)"});
     }
     for (const auto& [key, rec] : t->data) {
       auto n = number_of(family, key);
-      if (!n || *n < 1 || *n > kLastLevel) out.push_back({key, "not a level of the " + std::string(family) + " set"});
+      if (!n || *n < 1 || *n > kLevelsPerSet) out.push_back({key, "not a level of the " + std::string(family) + " set"});
     }
   }
   return out;
@@ -172,7 +172,7 @@ Findings check_level_numbers(const Catalogue& cat) {
 Findings check_record_kinds(const Catalogue& cat) {
   Findings out;
   for (const Entry& e : entries(cat)) {
-    bool want_random = e.family == "rainbow" || e.number == kLastLevel;
+    bool want_random = e.family == "rainbow" || e.number == kLevelsPerSet;
     if (want_random && !e.rec->colorAleatorio)
       out.push_back({*e.key, e.family == "rainbow" ? "every rainbow level is a random level" : "level 25 is a random level"});
     if (!want_random && e.rec->colorAleatorio) out.push_back({*e.key, "levels 1-24 of a colour set are pictures"});
@@ -221,7 +221,7 @@ Findings check_set_ranges(const Catalogue& cat) {
   for (const SetRanges& r : kRanges) {
     std::vector<Entry> pics;
     for (const Entry& e : all)
-      if (e.family == r.family && is_picture(e) && e.number != kLastLevel) pics.push_back(e);
+      if (e.family == r.family && is_picture(e) && e.number != kLevelsPerSet) pics.push_back(e);
     if (pics.empty()) {
       out.push_back({std::string(r.family), "no pictures at all"});
       continue;
@@ -328,8 +328,8 @@ Findings check_rainbow_boards(const Catalogue& cat) {
   Findings out;
   for (std::string_view family : kFamilies) {
     const bool rainbow = family == "rainbow";
-    for (int n = 1; n <= kLastLevel; ++n) {
-      if (!rainbow && n != kLastLevel) continue;
+    for (int n = 1; n <= kLevelsPerSet; ++n) {
+      if (!rainbow && n != kLevelsPerSet) continue;
       std::string key = key_of(family, n);
       const LevelRecord* r = record(cat, family, n);
       if (!r) {
@@ -428,7 +428,7 @@ std::vector<FixedPlace> fixed_places() {
   for (const Designated& d : kSingleColours) out.push_back({d.family, d.number, "single colour"});
   for (const SameHue& s : kSameHue) out.push_back({s.family, s.number, "same-hue pair"});
   for (const Designated& d : kSharedName) out.push_back({d.family, d.number, "shared name"});
-  for (const SetRanges& r : kRanges) out.push_back({r.family, kLastLevel, "random"});
+  for (const SetRanges& r : kRanges) out.push_back({r.family, kLevelsPerSet, "random"});
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/text_checks.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/levels/catalogue_load.hpp"
+#include "game/levels/limits.hpp"
 
 namespace game {
 namespace {
@@ -21,7 +22,6 @@ constexpr char kHole = '.';
 constexpr char kGenerated = '0';
 constexpr int kRows = 8;
 constexpr int kFirstLevel = 1;
-constexpr int kLastLevel = 25;
 
 // The keys of a record, in the order they must come.
 enum Key : int { kName, kTiempo, kAleatorio, kLegend, kGrid, kEnd, kKeyCount };
@@ -203,11 +203,12 @@ class Parser {
     }
     auto n = plain_number(num);
     if (!n) {
-      level_error("level number " + in_quotes(num) + (num.front() == '0' ? " has a leading zero" : " is outside 1..25"));
+      const std::string range = " is outside 1.." + std::to_string(kLevelsPerSet);
+      level_error("level number " + in_quotes(num) + (num.front() == '0' ? " has a leading zero" : range));
       return;
     }
-    if (*n < kFirstLevel || *n > kLastLevel) {
-      level_error("level number " + std::to_string(*n) + " is outside 1..25");
+    if (*n < kFirstLevel || *n > kLevelsPerSet) {
+      level_error("level number " + std::to_string(*n) + " is outside 1.." + std::to_string(kLevelsPerSet));
       return;
     }
     cur_.number = n;

@@ -1,6 +1,7 @@
 #include "game/menus/button.hpp"
 
 #include "engine/widgets/sound_player.hpp"
+#include "game/assets.hpp"
 
 namespace game {
 
@@ -10,7 +11,7 @@ constexpr float kSink = 5;
 
 void make_clic(engine::App& app) {
   auto player = std::make_unique<engine::SoundPlayer>(kClicJugador);
-  player->set_stream(kClicSonido);
+  player->set_stream(sounds::kClick);
   app.add_global(std::move(player));
 }
 
@@ -20,7 +21,8 @@ void PressFeedback::attach(engine::Button& b) {
     b.set_modulate(engine::Color::hex("9c9c9c"));
     if (!sunk_) b.set_top(b.top() + kSink);
     sunk_ = true;
-    if (auto* clic = b.app() ? b.app()->global_as<engine::SoundPlayer>(kClicJugador) : nullptr) clic->play();
+    engine::App* a = engine::app_of(b);
+    if (auto* clic = a ? a->global_as<engine::SoundPlayer>(kClicJugador) : nullptr) clic->play();
   });
   b.released.connect(&b, [this, &b] {
     b.set_modulate(engine::Color::hex("ffffff"));
@@ -41,7 +43,8 @@ void Button::ready() {
   feedback_.attach(*this);
   activated.connect(this, [this] {
     // An empty or unknown path leaves the screen as it is.
-    if (!load_scene.empty() && app()) app()->change_scene(load_scene);
+    engine::App* app = engine::app_of(*this);
+    if (!load_scene.empty() && app) app->change_scene(load_scene);
   });
 }
 

@@ -5,13 +5,13 @@
 
 #include "engine/app.hpp"
 #include "engine/widgets/button.hpp"
+#include "game/pictures/textures.hpp"
 
 namespace game {
 
 // The click of a press: one process-wide sound player, so that a press that opens another
 // screen is still heard to its end. Muted with every other sound.
 inline constexpr const char* kClicJugador = "clic";
-inline constexpr const char* kClicSonido = "resources/sounds/click.wav";
 void make_clic(engine::App& app);
 
 // Press feedback shared by every navigation and selection button: while held the button
@@ -32,7 +32,7 @@ class PressFeedback {
 
 class Button : public engine::Button {
  public:
-  explicit Button(std::string name = "Button", std::string load_scene = {}, std::string texture = "tile:0.3");
+  explicit Button(std::string name = "Button", std::string load_scene = {}, std::string texture = textures::kButtonTile);
   std::string load_scene;
   float top() const { return feedback_.top(); }
   void ready() override;

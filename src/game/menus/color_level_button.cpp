@@ -7,6 +7,8 @@
 #include "engine/app.hpp"
 #include "engine/widgets/label.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/layouts/paths.hpp"
+#include "game/levels/limits.hpp"
 #include "game/menus/star_badge.hpp"
 #include "game/state/global.hpp"
 
@@ -33,7 +35,7 @@ void ColorLevelButton::ready() {
   const int L = playable ? fam->level : -1;
 
   if (playable)
-    if (Global* g = global(*app())) mostrar_estrellas(g->estrellas[static_cast<std::size_t>(L)][25]);
+    if (Global* g = global(*engine::app_of(*this))) mostrar_estrellas(g->estrellas[static_cast<std::size_t>(L)][kSetRatingEntry]);
   feedback_.attach(*this);
 
   if (playable && color != "rainbow") {
@@ -51,12 +53,12 @@ void ColorLevelButton::ready() {
 
   activated.connect(this, [this, playable, L] {
     if (!playable) return;
-    engine::App& a = *app();
+    engine::App& a = *engine::app_of(*this);
     if (Global* g = global(a)) {
       g->nivel_select.color = color;
       g->nivel_select.nivel = L;
     }
-    a.change_scene("scenes/ventanas/nivel/SubLevel");
+    a.change_scene(layouts::kSubLevel);
   });
 }
 

@@ -4,16 +4,19 @@
 #pragma once
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/menus/button.hpp"
+#include "game/pictures/textures.hpp"
 
 namespace game {
 
 class ColorLevelButton : public engine::Button {
  public:
   // `color`: the family key of the button's set, set by the layout.
-  explicit ColorLevelButton(std::string color = {}, std::string texture = "tile:0.22");
+  explicit ColorLevelButton(std::string color = {}, std::string texture = textures::kSquareTile);
   std::string color;
   float top() const { return feedback_.top(); }
 
@@ -29,7 +32,7 @@ class ColorLevelButton : public engine::Button {
 class Colores : public engine::ColorRect {
  public:
   Colores();
-  void describe(nlohmann::json& out) const override;
+  void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@ namespace game {
 Main::Main() : engine::ColorRect("Main", engine::Color::hex("fdf6ee")) {}
 
 void Main::ready() {
-  Global* g = global(*app());
+  Global* g = global(*engine::app_of(*this));
   if (g && g->mute)
     if (auto* m = find_as<engine::Button>("Mute")) m->set_pressed(true);
 }

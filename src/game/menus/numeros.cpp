@@ -2,22 +2,25 @@
 
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/pictures/textures.hpp"
 #include "game/state/ajustes.hpp"
 
 namespace game {
 
-Numeros::Numeros() : engine::Button("numeros", "tile:0.3") { set_toggle_mode(true); }
+Numeros::Numeros() : engine::Button("numeros", textures::kButtonTile) { set_toggle_mode(true); }
 
 void Numeros::ready() {
   auto show_state = [this](bool on) {
     if (engine::Element* slash = find_child("tachado", false)) slash->set_visible(!on);
   };
-  Ajustes* a = app() ? ajustes(*app()) : nullptr;
+  engine::App* app = engine::app_of(*this);
+  Ajustes* a = app ? ajustes(*app) : nullptr;
   if (a) set_pressed(a->numeros());
   show_state(is_pressed());
   toggled.connect(this, [this, show_state](bool on) {
     show_state(on);
-    if (Ajustes* s = app() ? ajustes(*app()) : nullptr) s->set_numeros(on);
+    engine::App* app = engine::app_of(*this);
+    if (Ajustes* s = app ? ajustes(*app) : nullptr) s->set_numeros(on);
   });
 }
 
@@ -30,7 +33,7 @@ std::unique_ptr<Numeros> make_numeros(engine::App& app, float side) {
   auto* label = t->add_child(std::make_unique<engine::Label>("texto", font, "123"));
   label->set_size({side, side});
   label->set_font_color(ink);
-  auto* slash = t->add_child(std::make_unique<engine::Sprite>("tachado", "icon:slash"));
+  auto* slash = t->add_child(std::make_unique<engine::Sprite>("tachado", textures::kIconSlash));
   slash->set_position({side * 0.12f, side * 0.12f});
   slash->set_size({side * 0.76f, side * 0.76f});
   slash->set_self_modulate(ink);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "game/pictures/textures.hpp"
+
 namespace game {
 
 namespace {
@@ -33,10 +35,10 @@ nlohmann::json badge_shown(const engine::Element& button) {
 }
 
 std::unique_ptr<engine::Sprite> make_star(std::string name, float size, engine::Color fill, engine::Color rim, float rim_share) {
-  auto star = std::make_unique<engine::Sprite>(std::move(name), "star");
+  auto star = std::make_unique<engine::Sprite>(std::move(name), textures::kStar);
   star->set_size({size, size});
   star->set_self_modulate(fill);
-  auto* borde = star->add_child(std::make_unique<engine::Sprite>("borde", "star:" + std::to_string(rim_share)));
+  auto* borde = star->add_child(std::make_unique<engine::Sprite>("borde", textures::star_outline(rim_share)));
   borde->set_size({size, size});
   borde->set_self_modulate(rim);
   return star;

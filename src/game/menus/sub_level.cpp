@@ -8,7 +8,9 @@
 #include "engine/widgets/label.hpp"
 #include "game/board/tablero_cuadrados.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/layouts/paths.hpp"
 #include "game/levels/catalogue.hpp"
+#include "game/levels/limits.hpp"
 #include "game/menus/star_badge.hpp"
 #include "game/state/global.hpp"
 
@@ -71,20 +73,20 @@ void SubLevelButton::mostrar_estrellas(int r) { game::mostrar_estrellas(*this, r
 void SubLevelButton::ready() {
   feedback_.attach(*this);
   activated.connect(this, [this] {
-    engine::App& a = *app();
+    engine::App& a = *engine::app_of(*this);
     if (Global* g = global(a)) g->nivel_select.subnivel = nivel;
-    a.change_scene("scenes/ventanas/Game");
+    a.change_scene(layouts::kGame);
   });
 }
 
 SubLevel::SubLevel() : engine::ColorRect("SubLevel", engine::Color::hex("fbf5ff")) {}
 
 void SubLevel::ready() {
-  Global* g = global(*app());
+  Global* g = global(*engine::app_of(*this));
   engine::Element* box = find_child("LevelBox");
   if (!box) return;
   const int row = g ? g->nivel_select.nivel : -1;
-  const bool has_row = row >= 0 && row < 8;
+  const bool has_row = row >= 0 && row < kSetCount;
 
   int n = 1;
   if (engine::Element* filas = box->find_child("Filas", false))
@@ -96,10 +98,10 @@ void SubLevel::ready() {
         b->set_name(std::to_string(n));
         if (auto* l = b->find_as<engine::Label>("Label")) l->set_text(std::to_string(n));
         // Only 25 level entries precede the set rating in a row.
-        if (g && has_row && n <= 25) {
+        if (g && has_row && n <= kLevelsPerSet) {
           int r = g->estrellas[static_cast<std::size_t>(row)][static_cast<std::size_t>(n - 1)];
           b->mostrar_estrellas(r);
-          if (r > 0) b->mostrar_miniatura(colores_terminados(*app(), g->nivel_select.color, n));
+          if (r > 0) b->mostrar_miniatura(colores_terminados(*engine::app_of(*this), g->nivel_select.color, n));
         }
         ++n;
       }

@@ -5,9 +5,16 @@
 #include <array>
 #include <optional>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/menus/button.hpp"
+#include "game/pictures/textures.hpp"
+
+namespace engine {
+class App;
+}
 
 namespace game {
 
@@ -26,7 +33,7 @@ std::array<std::optional<engine::Color>, 64> colores_terminados(engine::App& app
 
 class SubLevelButton : public engine::Button {
  public:
-  explicit SubLevelButton(std::string texture = "tile:0.26");
+  explicit SubLevelButton(std::string texture = textures::kLevelTile);
   int nivel = 1;  // set by the screen as it numbers its buttons
   float top() const { return feedback_.top(); }
 
@@ -45,7 +52,7 @@ class SubLevel : public engine::ColorRect {
   // Numbers the buttons of `LevelBox/Filas` from 1, row after row, has each show its
   // rating, and colours the title in the chosen set's colours.
   void ready() override;
-  void describe(nlohmann::json& out) const override;
+  void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 };
 
 }  // namespace game

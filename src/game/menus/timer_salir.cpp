@@ -4,6 +4,7 @@
 
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/layouts/paths.hpp"
 
 namespace game {
 
@@ -30,12 +31,12 @@ TimerSalir::TimerSalir() : engine::Element("timerSalir") { add_child(std::make_u
 
 void TimerSalir::entered() {
   fit_to_window();
-  app()->window_resized.connect(this, [this](engine::Vec2) { fit_to_window(); });
+  engine::app_of(*this)->window_resized.connect(this, [this](engine::Vec2) { fit_to_window(); });
 }
 
 void TimerSalir::fit_to_window() {
   // The guard covers the window, so its notice can keep to the window's bottom.
-  engine::Vec2 s = app()->logical_size();
+  engine::Vec2 s = engine::app_of(*this)->logical_size();
   set_size(s);
   for (auto& c : children())
     if (dynamic_cast<engine::Layer*>(c.get())) c->set_size(s);
@@ -51,7 +52,7 @@ void TimerSalir::ready() {
 }
 
 void TimerSalir::request(engine::BackFrom from) {
-  engine::App& a = *app();
+  engine::App& a = *engine::app_of(*this);
   auto* timer = find_as<engine::Timer>("timerSalir");
   if (timer) timer->catch_up();
   auto* aviso = find_as<engine::Label>("aviso");
@@ -59,7 +60,7 @@ void TimerSalir::request(engine::BackFrom from) {
     engine::Element* screen = a.current_scene();
     if (screen && screen->name() == "Main") {
       a.quit();
-    } else if (a.change_scene("Main")) {
+    } else if (a.change_scene(layouts::kMain)) {
       // Still armed on the main menu: one more request now leaves the game.
       if (aviso) aviso->set_text(aviso_salir(from, true));
     }
@@ -79,15 +80,16 @@ void TimerSalir::process(double) {
 
 void TimerSalir::place_notice() {
   auto* popup = find_child("Popup");
-  if (!popup) return;
-  engine::Element* screen = app()->current_scene();
+  engine::App* a = engine::app_of(*this);
+  if (!popup || !a) return;
+  engine::Element* screen = a->current_scene();
   engine::Element* sitio = screen ? screen->find_child(kSitioAviso) : nullptr;
   engine::Rect r;
   if (sitio && sitio->visible_in_tree()) {
     r = sitio->global_rect();
   } else {
     // The window's bottom, a little above its edge.
-    const engine::Vec2 s = app()->logical_size(), size = popup->size();
+    const engine::Vec2 s = a->logical_size(), size = popup->size();
     r = {{(s.x - size.x) / 2, s.y - size.y - 24}, size};
   }
   popup->set_position(r.pos - (popup->parent() ? popup->parent()->global_position() : engine::Vec2{}));
@@ -110,7 +112,7 @@ void TimerSalir::describe(nlohmann::json& out) const {
 }
 
 void make_timer_salir(engine::App& app) {
-  std::unique_ptr<engine::Element> guard = app.instance("timerSalir");
+  std::unique_ptr<engine::Element> guard = app.instance(layouts::kTimerSalir);
   if (!dynamic_cast<TimerSalir*>(guard.get())) guard = std::make_unique<TimerSalir>();
   auto* raw = app.add_global(std::move(guard));
   auto* g = static_cast<TimerSalir*>(raw);

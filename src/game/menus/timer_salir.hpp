@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/app.hpp"
 #include "engine/core/timer.hpp"
 
@@ -32,7 +34,7 @@ class TimerSalir : public engine::Element {
   void ready() override;
   // Keeps the notice where the current screen wants it while it is shown.
   void process(double dt) override;
-  void describe(nlohmann::json& out) const override;
+  void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
   void fit_to_window();

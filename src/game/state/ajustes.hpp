@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/element.hpp"
 
 namespace engine {
@@ -38,7 +40,7 @@ class Ajustes : public engine::Element {
   const std::filesystem::path& file() const { return file_; }
   int writes() const { return writes_; }
 
-  void describe(nlohmann::json& out) const override;
+  void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
   bool save();

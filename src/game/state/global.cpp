@@ -41,11 +41,11 @@ bool is_empty_value(const nlohmann::json& v) {
 
 // Exactly 8 rows of 26 whole ratings 0..3 (3.0 reads as 3); anything else is refused.
 bool to_table(const nlohmann::json& v, TablaEstrellas& out) {
-  if (!v.is_array() || v.size() != 8) return false;
-  for (std::size_t r = 0; r < 8; ++r) {
+  if (!v.is_array() || v.size() != kSetCount) return false;
+  for (std::size_t r = 0; r < kSetCount; ++r) {
     const auto& row = v[r];
-    if (!row.is_array() || row.size() != 26) return false;
-    for (std::size_t e = 0; e < 26; ++e) {
+    if (!row.is_array() || row.size() != kStarsRowEntries) return false;
+    for (std::size_t e = 0; e < kStarsRowEntries; ++e) {
       if (!row[e].is_number()) return false;
       double d = row[e].get<double>();
       if (!(d >= 0 && d <= 3) || d != std::floor(d)) return false;
@@ -106,7 +106,7 @@ void Global::load_game() {
 void Global::save_game(int n) {
   int r = nivel_select.nivel, e = nivel_select.subnivel - 1;
   // The selection screens always set a proper selection; a bad one stores nothing.
-  if (r < 0 || r >= 8 || e < 0 || e >= 25) return;
+  if (r < 0 || r >= kSetCount || e < 0 || e >= kLevelsPerSet) return;
   if (estrellas[r][e] < n) {
     estrellas[r][e] = std::min(n, 3);
     recarcular_estrella_nivel();
@@ -116,8 +116,8 @@ void Global::save_game(int n) {
 
 void Global::recarcular_estrella_nivel() {
   int r = nivel_select.nivel;
-  if (r < 0 || r >= 8) return;
-  estrellas[r][25] = *std::min_element(estrellas[r].begin(), estrellas[r].begin() + 25);
+  if (r < 0 || r >= kSetCount) return;
+  estrellas[r][kSetRatingEntry] = *std::min_element(estrellas[r].begin(), estrellas[r].begin() + kLevelsPerSet);
 }
 
 namespace {
@@ -224,7 +224,8 @@ void Global::process(double) {
     switched_ = false;
     if (pending_) save();
   }
-  engine::Element* scene = app() ? app()->current_scene() : nullptr;
+  engine::App* app = engine::app_of(*this);
+  engine::Element* scene = app ? app->current_scene() : nullptr;
   if (pending_ && !watched_ && scene) {
     watched_ = scene;
     scene->exiting.connect(this, [this] {

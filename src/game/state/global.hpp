@@ -9,7 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/element.hpp"
+#include "game/levels/limits.hpp"
 
 namespace engine {
 class App;
@@ -19,7 +22,7 @@ namespace game {
 
 // Row r of the stars table belongs to the colour set whose `level` is r; entries 0..24
 // are levels 1..25, entry 25 the set rating (the lowest of the 25).
-using TablaEstrellas = std::array<std::array<int, 26>, 8>;
+using TablaEstrellas = std::array<std::array<int, kStarsRowEntries>, kSetCount>;
 
 struct NivelSelect {
   std::string color;  // "color": the chosen colour set key
@@ -61,7 +64,7 @@ class Global : public engine::Element {
 
   void process(double dt) override;
   void exited() override;
-  void describe(nlohmann::json& out) const override;
+  void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
   std::string try_save();  // "" when saved, else why not

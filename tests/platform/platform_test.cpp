@@ -1,6 +1,7 @@
 // The SDL platform under the App, fed and read through SDL itself: what the window and
-// the system ask for, what it says when a font or a sound is missing, how soft edges are
-// drawn (read back from a screenshot), and how a stopped sound ends (read from the mixer).
+// the system ask for, what it says when a font or a sound is missing, how text is
+// measured in the game's font, how soft edges are drawn (read back from a screenshot),
+// and how a stopped sound ends (read from the mixer).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -25,6 +26,7 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/assets.hpp"
 #include "game/menus/timer_salir.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
@@ -33,8 +35,6 @@
 using namespace engine;
 using testing_support::TestApp;
 using testing_support::lines_of;
-using testing_support::Picture;
-using testing_support::read_screenshot;
 
 namespace {
 
@@ -63,23 +63,33 @@ SDL_Event system_quit() {
 }  // namespace
 
 // The window's close button and Escape are the same back request: on the game screen the
-// first shows the notice, the second goes home, the third (within the second) quits.
+// first shows the notice, the second goes home, the third (within the second) quits. The
+// notice names the one that asked.
 TEST(PlatformEvents, TheWindowsCloseButtonIsABackRequestLikeEscape) {
-  for (auto [what, event] : {std::pair{"close button", window_close()}, std::pair{"Escape", escape_key()}}) {
-    SCOPED_TRACE(what);
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    const char* home;   // the notice on the game screen
+    const char* leave;  // and on the main menu
+  };
+  for (const Case& c : {Case{"close button", window_close(), "close again for the main menu", "close again to leave the game"},
+                        Case{"Escape", escape_key(), "press Esc again for the main menu", "press Esc again to leave the game"}}) {
+    SCOPED_TRACE(c.what);
     TestApp t(true);
     game::global(*t.app)->nivel_select = {"red", 1, 3};
     ASSERT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
     t.drive->frames(1);
-    push(event);
+    push(c.event);
     t.drive->frames(1);
-    EXPECT_TRUE(t.app->state_json()["guard"]["notice"].get<bool>());
+    EXPECT_TRUE(t.state()["guard"]["notice"].get<bool>());
+    EXPECT_EQ(t.state()["guard"]["text"], c.home);
     EXPECT_EQ(t.app->current_scene()->name(), "Game");
-    push(event);
+    push(c.event);
     t.drive->frames(1);
     EXPECT_EQ(t.app->current_scene()->name(), "Main");
+    EXPECT_EQ(t.state()["guard"]["text"], c.leave);
     EXPECT_FALSE(t.app->quitting());
-    push(event);
+    push(c.event);
     t.drive->frames(1);
     EXPECT_TRUE(t.app->quitting());
   }
@@ -95,8 +105,8 @@ TEST(PlatformEvents, TheSystemsQuitEndsTheGameAtOnceWithoutTheGuard) {
   push(system_quit());
   t.app->step();
   ASSERT_TRUE(t.app->quitting());
-  EXPECT_FALSE(t.app->state_json()["guard"]["salir"].get<bool>());
-  EXPECT_FALSE(t.app->state_json()["guard"]["notice"].get<bool>());
+  EXPECT_FALSE(t.state()["guard"]["salir"].get<bool>());
+  EXPECT_FALSE(t.state()["guard"]["notice"].get<bool>());
   EXPECT_EQ(t.app->run(), 0);
 }
 
@@ -134,12 +144,32 @@ TEST(PlatformMessages, AMissingFontOrSoundIsSaidOnceAndTheGameGoesOn) {
   EXPECT_EQ(ended, 4) << "every play of a silent sound still ends";
 }
 
+// Widths from the embedded font itself, as SDL_ttf measures them.
+TEST(Font, TextWidthGrowsWithTextAndSize) {
+  TestApp t;
+  game::ensure_assets();
+  ASSERT_TRUE(resources::find(kDefaultFont)) << "the game's font is embedded";
+  auto* holder = t.app->root().add_child(std::make_unique<Element>("holder"));
+  Font* f = t.app->make_font(*holder, 40);
+  EXPECT_EQ(f->text_width(""), 0.0f);
+  const float a = f->text_width("Level"), ab = f->text_width("Level 12"), abc = f->text_width("Level 12 of 25");
+  EXPECT_GT(a, 0.0f);
+  EXPECT_LT(a, ab);
+  EXPECT_LT(ab, abc);
+  // A real face is proportional: narrow letters are narrower than wide ones.
+  EXPECT_LT(f->text_width("iiii"), f->text_width("WWWW"));
+  f->set_size(20);
+  const float small = f->text_width("Level 12");
+  EXPECT_LT(small, ab);
+  EXPECT_NEAR(small, ab / 2, ab * 0.15f) << "about half the width at half the size";
+}
+
 // Round shapes and text over a background, every one lighter than it in every channel:
 // where a shape meets the background, each drawn pixel must lie between the two colours.
 // A pixel darker than the background (and so darker than both its neighbours across the
 // edge) is the dark fringe of transparent texture pixels left black and filtered into it.
 TEST(PlatformDrawing, SoftShapesHaveNoDarkFringe) {
-  TestApp t;
+  TestApp t(true);  // with the game's font and pictures, so that all of them are drawn
   Element& root = t.app->root();
   auto* bg = root.add_child(std::make_unique<ColorRect>("bg", Color::hex("968c82")));
   bg->set_size(t.app->logical_size());
@@ -171,7 +201,7 @@ TEST(PlatformDrawing, SoftShapesHaveNoDarkFringe) {
 
   const std::filesystem::path file = t.dir.path / "shapes.png";
   ASSERT_TRUE(t.app->screenshot(file));
-  const Picture p = read_screenshot(file);
+  const testing_support::Picture p = testing_support::read_png(file);
   ASSERT_EQ(p.w, 720);
   ASSERT_EQ(p.h, 1280);
   const unsigned char* ground = p.at(719, 1279);

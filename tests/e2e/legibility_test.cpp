@@ -1,13 +1,15 @@
-// Legibility, read off the rendered screens at 720 × 1280: every text, icon and star
-// state of every screen stands out from what lies behind it.
+// Legibility, read off the rendered screens at 720 × 1280 (drawn by the SDL platform's
+// software renderer): every text, icon and star state of every screen stands out from
+// what lies behind it.
 //
 // How a mark is measured: the screen is drawn with every mark hidden (the ground), and
 // once with only the mark shown. The pixels that differ are the mark's: a text's glyphs
 // in their very colour, an icon's edge just inside its soft rim. They are compared, pixel
-// by pixel, with the ground at the same place, and the worst tenth decides ("edge"). Outlined text is also read as its fill against
-// its own halo ("halo"), from a third drawing with the fill left out; the better of the
-// two counts. Needed: 4.5 : 1 for text, 3 : 1 for text of 48 design pixels and more
-// (24 points on a 360-point-wide phone) and for icons, stars and the focus ring.
+// by pixel, with the ground at the same place, and the worst tenth decides ("edge").
+// Outlined text is also read as its fill against its own halo ("halo"), from a third
+// drawing with the fill left out; the better of the two counts. Needed: 4.5 : 1 for text,
+// 3 : 1 for text of 48 design pixels and more (24 points on a 360-point-wide phone) and
+// for icons, stars and the focus ring.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "game/app/autoplay.hpp"
 #include "game/board/cuadrado.hpp"
 #include "game/flow/game.hpp"
+#include "game/layouts/paths.hpp"
 #include "game/menus/timer_salir.hpp"
 #include "game/state/ajustes.hpp"
 #include "game/state/global.hpp"
@@ -184,7 +187,7 @@ struct Meter {
   Picture shot() {
     const auto file = dir / "frame.png";
     EXPECT_TRUE(app.screenshot(file));
-    Picture p = testing_support::read_screenshot(file);
+    Picture p = testing_support::read_png(file);
     EXPECT_EQ(p.w, Box::kWidth) << "measured at the design size";
     return p;
   }
@@ -298,7 +301,7 @@ struct Legibility : testing_support::GameTest {
 };
 
 TEST_F(Legibility, MainMenuAndTheBackNotice) {
-  open("Main");
+  open(game::layouts::kMain);
   drive().wait(2.0);  // the balls have popped up
   Meter m = meter("main");
   m.measure(screen(), true);
@@ -311,7 +314,7 @@ TEST_F(Legibility, MainMenuAndTheBackNotice) {
 
 TEST_F(Legibility, ColourSets) {
   rate();
-  open("scenes/ventanas/nivel/Colores");
+  open(game::layouts::kColores);
   Meter m = meter("colours");
   m.measure(screen(), false);
   m.check();
@@ -322,7 +325,7 @@ TEST_F(Legibility, LevelChoiceWithPicturesAndBadges) {
   for (const char* set : {"red", "pink", "rainbow"}) {
     SCOPED_TRACE(set);
     g().nivel_select = {set, set == std::string("red") ? 1 : set == std::string("pink") ? 7 : 0, 1};
-    open("scenes/ventanas/nivel/SubLevel");
+    open(game::layouts::kSubLevel);
     Meter m = meter(std::string("levels ") + set);
     m.measure(screen(), false);
     m.check();
@@ -332,7 +335,7 @@ TEST_F(Legibility, LevelChoiceWithPicturesAndBadges) {
 TEST_F(Legibility, GameScreenWithNumbersAPopUpAndTheNameAtTheEnd) {
   game::ajustes(app())->set_numeros(true);
   g().nivel_select = {"red", 1, 1};
-  open("scenes/ventanas/Game");
+  open(game::layouts::kGame);
   ASSERT_EQ(game::autoplay(drive(), 3).drops, 3);
   drive().wait(1.0);  // their pop-ups are over
   // A score pop-up just after it starts, where it is clearest, on a square still empty
@@ -364,9 +367,9 @@ TEST_F(Legibility, ResultsWithEarnedAndEmptyStars) {
   g().nivel_select = {"pink", 7, 4};
   g().piezas_totales = 64;
   g().movimientos = 80;
-  open("scenes/ventanas/Perder");
+  open(game::layouts::kPerder);
   drive().wait(5.0);
-  ASSERT_TRUE(app().state_json()["perder"]["home"].get<bool>());
+  ASSERT_TRUE(t.state()["perder"]["home"].get<bool>());
   Meter m = meter("results");
   m.measure(screen(), true);
   m.check();

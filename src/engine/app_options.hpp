@@ -1,0 +1,33 @@
+// How an App is set up: window, clock, the program's names, where its user data lies,
+// the seed, and the size of the design its screens are laid out for. Read by the App
+// and by the platform it opens.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/vec2.hpp"
+
+namespace engine {
+
+struct AppOptions {
+  bool headless = false;       // offscreen window, no presenting
+  bool virtual_clock = false;  // 60 frames a second of virtual time, no waiting
+  std::string title = "App";
+  std::string org = "app";
+  int window_w = 540, window_h = 960;  // window points
+  // Logical pixels the screens are laid out for: scaled to fit the window and grown along
+  // its longer side. Unset (0 x 0), logical pixels are the window's points.
+  Vec2 design_size{0, 0};
+  std::optional<std::filesystem::path> data_dir;  // overrides the per-user data directory
+  std::uint64_t seed = 0;  // mixed into every clock seed
+  // On the real clock a seed mixes the clock's whole ticks with the process's number;
+  // unset, the steady clock and the process id. Tests hand in their own.
+  std::function<std::uint64_t()> seed_clock;
+  std::optional<std::uint64_t> seed_process;
+  std::string program = "app";  // names the program in the lines it writes to standard error
+};
+
+}  // namespace engine

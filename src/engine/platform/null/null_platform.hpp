@@ -1,0 +1,41 @@
+// The null platform: no window, no sound device, a clock that moves only when the App
+// waits, and text measured by a fixed rule instead of a font. It keeps the last draw list
+// it was given, for tests to read, and holds every picture in it to the painters: a
+// texture that nothing paints is a fault, as it would be on screen.
+#pragma once
+#include <memory>
+
+#include "engine/platform/platform.hpp"
+
+namespace engine {
+
+class NullPlatform final : public Platform {
+ public:
+  NullPlatform();
+  ~NullPlatform() override;
+
+  std::string open(const AppOptions& options, int& window_w, int& window_h) override;
+  Window& window() override;
+  Renderer& renderer() override;
+  TextService& text() override;
+  AudioService& audio() override;
+  UserData& user_data() override;
+
+  // What the App drew last, and how many frames it drew.
+  const DrawList& last_frame() const;
+  int frames_drawn() const;
+  // Whether the master mute is on, and how many sounds were started.
+  bool muted() const;
+  int sounds_started() const;
+
+  // The width the null platform gives a text: 0.55 of the pixel size per character.
+  static float text_width_of(int px, std::string_view text);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+std::unique_ptr<Platform> make_null_platform();
+
+}  // namespace engine

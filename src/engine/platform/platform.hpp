@@ -1,0 +1,63 @@
+// The platform an App runs on, handed to it by whoever makes the App, in parts with one
+// job each: the window with its events and the clock, the renderer of the draw list,
+// text, audio, and the user data folder. Everything above it speaks our own types
+// (InputEvent, DrawList). The SDL platform (engine/platform/sdl) is the one of play; the
+// null platform (engine/platform/null) runs the core and the game without a window.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/draw_list.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/services.hpp"
+
+namespace engine {
+
+struct AppOptions;
+class Painters;
+
+// The window, what happens to it and in it, and the real clock.
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual double clock_seconds() = 0;  // monotonic real time
+  // Appends the translated events; `logical` maps window points to logical pixels.
+  virtual void poll(std::vector<InputEvent>& out, Vec2 logical) = 0;
+  virtual void wait_for_event(double seconds) = 0;
+  // The App has taken this size already: the window's own notice of it is not passed on.
+  virtual void set_size(int w, int h) = 0;
+  virtual void delay(int ms) = 0;
+};
+
+// Draws a frame's draw list into the window; pictures are painted by `painters`.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void render(const DrawList& list, const Painters& painters, Vec2 logical, bool present) = 0;
+  // RGBA pixels of the frame last rendered (before presenting); false when there are none.
+  virtual bool read_pixels(std::vector<unsigned char>& rgba, int& w, int& h) = 0;
+};
+
+class UserData {
+ public:
+  virtual ~UserData() = default;
+  // The per-user folder for the program's files.
+  virtual std::filesystem::path folder(const std::string& org, const std::string& app) = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Opens the window (hidden until the renderer exists) and the audio device, and gives the
+  // window size in points. Returns "" when the window and renderer are up, else what failed
+  // in the platform's own words. A missing audio device leaves the game silent, never failing.
+  virtual std::string open(const AppOptions& options, int& window_w, int& window_h) = 0;
+  virtual Window& window() = 0;
+  virtual Renderer& renderer() = 0;
+  virtual TextService& text() = 0;
+  virtual AudioService& audio() = 0;
+  virtual UserData& user_data() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// The SDL platform's parts, opened in turn and closed in the order SDL needs.
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
+#include "engine/platform/sdl/sdl_platform.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/text_checks.hpp"
+#include "engine/platform/sdl/sdl_parts.hpp"
+
+namespace engine {
+namespace sdl {
+
+void say(const std::string& program, const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), printable(line).c_str());
+}
+
+namespace {
+
+// Without a graphics device any GL would rasterize in software: SDL's own software
+// renderer does the same work with a fraction of the memory.
+bool gpu_present() {
+#ifdef __linux__
+  std::error_code ec;
+  if (std::getenv("SDL_RENDER_DRIVER")) return true;  // the user chose
+  return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+  return true;
+#endif
+}
+
+class SdlPlatform final : public Platform {
+ public:
+  ~SdlPlatform() override {
+    // Textures and glyphs go with the renderer, before the fonts they were made from and
+    // the window they were drawn in; SDL itself last.
+    renderer_.reset();
+    text_.reset();
+    void* alsa = audio_->take_alsa();
+    audio_.reset();
+    window_.reset();
+    SDL_Quit();
+#if defined(__linux__)
+    if (alsa) dlclose(alsa);
+#else
+    (void)alsa;
+#endif
+  }
+
+  std::string open(const AppOptions& o, int& w, int& h) override {
+    if (o.headless) {
+      // Never touch a display in headless runs; no Mesa either (software framebuffer).
+      setenv("SDL_VIDEODRIVER", "offscreen", 0);
+      setenv("SDL_RENDER_DRIVER", "software", 0);
+      setenv("SDL_AUDIODRIVER", "dummy", 0);
+      setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    }
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return std::string("cannot open a window: ") + SDL_GetError();
+    audio_->open(o.program);
+    text_->open(o.program);
+    const bool gpu = !o.headless && gpu_present();
+    if (std::string error = window_->create(o, gpu); !error.empty()) return error;
+    if (std::string error = renderer_->open(*window_, o, gpu); !error.empty()) return error;
+    if (!o.headless) window_->show();
+    SDL_GetWindowSize(window_->sdl(), &w, &h);
+    return "";
+  }
+
+  Window& window() override { return *window_; }
+  Renderer& renderer() override { return *renderer_; }
+  TextService& text() override { return *text_; }
+  AudioService& audio() override { return *audio_; }
+  UserData& user_data() override { return user_data_; }
+
+ private:
+  std::unique_ptr<SdlWindow> window_ = std::make_unique<SdlWindow>();
+  std::unique_ptr<SdlText> text_ = std::make_unique<SdlText>();
+  std::unique_ptr<SdlRenderer> renderer_ = std::make_unique<SdlRenderer>(*text_);
+  std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
+  SdlUserData user_data_;
+};
+
+}  // namespace
+}  // namespace sdl
+
+std::unique_ptr<Platform> make_sdl_platform() { return std::make_unique<sdl::SdlPlatform>(); }
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// Text through SDL_ttf: the game's embedded fonts at whole pixel sizes, and their widths.
+#include <algorithm>
+
+#include "engine/core/resources.hpp"
+#include "engine/platform/sdl/sdl_parts.hpp"
+
+namespace engine::sdl {
+
+SdlText::~SdlText() {
+  for (auto& [k, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  if (TTF_WasInit()) TTF_Quit();
+}
+
+void SdlText::open(const std::string& program) {
+  program_ = program;
+  if (TTF_Init() != 0) say(program_, std::string("cannot draw text: ") + TTF_GetError());
+}
+
+float SdlText::text_width(const std::string& file, int px, std::string_view text) {
+  TTF_Font* f = font(file, px, 0);
+  if (!f) return 0.55f * static_cast<float>(px) * static_cast<float>(text.size());
+  int w = 0, h = 0;
+  TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h);
+  return static_cast<float>(w);
+}
+
+TTF_Font* SdlText::font(const std::string& file, int px, int outline) {
+  px = std::clamp(px, 1, 1000);
+  std::string key = file + "@" + std::to_string(px) + "/" + std::to_string(outline);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  auto bytes = resources::find(file);
+  TTF_Font* f = nullptr;
+  if (bytes) f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px);
+  if (f && outline > 0) TTF_SetFontOutline(f, outline);
+  if (!f && unusable_.insert(file).second)
+    say(program_, "font '" + file + "' cannot be loaded (" + (bytes ? TTF_GetError() : "not among the game's files") +
+                      "): its text is not shown");
+  fonts_[key] = f;
+  return f;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,166 @@
+#include "game/pictures/painters.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+
+#include "engine/core/color.hpp"
+#include "engine/core/faults.hpp"
+
+namespace game {
+namespace {
+
+using engine::dist_to_segment;
+using engine::grey;
+using engine::in_polygon;
+using engine::in_rounded;
+using engine::kNone;
+using engine::Pixels;
+using engine::Px;
+
+std::vector<std::pair<float, float>> star_points(float cx, float cy, float outer, float inner) {
+  std::vector<std::pair<float, float>> p;
+  for (int i = 0; i < 10; ++i) {
+    float ang = -std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
+    float r = (i % 2 == 0) ? outer : inner;
+    p.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
+  }
+  return p;
+}
+
+Pixels ball(std::string_view, int w, int h) {
+  return engine::paint_shape(w, h, [](float x, float y) {
+    float dx = x - 0.5f, dy = y - 0.5f, r2 = dx * dx + dy * dy;
+    if (r2 > 0.25f) return kNone;
+    // Lit softly from the top left; the rim darkens only a little, so the ball keeps
+    // its pastel colour.
+    float lx = x - 0.4f, ly = y - 0.36f;
+    float shade = 1.0f - 0.32f * std::sqrt(lx * lx + ly * ly);
+    float rim = std::sqrt(r2) / 0.5f;
+    shade -= 0.10f * std::pow(rim, 8.0f);
+    return grey(std::clamp(shade + 0.06f, 0.7f, 1.0f));
+  });
+}
+
+Pixels shine(std::string_view, int w, int h) {
+  return engine::paint_shape(w, h, [](float x, float y) {
+    float dx = (x - 0.36f) / 0.2f, dy = (y - 0.3f) / 0.13f;
+    float d = dx * dx + dy * dy;
+    if (d >= 1) return kNone;
+    return grey(1, 0.75f * (1 - d) * (1 - d));
+  });
+}
+
+// "star", shaded from its top down; "star:WIDTH": only its outline, WIDTH a share of the
+// size, flat.
+Pixels star(std::string_view arg, int w, int h) {
+  auto pts = star_points(0.5f, 0.53f, 0.48f, 0.21f);
+  const float line = arg.empty() ? 0.0f : std::clamp(std::strtof(std::string(arg).c_str(), nullptr), 0.005f, 0.5f);
+  return engine::paint_shape(w, h, [pts, line](float x, float y) {
+    if (!in_polygon(pts, x, y)) return kNone;
+    if (line > 0) {
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        auto [ax, ay] = pts[i];
+        auto [bx, by] = pts[(i + 1) % pts.size()];
+        if (dist_to_segment(x, y, ax, ay, bx, by) < line) return grey(1);
+      }
+      return kNone;
+    }
+    float shade = 1.0f - 0.25f * y;
+    return grey(shade);
+  });
+}
+
+// An icon in the square in the middle of the picture; u, v from 0 to 1 across that square.
+template <class F>
+Pixels icon_shape(int w, int h, const F& shape) {
+  const float fw = static_cast<float>(std::max(1, w)), fh = static_cast<float>(std::max(1, h));
+  const float s = std::min(fw, fh);
+  const float ox = (fw - s) / 2 / fw, oy = (fh - s) / 2 / fh;
+  return engine::paint_shape(w, h, [=](float x, float y) { return shape((x - ox) * fw / s, (y - oy) * fh / s); });
+}
+
+Pixels icon(std::string_view name, int w, int h) {
+  const float stroke = 0.09f;
+  if (name == "play")
+    return icon_shape(w, h, [](float u, float v) {
+      return in_polygon({{0.3f, 0.2f}, {0.3f, 0.8f}, {0.82f, 0.5f}}, u, v) ? grey(1) : kNone;
+    });
+  if (name == "back")
+    return icon_shape(w, h, [=](float u, float v) {
+      bool head = dist_to_segment(u, v, 0.25f, 0.5f, 0.5f, 0.25f) < stroke || dist_to_segment(u, v, 0.25f, 0.5f, 0.5f, 0.75f) < stroke;
+      bool shaft = dist_to_segment(u, v, 0.27f, 0.5f, 0.78f, 0.5f) < stroke;
+      return head || shaft ? grey(1) : kNone;
+    });
+  if (name == "next")
+    // Onward to the next picture: a play triangle against a bar.
+    return icon_shape(w, h, [](float u, float v) {
+      bool head = in_polygon({{0.24f, 0.22f}, {0.24f, 0.78f}, {0.64f, 0.5f}}, u, v);
+      bool bar = u > 0.66f && u < 0.78f && v > 0.22f && v < 0.78f;
+      return head || bar ? grey(1) : kNone;
+    });
+  if (name == "slash")
+    return icon_shape(w, h, [](float u, float v) {
+      return dist_to_segment(u, v, 0.2f, 0.2f, 0.8f, 0.8f) < 0.055f ? grey(1) : kNone;
+    });
+  if (name == "home")
+    return icon_shape(w, h, [](float u, float v) {
+      bool roof = in_polygon({{0.5f, 0.14f}, {0.88f, 0.5f}, {0.12f, 0.5f}}, u, v);
+      bool body = u > 0.22f && u < 0.78f && v >= 0.46f && v < 0.84f;
+      bool door = u > 0.43f && u < 0.57f && v > 0.6f && v < 0.84f;
+      return (roof || body) && !door ? grey(1) : kNone;
+    });
+  if (name == "retry")
+    return icon_shape(w, h, [=](float u, float v) {
+      float dx = u - 0.5f, dy = v - 0.52f;
+      float r = std::sqrt(dx * dx + dy * dy);
+      float ang = std::atan2(dy, dx);
+      bool arc = std::abs(r - 0.28f) < stroke && !(ang < -0.6f && ang > -1.9f);
+      bool head = in_polygon({{0.53f, 0.1f}, {0.72f, 0.25f}, {0.5f, 0.38f}}, u, v);
+      return arc || head ? grey(1) : kNone;
+    });
+  if (name == "sound_on" || name == "sound_off") {
+    const bool on = name == "sound_on";
+    return icon_shape(w, h, [=](float u, float v) {
+      bool body = in_polygon({{0.14f, 0.38f}, {0.3f, 0.38f}, {0.5f, 0.2f}, {0.5f, 0.8f}, {0.3f, 0.62f}, {0.14f, 0.62f}}, u, v);
+      bool extra = false;
+      if (on) {
+        float dx = u - 0.5f, dy = v - 0.5f;
+        float r = std::sqrt(dx * dx + dy * dy);
+        bool right = dx > 0.05f && std::abs(dy) < dx * 1.1f;
+        extra = right && (std::abs(r - 0.2f) < 0.045f || std::abs(r - 0.34f) < 0.045f);
+      } else {
+        extra = dist_to_segment(u, v, 0.62f, 0.36f, 0.88f, 0.64f) < 0.055f ||
+                dist_to_segment(u, v, 0.62f, 0.64f, 0.88f, 0.36f) < 0.055f;
+      }
+      return body || extra ? grey(1) : kNone;
+    });
+  }
+  if (name == "huesort")
+    // Rainbow bars climbing in hue order: the board sorted by colour.
+    return icon_shape(w, h, [](float u, float v) {
+      for (int i = 0; i < 5; ++i) {
+        float x0 = 0.12f + static_cast<float>(i) * 0.155f;
+        float top = 0.68f - static_cast<float>(i) * 0.11f;
+        if (in_rounded((u - x0) * 100, (v - top) * 100, 12, (0.86f - top) * 100, 4)) {
+          engine::Color c = engine::Color::from_hsv(0.83f - static_cast<float>(i) * 0.19f, 0.55f, 1.0f);
+          return Px{c.r, c.g, c.b, 1};
+        }
+      }
+      return kNone;
+    });
+  engine::fault("no icon named '" + std::string(name) + "'");
+  return engine::paint_shape(w, h, [](float, float) { return grey(1); });
+}
+
+}  // namespace
+
+void add_painters(engine::Painters& painters) {
+  painters.add("ball", ball);
+  painters.add("shine", shine);
+  painters.add("star", star);
+  painters.add("icon", icon);
+}
+
+}  // namespace game

@@ -1,0 +1,155 @@
+// Every screen as the player sees it: drawn by the software renderer in a small window on
+// the virtual clock with the fixed seed, and compared with its reference picture in
+// tests/reference/. A channel may differ by a few steps and a few pixels by more (the
+// rounding of another machine's scaler); a bar, a ball or a square drawn wrong differs in
+// hundreds of pixels.
+//
+// After a change to what a screen looks like, on purpose: run these tests with
+// VELMO_UPDATE_REFERENCES=1 (`VELMO_UPDATE_REFERENCES=1 build/e2e_tests
+// --gtest_filter='*ReferenceScreens*'`), look at every new picture, and commit them. A
+// failure leaves the picture drawn and a map of its differences (in red) in
+// build/reference-screens/. The pictures are made with the Comfortaa font (fonts-comfortaa).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "game/colors/colormap.hpp"
+#include "game/state/global.hpp"
+#include "support/game_run.hpp"
+#include "support/harness.hpp"
+#include "support/picture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+using testing_support::GameRun;
+using testing_support::Picture;
+
+constexpr int kWindowW = 270, kWindowH = 480;  // three eighths of the design size
+constexpr int kTolerance = 16;                 // steps of a colour channel
+constexpr int kStrayPixels = 60;               // pixels that may differ by more
+
+fs::path reference_dir() { return fs::path(VELMO_SOURCE_DIR) / "tests" / "reference"; }
+fs::path output_dir() { return fs::path(VELMO_BINARY).parent_path() / "reference-screens"; }
+
+int row_of(const char* family) { return game::color_family(family)->level; }
+
+// Ratings to show: red 1 gold, red 2 silver, red 3 bronze; every green level gold, and so
+// the green set.
+void rate_some_levels(GameRun& r) {
+  game::Global* g = game::global(r.app);
+  g->estrellas[row_of("red")][0] = 3;
+  g->estrellas[row_of("red")][1] = 2;
+  g->estrellas[row_of("red")][2] = 1;
+  for (int& e : g->estrellas[row_of("green")]) e = 3;
+}
+
+void open_red_seven(GameRun& r) {
+  r.tap("jugar");
+  r.tap("red");
+  r.tap("7");
+  ASSERT_EQ(r.screen(), "Game");
+  r.d.wait(1);
+}
+
+// The centre of the tray's first ball.
+Vec2 first_ball(GameRun& r) {
+  const nlohmann::json ball = r.state()["tray"]["balls"][0];
+  return {ball["center"][0].get<float>(), ball["center"][1].get<float>()};
+}
+
+struct Screen {
+  const char* name;
+  std::function<void(GameRun&)> reach;
+};
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+
+const Screen kScreens[] = {
+    {"main_menu", [](GameRun& r) { r.d.wait(1); }},
+    {"colour_sets",
+     [](GameRun& r) {
+       rate_some_levels(r);
+       r.tap("jugar");
+       r.d.wait(1);
+     }},
+    {"level_choice",
+     [](GameRun& r) {
+       rate_some_levels(r);
+       r.tap("jugar");
+       r.tap("red");
+       r.d.wait(1);
+     }},
+    {"board_at_rest", open_red_seven},
+    {"board_mid_drag",
+     [](GameRun& r) {
+       open_red_seven(r);
+       // Held over the board, a little off the square it came near, with its trail.
+       const Vec2 from = first_ball(r), to = testing_support::center_of(r.state()["board"], 3, 3) + Vec2{13, 9};
+       r.d.press(from);
+       for (int i = 1; i <= 12; ++i) r.d.move(from + (to - from) * (static_cast<float>(i) / 12.0f));
+     }},
+    {"results",
+     [](GameRun& r) {
+       // Red 7's 46 squares in 57 moves: 80.7 %, bronze and silver.
+       game::Global* g = game::global(r.app);
+       g->nivel_select = {"red", row_of("red"), 7};
+       g->piezas_totales = 46;
+       g->movimientos = 57;
+       ASSERT_TRUE(r.app.change_scene("scenes/ventanas/Perder"));
+       r.d.wait(5);
+       ASSERT_EQ(r.state()["perder"]["shown"], (nlohmann::json{"bronce", "plata"}));
+       ASSERT_TRUE(r.state()["perder"]["home"].get<bool>());
+     }},
+    {"back_notice",
+     [](GameRun& r) {
+       open_red_seven(r);
+       r.d.back();
+       r.d.wait(0.3);
+       ASSERT_TRUE(r.state()["guard"]["notice"].get<bool>());
+     }},
+};
+
+class ReferenceScreens : public testing::TestWithParam<Screen> {};
+
+TEST_P(ReferenceScreens, LookAsTheirReferencePicture) {
+  const Screen& screen = GetParam();
+  testing_support::TempDir dir;
+  GameRun r(dir.path, kWindowW, kWindowH);
+  screen.reach(r);
+  if (HasFatalFailure()) return;
+  const fs::path shot = dir.path / "screen.png";
+  std::string why;
+  ASSERT_TRUE(r.app.screenshot(shot, &why)) << why;
+  const Picture actual = testing_support::read_png(shot);
+  ASSERT_EQ(actual.w, kWindowW);
+  ASSERT_EQ(actual.h, kWindowH);
+
+  const fs::path reference = reference_dir() / (std::string(screen.name) + ".png");
+  if (const char* update = std::getenv("VELMO_UPDATE_REFERENCES"); update && *update && std::string(update) != "0") {
+    fs::create_directories(reference.parent_path());
+    ASSERT_TRUE(testing_support::write_png_rgb(reference, actual)) << reference;
+    GTEST_SKIP() << "wrote " << reference << ": look at it before committing it";
+  }
+  const Picture expected = testing_support::read_png(reference);
+  ASSERT_FALSE(expected.empty()) << "no reference picture " << reference << " (VELMO_UPDATE_REFERENCES=1 makes it)";
+  const testing_support::Difference d = testing_support::compare(actual, expected, kTolerance);
+  ASSERT_TRUE(d.same_size) << "the reference is " << expected.w << " x " << expected.h;
+  if (d.pixels <= kStrayPixels) return;
+  fs::create_directories(output_dir());
+  const fs::path drawn = output_dir() / (std::string(screen.name) + ".actual.png");
+  const fs::path map = output_dir() / (std::string(screen.name) + ".diff.png");
+  testing_support::write_png_rgb(drawn, actual);
+  testing_support::write_png_rgb(map, d.map);
+  ADD_FAILURE() << d.pixels << " pixels differ from " << reference << " by more than " << kTolerance
+                << " steps (at most " << kStrayPixels << " may), the first at " << d.first_x << "," << d.first_y
+                << ", the most by " << d.worst << ".\nDrawn: " << drawn << "\nDifferences in red: " << map;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ReferenceScreens, testing::ValuesIn(kScreens),
+                         [](const testing::TestParamInfo<Screen>& i) { return std::string(i.param.name); });
+
+}  // namespace
