@@ -23,6 +23,7 @@ const char* kUsage =
     "usage: velmo-pilvex [options]\n"
     "  --headless            run without a window or sound device (needs --script)\n"
     "  --script FILE         read commands from FILE ('-' for standard input)\n"
+    "  --real-clock          run the script on the real clock, as in play (for measuring)\n"
     "  --data-dir DIR        keep the progress file in DIR instead of the user data folder\n"
     "  --level FAMILY N      open level N of a colour set directly (e.g. --level red 7)\n"
     "  --seed N              vary the random seed (whole number)\n"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   engine::AppOptions options = game::app_options();
   game::StartOptions start;
   std::optional<std::string> script;
+  bool real_clock = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* what) -> std::optional<std::string> {
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
     } else if (a == "--script") {
       script = value("FILE");
       if (!script) return fail("--script needs a file name");
+    } else if (a == "--real-clock") {
+      real_clock = true;
     } else if (a == "--data-dir") {
       auto d = value("DIR");
       if (!d || d->empty()) return fail("--data-dir needs a directory");
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
   }
   if (start.dump_levels) return game::dump_levels(std::cout);
   if (options.headless && !script) return fail("--headless needs --script (what should it do?)");
+  if (real_clock && !script) return fail("--real-clock needs --script (without one the clock is real anyway)");
 
   std::ifstream file;
   if (script && *script != "-") {
@@ -117,8 +122,9 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(*script, ec)) file.open(*script);
     if (!file.is_open() || !file) return fail("cannot read script '" + *script + "' (missing, a directory, or unreadable)");
   }
-  // Scripts run on the virtual clock, so what they see does not depend on the machine.
-  options.virtual_clock = script.has_value();
+  // Scripts run on the virtual clock, so what they see does not depend on the machine;
+  // on the real one when asked, so that a benchmark can see what play costs.
+  options.virtual_clock = script.has_value() && !real_clock;
 
   engine::App app(engine::make_sdl_platform(), options);
   if (!app.platform_error().empty()) {

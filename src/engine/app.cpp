@@ -352,18 +352,24 @@ void App::step() {
 }
 
 int App::run() {
-  while (!quit_) {
-    Window& window = platform_->window();
-    if (!options_.virtual_clock && !awake_ && pending_input_.empty() && held_input_.empty()) window.wait_for_event(5.0);
-    double start = window.clock_seconds();
-    step();
-    if (options_.headless && !options_.virtual_clock) {
-      // No vsync without a screen: keep to about 60 frames a second.
-      int ms = static_cast<int>(1000.0 / 60.0 - (window.clock_seconds() - start) * 1000.0);
-      if (ms > 0) window.delay(ms);
-    }
-  }
+  while (!quit_) loop_once(5.0);
   return 0;
+}
+
+void App::loop_once(double max_wait) {
+  if (options_.virtual_clock) {
+    step();
+    return;
+  }
+  Window& window = platform_->window();
+  if (!awake_ && pending_input_.empty() && held_input_.empty()) window.wait_for_event(max_wait);
+  double start = window.clock_seconds();
+  step();
+  if (options_.headless) {
+    // No vsync without a screen: keep to about 60 frames a second.
+    int ms = static_cast<int>(1000.0 / 60.0 - (window.clock_seconds() - start) * 1000.0);
+    if (ms > 0) window.delay(ms);
+  }
 }
 
 void App::draw_frame(bool present) {

@@ -75,6 +75,10 @@ class App : public Trackable, public TreeHost {
   // ----- frame loop
   void step();  // one frame: input, process, removals, screen switch, draw
   int run();    // until quit()
+  // One pass of run(): on the real clock it first sleeps while nothing moves, until an
+  // event or for `max_wait` seconds at most, then makes one frame (kept to about 60 a
+  // second when headless). On the virtual clock it is step().
+  void loop_once(double max_wait);
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
   // Stops the frame loop: no frame, no input during it. A press made during it is

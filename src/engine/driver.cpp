@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -33,11 +34,23 @@ nlohmann::json Driver::state() const {
   return out;
 }
 
+// On the real clock a frame is a pass of the game's own loop, which sleeps while nothing
+// moves: a sixtieth of a second at most here, so that a script's frame stays a frame.
 void Driver::frames(int n) {
-  for (int i = 0; i < n && !app_.quitting(); ++i) app_.step();
+  for (int i = 0; i < n && !app_.quitting(); ++i) app_.loop_once(1.0 / 60.0);
 }
 
-void Driver::wait(double seconds) { frames(static_cast<int>(std::lround(seconds * 60.0))); }
+void Driver::wait(double seconds) {
+  if (app_.options().virtual_clock) {
+    frames(static_cast<int>(std::lround(seconds * 60.0)));
+    return;
+  }
+  // The game's loop as in play, for that long: it sleeps when nothing moves, and draws
+  // as often as it does in play when something does. A millisecond more per sleep, as
+  // the platform's wait counts whole milliseconds down.
+  const double end = app_.now() + seconds;
+  while (!app_.quitting() && app_.now() < end) app_.loop_once(std::min(5.0, end - app_.now() + 0.001));
+}
 
 void Driver::press(Vec2 p) {
   app_.push_input({InputEvent::Type::pointer_press, p});
@@ -56,8 +69,17 @@ void Driver::release(Vec2 p) {
 
 void Driver::drag(Vec2 from, Vec2 to, double seconds) {
   press(from);
-  int steps = std::max(1, static_cast<int>(std::lround(seconds * 60.0)));
-  for (int i = 1; i <= steps && !app_.quitting(); ++i) move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+  if (app_.options().virtual_clock) {
+    int steps = std::max(1, static_cast<int>(std::lround(seconds * 60.0)));
+    for (int i = 1; i <= steps && !app_.quitting(); ++i) move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+  } else {
+    // One move a frame, as many frames as the game makes, the pointer where the clock says.
+    const double start = app_.now();
+    for (double f = 0; f < 1 && !app_.quitting();) {
+      f = seconds > 0 ? std::min(1.0, (app_.now() - start) / seconds) : 1.0;
+      move(from + (to - from) * static_cast<float>(f));
+    }
+  }
   release(to);
 }
 

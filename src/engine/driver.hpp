@@ -47,6 +47,8 @@ class Driver {
   // the describers tell of the root's children.
   nlohmann::json state() const;
 
+  // On the virtual clock a frame is a sixtieth of a second; on the real clock (a script
+  // run with the game's real clock) waits and drags take their time as in play.
   void frames(int n);
   void wait(double seconds);
   void press(Vec2 p);
