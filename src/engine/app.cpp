@@ -256,7 +256,7 @@ void App::dispatch(const InputEvent& e) {
     }
     case InputEvent::Type::key_press: dispatch_key(e); break;
     case InputEvent::Type::back_request:
-      if (back_handler_) back_handler_();
+      if (back_handler_) back_handler_(e.from);
       break;
     case InputEvent::Type::resize:
       if (e.width > 0 && e.height > 0 && (e.width != window_w_ || e.height != window_h_)) {

@@ -95,7 +95,8 @@ class App : public Trackable, public TreeHost {
   bool pointer_down() const { return pointer_down_; }
   Vec2 logical_size() const { return logical_; }
   Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }
-  void set_back_handler(std::function<void()> h) { back_handler_ = std::move(h); }
+  // Hears every back request, with what asked (the game alone decides what it does).
+  void set_back_handler(std::function<void(BackFrom)> h) { back_handler_ = std::move(h); }
   Signal<Vec2> window_resized;  // every change of the window's size; gives the logical size
   // Raised for every element that a press reaches, from the pointer or from the keys.
   Signal<Element*> element_pressed;
@@ -169,7 +170,7 @@ class App : public Trackable, public TreeHost {
   double now_ = 0, last_frame_ = 0;
   std::uint64_t frame_ = 0;
   bool quit_ = false, awake_ = true, hidden_ = false, muted_ = false;
-  std::function<void()> back_handler_;
+  std::function<void(BackFrom)> back_handler_;
   Random random_;
   PluginRegistry plugins_;
   std::uint64_t seed_counter_ = 0;

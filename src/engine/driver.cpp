@@ -115,8 +115,10 @@ bool Driver::tap(std::string_view name) {
   return true;
 }
 
-void Driver::back() {
-  app_.push_input({InputEvent::Type::back_request, {}});
+void Driver::back(BackFrom from) {
+  InputEvent e{InputEvent::Type::back_request, {}};
+  e.from = from;
+  app_.push_input(e);
   frames(1);
 }
 
@@ -222,8 +224,13 @@ ScriptRunner::ScriptRunner() {
     return std::nullopt;
   });
   add("back", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
-    if (auto e = need(a, 0, 0)) return e;
-    d.back();
+    if (auto e = need(a, 0, 1)) return e;
+    // What asks: the phone's back key unless told.
+    const std::string from = a.empty() ? "key" : a[0];
+    if (from == "key") d.back(BackFrom::back_key);
+    else if (from == "escape") d.back(BackFrom::escape);
+    else if (from == "close") d.back(BackFrom::close_button);
+    else return "unknown origin '" + from + "' (key, escape, close)";
     return std::nullopt;
   });
   add("key", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {

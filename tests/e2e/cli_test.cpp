@@ -234,7 +234,7 @@ TEST(Script, BadLinesExitWithTwoAndNameTheLine) {
       {"drag 1 2 3\n", "script line 1: drag: expects 4 to 5 arguments, got 3"},
       {"tap\n", "script line 1: tap: expects 1 argument, got 0"},
       {"tap a b\n", "script line 1: tap: expects 1 argument, got 2"},
-      {"back now\n", "script line 1: back: expects 0 arguments, got 1"},
+      {"back now\n", "script line 1: back: unknown origin 'now' (key, escape, close)"},
       {"resize 100\n", "script line 1: resize: expects 2 arguments, got 1"},
       {"quit 1\n", "script line 1: quit: expects 0 arguments, got 1"},
       {"autoplay fast\n", "script line 1: autoplay: expects no arguments"},

@@ -215,15 +215,16 @@ TEST(Window, ResizeRaisesTheSignalAndReAnchors) {
   EXPECT_EQ(t.app->current_scene()->size(), (Vec2{1280, 1280}));
 }
 
-TEST(Requests, BackGoesToTheGameAndTheEngineNeverQuitsByItself) {
+TEST(Requests, BackGoesToTheGameWithWhatAskedAndTheEngineNeverQuitsByItself) {
   TestApp t;
-  int backs = 0;
+  std::vector<BackFrom> backs;
   t.drive->back();
   EXPECT_FALSE(t.app->quitting()) << "no handler: a back request does nothing";
-  t.app->set_back_handler([&] { ++backs; });
+  t.app->set_back_handler([&](BackFrom from) { backs.push_back(from); });
   t.drive->back();
-  t.drive->back();
-  EXPECT_EQ(backs, 2);
+  t.drive->back(BackFrom::escape);
+  t.drive->back(BackFrom::close_button);
+  EXPECT_EQ(backs, (std::vector<BackFrom>{BackFrom::back_key, BackFrom::escape, BackFrom::close_button}));
   EXPECT_FALSE(t.app->quitting());
   t.app->quit();
   EXPECT_TRUE(t.app->quitting());

@@ -53,7 +53,7 @@ TEST(Painters, EachKnownKindPaintsItsShapeAndAnUnknownOneIsAFault) {
   Painters painters;
   game::add_painters(painters);
   const char* shapes[] = {"rounded:0.3", "tile:0.3", "panel:0.1", "frame:0.2:0.1", "disc", "ring:0.2", "glow",
-                          "ball",        "shine",    "star",      "icon:home",     "icon:huesort"};
+                          "ball",        "shine",    "star",      "star:0.05",     "icon:home",     "icon:huesort"};
   for (const char* desc : shapes) {
     SCOPED_TRACE(desc);
     ASSERT_TRUE(painters.knows(desc));
@@ -64,6 +64,10 @@ TEST(Painters, EachKnownKindPaintsItsShapeAndAnUnknownOneIsAFault) {
     EXPECT_GT(c.drawn, 0) << "and something is drawn";
   }
   EXPECT_EQ(coverage(painters.paint("rect", 8, 8)).opaque, 64);
+  // A star with a width is its outline only: its middle is clear, a filled star's is not.
+  auto middle_alpha = [&](const char* desc) { return painters.paint(desc, 40, 40)[(20 * 40 + 20) * 4 + 3]; };
+  EXPECT_EQ(middle_alpha("star"), 255);
+  EXPECT_EQ(middle_alpha("star:0.05"), 0);
 
   CaughtFaults faults;
   for (const char* desc : {"balloon", "icon:nonesuch"}) {

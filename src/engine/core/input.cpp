@@ -36,6 +36,7 @@ std::optional<InputEvent> key_event_from_name(std::string_view name) {
   if (n == "escape" || n == "ac back") {
     InputEvent back;
     back.type = InputEvent::Type::back_request;
+    back.from = n == "escape" ? BackFrom::escape : BackFrom::back_key;
     return back;
   }
   return std::nullopt;

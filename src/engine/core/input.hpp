@@ -12,6 +12,9 @@ namespace engine {
 // arrive as back_request).
 enum class Key { none, tab, enter, space, left, right, up, down };
 
+// What asked to go back: a phone's back key, Escape, or the window's close button.
+enum class BackFrom { back_key, escape, close_button };
+
 struct InputEvent {
   enum class Type { pointer_press, pointer_move, pointer_release, back_request, resize, hidden, shown, quit, key_press };
   Type type = Type::pointer_move;
@@ -19,6 +22,7 @@ struct InputEvent {
   int width = 0, height = 0;  // resize: the new window size in window points
   Key key = Key::none;        // key_press
   bool shift = false;         // key_press: a Shift key is held
+  BackFrom from = BackFrom::back_key;  // back_request
 
   static InputEvent of_key(Key k, bool with_shift = false) {
     InputEvent e;

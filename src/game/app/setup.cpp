@@ -6,6 +6,7 @@
 #include "game/design.hpp"
 #include "game/layouts/paths.hpp"
 #include "game/layouts/registry.hpp"
+#include "game/menus/button.hpp"
 #include "game/menus/timer_salir.hpp"
 #include "game/pictures/painters.hpp"
 #include "game/state/ajustes.hpp"
@@ -40,6 +41,7 @@ void install(engine::App& app, const StartOptions& start) {
   app.add_global(std::make_unique<RandomColor>());
   make_ads(app, start.demo_ads);
   make_timer_salir(app);
+  make_clic(app);
   if (start.level) {
     // As the level buttons would: the set, its stars row, the level number.
     Global* g = global(app);

@@ -1,10 +1,14 @@
 // The rating badge `star` of the selection buttons: a star picture for each rating
 // (`bronce`, `plata`, `oro`), all hidden until the button shows its rating.
 #pragma once
+#include <memory>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
 #include "engine/core/element.hpp"
+#include "engine/widgets/sprite.hpp"
 
 namespace game {
 
@@ -17,5 +21,17 @@ nlohmann::json badge_shown(const engine::Element& button);
 
 // A hidden badge of size `size`, with its three tinted star pictures.
 std::unique_ptr<engine::Element> make_star_badge(float size);
+
+// The metal of a rating (1 bronze, 2 silver, 3 gold): its soft fill and the deep tone of
+// its rim, which sets an earned star off from any ground.
+struct Metal {
+  const char* relleno;
+  const char* borde;
+};
+const Metal& metal(int r);
+
+// An earned star of side `size`: filled in `fill` (its own tint), with a rim `borde`
+// in `rim` drawn over its edge, `rim_share` of its size wide.
+std::unique_ptr<engine::Sprite> make_star(std::string name, float size, engine::Color fill, engine::Color rim, float rim_share);
 
 }  // namespace game

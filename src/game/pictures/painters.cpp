@@ -1,6 +1,7 @@
 #include "game/pictures/painters.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 
@@ -51,10 +52,21 @@ Pixels shine(std::string_view, int w, int h) {
   });
 }
 
-Pixels star(std::string_view, int w, int h) {
+// "star", shaded from its top down; "star:WIDTH": only its outline, WIDTH a share of the
+// size, flat.
+Pixels star(std::string_view arg, int w, int h) {
   auto pts = star_points(0.5f, 0.53f, 0.48f, 0.21f);
-  return engine::paint_shape(w, h, [pts](float x, float y) {
+  const float line = arg.empty() ? 0.0f : std::clamp(std::strtof(std::string(arg).c_str(), nullptr), 0.005f, 0.5f);
+  return engine::paint_shape(w, h, [pts, line](float x, float y) {
     if (!in_polygon(pts, x, y)) return kNone;
+    if (line > 0) {
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        auto [ax, ay] = pts[i];
+        auto [bx, by] = pts[(i + 1) % pts.size()];
+        if (dist_to_segment(x, y, ax, ay, bx, by) < line) return grey(1);
+      }
+      return kNone;
+    }
     float shade = 1.0f - 0.25f * y;
     return grey(shade);
   });

@@ -98,6 +98,7 @@ void SdlWindow::poll(std::vector<InputEvent>& out, Vec2 logical) {
         if (e.key.repeat) continue;
         if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK) continue;
         ie.type = InputEvent::Type::back_request;
+        ie.from = e.key.keysym.sym == SDLK_ESCAPE ? BackFrom::escape : BackFrom::back_key;
         break;
       case SDL_QUIT:
         // The system asks the game to end (SDL turns SIGTERM and SIGINT into this): at
@@ -109,6 +110,7 @@ void SdlWindow::poll(std::vector<InputEvent>& out, Vec2 logical) {
           // The window's close button is a back request. SDL sends no quit for it (the
           // game keeps its window open when asked to close), so this is the only notice.
           ie.type = InputEvent::Type::back_request;
+          ie.from = BackFrom::close_button;
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           ie.type = InputEvent::Type::resize;
           ie.width = e.window.data1;
