@@ -578,6 +578,21 @@ TEST_F(Menus, LevelButtonsNumberOnFromRowToRowAndReadTheirOwnEntry) {
   EXPECT_EQ(app().current_scene_path(), kGame);
   EXPECT_EQ(g().nivel_select.subnivel, 6);
   EXPECT_EQ(g().nivel_select.color, "red");
+
+  // A rating is told by the number of its stars, not only by their metal.
+  auto shown_stars = [](const engine::Element& button) {
+    int n = 0;
+    const engine::Element* star = button.find_child("star", false);
+    for (auto& rating : star->children())
+      if (rating->visible_in_tree())
+        for (auto& s : rating->children()) n += s->visible_in_tree() ? 1 : 0;
+    return n;
+  };
+  g().estrellas[1][1] = 1;
+  g().estrellas[1][2] = 3;
+  open(kSubLevel);
+  for (auto [level, stars] : {std::pair{1, 0}, {2, 1}, {6, 2}, {3, 3}})
+    EXPECT_EQ(shown_stars(*find<game::SubLevelButton>(std::to_string(level))), stars) << "level " << level;
 }
 
 TEST_F(Menus, RatedLevelsShowTheirFinishedBoardBehindALegibleNumber) {

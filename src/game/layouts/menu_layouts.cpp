@@ -233,8 +233,9 @@ std::unique_ptr<Element> build_colores(App& a) {
       l->set_outline_size(4);
       add_label(b, "nombre", caption, key, {0, 144}, {310, 44}, tinta_en(ground, fam ? Color::hex(fam->font_color) : kCaption));
     }
-    auto* star = b->add_child(make_star_badge(62));
-    star->set_position({236, 12});
+    // The set rating's row of star places in the tile's top corner, clear of the number.
+    auto* star = b->add_child(make_star_badge(36));
+    star->set_position({310 - 3 * 36 - 8, 10});
   }
   add_sitio_aviso(panel, {40, 1086});
   return root;
@@ -281,14 +282,15 @@ std::unique_ptr<Element> build_sublevel(App& a) {
       const Color ground = hue.lerp(colors::white, fam && key != "rainbow" ? 0.74f : 0.76f);
       b->set_self_modulate(ground);
       const Color ink = tinta_en(ground, hue);
-      // A rated level's picture leaves the top corner to its badge.
+      // A rated level's picture stands above the row of its rating's stars.
       auto* miniatura = b->add_child(std::make_unique<Miniatura>());
-      miniatura->set_position({18, 26});
-      miniatura->set_size({80, 80});
+      miniatura->set_position({(side - 64) / 2, 8});
+      miniatura->set_size({64, 64});
       miniatura->hide();
       add_label(b, "Label", number, "", {0, 12}, {side, side - 20}, ink);
-      auto* star = b->add_child(make_star_badge(44));
-      star->set_position({side - 40, -18});
+      // The rating's row of star places along the tile's foot, under the number.
+      auto* star = b->add_child(make_star_badge(34));
+      star->set_position({(side - 3 * 34) / 2, side - 38});
     }
   }
   add_sitio_aviso(panel, {40, 1060});

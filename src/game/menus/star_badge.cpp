@@ -9,6 +9,8 @@ namespace game {
 
 namespace {
 constexpr std::array<const char*, 3> kBadges{"bronce", "plata", "oro"};
+// A small star's rim is a good part of it, so that its deep tone sets it off from the tile.
+constexpr float kRim = 0.12f;
 }  // namespace
 
 const Metal& metal(int r) {
@@ -46,13 +48,22 @@ std::unique_ptr<engine::Sprite> make_star(std::string name, float size, engine::
 
 std::unique_ptr<engine::Element> make_star_badge(float size) {
   auto star = std::make_unique<engine::Container>("star");
-  star->set_size({size, size});
+  star->set_size({size * 3, size});
   star->hide();
-  // Soft metal tones with a deep rim, so the badge reads on every tile colour.
+  // A rating shows as many stars as were earned, side by side in the middle of the
+  // badge: bronze, silver and gold differ by their count, not only by their metal. Each
+  // star has a soft metal fill and a deep rim, so it reads on every tile colour.
   for (std::size_t i = 0; i < kBadges.size(); ++i) {
     const Metal& m = metal(static_cast<int>(i) + 1);
-    auto* pic = star->add_child(make_star(kBadges[i], size, engine::Color::hex(m.relleno), engine::Color::hex(m.borde), 0.1f));
-    pic->hide();
+    auto row = std::make_unique<engine::Container>(kBadges[i]);
+    row->set_size({size * 3, size});
+    const float first = size * (3.0f - static_cast<float>(i + 1)) / 2;
+    for (std::size_t k = 0; k <= i; ++k) {
+      auto* s = row->add_child(make_star("estrella", size, engine::Color::hex(m.relleno), engine::Color::hex(m.borde), kRim));
+      s->set_position({first + size * static_cast<float>(k), 0});
+    }
+    row->hide();
+    star->add_child(std::move(row));
   }
   return star;
 }
