@@ -91,6 +91,8 @@ class App : public Trackable, public TreeHost {
   bool pointer_down() const { return pointer_down_; }
   Vec2 logical_size() const { return logical_; }
   Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }
+  // Where the window is, how small it may be dragged, whether it fills the screen.
+  WindowInfo window_info() const { return platform_->window().info(); }
   void set_back_handler(std::function<void()> h) { back_handler_ = std::move(h); }
   Signal<Vec2> window_resized;  // every change of the window's size; gives the logical size
   // Raised for every element that a press reaches, from the pointer or from the keys.
@@ -116,6 +118,9 @@ class App : public Trackable, public TreeHost {
   Platform& platform() { return *platform_; }
   // The painters of every picture the tree may name; the game adds its own.
   Painters& painters() { return painters_; }
+  // The window's picture for the system, painted from a picture description.
+  void set_window_icon(std::string_view picture);
+  static constexpr int kWindowIconPx = 128;  // what task bars and switchers scale down from
   void set_master_mute(bool m);
   bool master_muted() const { return muted_; }
   std::filesystem::path data_dir() const;

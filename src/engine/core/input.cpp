@@ -38,6 +38,11 @@ std::optional<InputEvent> key_event_from_name(std::string_view name) {
     back.type = InputEvent::Type::back_request;
     return back;
   }
+  if (n == "f11" || n == "alt+return" || n == "alt+keypad enter") {
+    InputEvent toggle;
+    toggle.type = InputEvent::Type::toggle_fullscreen;
+    return toggle;
+  }
   return std::nullopt;
 }
 
