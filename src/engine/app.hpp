@@ -90,9 +90,9 @@ class App : public Trackable, public TreeHost {
   Vec2 pointer_position() const { return pointer_; }
   bool pointer_down() const { return pointer_down_; }
   Vec2 logical_size() const { return logical_; }
-  Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }
   // Where the window is, how small it may be dragged, whether it fills the screen.
   WindowInfo window_info() const { return platform_->window().info(); }
+  Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }
   void set_back_handler(std::function<void()> h) { back_handler_ = std::move(h); }
   Signal<Vec2> window_resized;  // every change of the window's size; gives the logical size
   // Raised for every element that a press reaches, from the pointer or from the keys.
