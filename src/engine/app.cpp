@@ -95,6 +95,10 @@ std::filesystem::path App::data_dir() const {
   return platform_->user_data().folder(options_.org, options_.title);
 }
 
+void App::set_window_icon(std::string_view picture) {
+  platform_->window().set_icon(painters_.paint(picture, kWindowIconPx, kWindowIconPx), kWindowIconPx, kWindowIconPx);
+}
+
 Font* App::make_font(Element& owner, int size, std::string file) {
   return owner.keep(std::make_unique<Font>(&platform_->text(), size, std::move(file)));
 }
@@ -260,9 +264,13 @@ void App::dispatch(const InputEvent& e) {
       break;
     case InputEvent::Type::resize:
       if (e.width > 0 && e.height > 0 && (e.width != window_w_ || e.height != window_h_)) {
-        platform_->window().set_size(e.width, e.height);
-        apply_resize(e.width, e.height);
+        auto [w, h] = platform_->window().set_size(e.width, e.height);
+        apply_resize(w, h);
       }
+      break;
+    case InputEvent::Type::toggle_fullscreen:
+      // The window's new size comes back from it as a resize, as any other change of size.
+      platform_->window().set_fullscreen(!platform_->window().info().fullscreen);
       break;
     case InputEvent::Type::hidden: hidden_ = true; break;
     case InputEvent::Type::shown: hidden_ = false; break;

@@ -94,6 +94,8 @@ class App : public Trackable, public TreeHost {
   Vec2 pointer_position() const { return pointer_; }
   bool pointer_down() const { return pointer_down_; }
   Vec2 logical_size() const { return logical_; }
+  // Where the window is, how small it may be dragged, whether it fills the screen.
+  WindowInfo window_info() const { return platform_->window().info(); }
   Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }
   // Hears every back request, with what asked (the game alone decides what it does).
   void set_back_handler(std::function<void(BackFrom)> h) { back_handler_ = std::move(h); }
@@ -121,6 +123,9 @@ class App : public Trackable, public TreeHost {
   Platform& platform() { return *platform_; }
   // The painters of every picture the tree may name; the game adds its own.
   Painters& painters() { return painters_; }
+  // The window's picture for the system, painted from a picture description.
+  void set_window_icon(std::string_view picture);
+  static constexpr int kWindowIconPx = 128;  // what task bars and switchers scale down from
   void set_master_mute(bool m);
   bool master_muted() const { return muted_; }
   std::filesystem::path data_dir() const;

@@ -21,6 +21,12 @@ nlohmann::json Driver::state() const {
   out["layout"] = app_.current_scene_path();
   const Vec2 logical = app_.logical_size();
   out["size"] = {logical.x, logical.y};
+  const WindowInfo window = app_.window_info();
+  out["window"] = {{"title", window.title},
+                   {"position", {window.x, window.y}},
+                   {"size", {window.w, window.h}},
+                   {"minimum", {window.min_w, window.min_h}},
+                   {"fullscreen", window.fullscreen}};
   out["frame"] = app_.frame();
   out["time"] = app_.now();
   // The focus first, so that the screen can say more about what holds it.
@@ -238,7 +244,7 @@ ScriptRunner::ScriptRunner() {
     // SDL's names may hold a space ("Keypad Enter", "AC Back").
     std::string name = a.size() == 2 ? a[0] + " " + a[1] : a[0];
     auto e = key_event_from_name(name);
-    if (!e) return "unknown key '" + name + "' (Tab, Shift+Tab, Return, Space, Left, Right, Up, Down, Escape)";
+    if (!e) return "unknown key '" + name + "' (Tab, Shift+Tab, Return, Space, Left, Right, Up, Down, Escape, F11, Alt+Return)";
     d.key(*e);
     return std::nullopt;
   });

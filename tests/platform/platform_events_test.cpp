@@ -111,6 +111,7 @@ std::string text(const InputEvent& e) {
     case Type::hidden: return "hidden";
     case Type::shown: return "shown";
     case Type::quit: return "quit";
+    case Type::toggle_fullscreen: return "fullscreen";
     case Type::key_press: break;
   }
   const char* names[] = {"none", "tab", "enter", "space", "left", "right", "up", "down"};
@@ -177,8 +178,9 @@ TEST_F(PlatformTranslation, TheMousesLeftButtonIsThePointerInLogicalPixels) {
 
 // The keys: the focus keys with their Shift, both Enters; a held arrow or Tab steps on,
 // a held Enter or Space acts once; Escape and a phone's back key are a back request that
-// says which of them asked, once however long they are held; other keys and letting go
-// of a key are not heard.
+// says which of them asked, once however long they are held; F11 and Alt with either
+// Enter toggle fullscreen, once however long they are held; other keys and letting go of
+// a key are not heard.
 TEST_F(PlatformTranslation, TheKeysTheGameAnswersTo) {
   struct Case {
     SDL_Event event;
@@ -202,13 +204,19 @@ TEST_F(PlatformTranslation, TheKeysTheGameAnswersTo) {
       {key(SDLK_AC_BACK), {"back key"}},
       {key(SDLK_AC_BACK, KMOD_NONE, true), {}},
       {key(SDLK_a), {}},
-      {key(SDLK_F11), {}},
+      {key(SDLK_F11), {"fullscreen"}},
+      {key(SDLK_F11, KMOD_NONE, true), {}},
+      {key(SDLK_RETURN, KMOD_LALT), {"fullscreen"}},
+      {key(SDLK_KP_ENTER, KMOD_RALT), {"fullscreen"}},
+      {key(SDLK_RETURN, KMOD_LALT, true), {}},
+      {key(SDLK_F11, KMOD_NONE, false, SDL_KEYUP), {}},
       {key(SDLK_TAB, KMOD_NONE, false, SDL_KEYUP), {}},
       {key(SDLK_ESCAPE, KMOD_NONE, false, SDL_KEYUP), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GetKeyName(c.event.key.keysym.sym) + std::string(c.event.key.repeat ? " held" : "") +
-                 (c.event.key.keysym.mod ? " with Shift" : "") + (c.event.type == SDL_KEYUP ? " let go" : ""));
+                 (c.event.key.keysym.mod & KMOD_SHIFT ? " with Shift" : "") +
+                 (c.event.key.keysym.mod & KMOD_ALT ? " with Alt" : "") + (c.event.type == SDL_KEYUP ? " let go" : ""));
     EXPECT_EQ(texts(translate({c.event})), c.heard);
   }
 }

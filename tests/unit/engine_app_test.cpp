@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/sprite.hpp"
@@ -213,6 +215,26 @@ TEST(Window, ResizeRaisesTheSignalAndReAnchors) {
   t.app->change_scene("B");
   t.app->step();
   EXPECT_EQ(t.app->current_scene()->size(), (Vec2{1280, 1280}));
+}
+
+// F11 and Alt+Enter, by the names scripts give them, ask the window to toggle desktop
+// fullscreen; the state tells what the window is: title, place, size, minimum, fullscreen.
+TEST(Window, F11AndAltEnterToggleFullscreenAndTheStateTellsTheWindow) {
+  TestApp t;
+  auto window = [&](const std::string& key) {
+    testing_support::ScriptResult r = testing_support::run_script(t, "key " + key + "\nstate\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    return nlohmann::json::parse(r.out)["window"];
+  };
+  const nlohmann::json at_start = t.state()["window"];
+  EXPECT_EQ(at_start, nlohmann::json::parse(R"({"title": "Velmo Pilvex", "position": [0, 0], "size": [720, 1280],
+                                                 "minimum": [0, 0], "fullscreen": false})"));
+  bool fullscreen = false;
+  for (const char* key : {"F11", "Alt+Return", "alt+keypad enter", "f11"}) {
+    fullscreen = !fullscreen;
+    EXPECT_EQ(window(key)["fullscreen"], fullscreen) << key;
+  }
+  EXPECT_EQ(window("Return")["fullscreen"], false) << "Enter alone is no toggle";
 }
 
 TEST(Requests, BackGoesToTheGameWithWhatAskedAndTheEngineNeverQuitsByItself) {

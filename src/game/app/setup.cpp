@@ -9,6 +9,7 @@
 #include "game/menus/button.hpp"
 #include "game/menus/timer_salir.hpp"
 #include "game/pictures/painters.hpp"
+#include "game/pictures/textures.hpp"
 #include "game/state/ajustes.hpp"
 #include "game/state/global.hpp"
 
@@ -21,6 +22,7 @@ engine::AppOptions app_options() {
   o.program = "velmo-pilvex";
   o.window_w = 540;
   o.window_h = 960;
+  o.fit_window = true;
   o.design_size = kDesignSize;
   return o;
 }
@@ -30,6 +32,7 @@ const char* first_screen() { return layouts::kMain; }
 void install(engine::App& app, const StartOptions& start) {
   ensure_assets();
   add_painters(app.painters());
+  app.set_window_icon(textures::kAppIcon);
   layouts::register_all(app);
   // The keyboard's ring: deep violet, clear against every pastel ground of the game.
   engine::FocusStyle ring;

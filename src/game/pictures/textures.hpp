@@ -23,6 +23,10 @@ inline constexpr const char* kIconSoundOff = "icon:sound_off";
 inline constexpr const char* kIconSlash = "icon:slash";  // laid over a toggle's picture while it is off
 inline constexpr const char* kIconHueSort = "icon:huesort";
 
+// The game's own icon, for the window and the desktop's menus (never drawn on a screen):
+// a pastel ball resting on a board square.
+inline constexpr const char* kAppIcon = "app_icon";
+
 // Generic shapes, as the game uses them.
 inline constexpr const char* kGlow = "glow";
 inline constexpr const char* kBlob = "disc";          // the main menu's soft blobs
