@@ -274,4 +274,61 @@ void BM_GameFrameSoftwareDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameSoftwareDraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// ---------------------------------------------------------------- a frame's update and draw
+
+// What a frame of a screen costs the game at the design size: the update (input,
+// process, removals; a headless step draws nothing) and the update with the whole
+// software draw of the frame, as in play less the present. Arg 0: the main menu once its
+// opening is over; 1: the game screen at rest; 2 (drawn only): the busy game frame above.
+std::unique_ptr<engine::App> screen_at_rest(bool menu) {
+  auto app = make_app();
+  if (menu) {
+    app->change_scene(game::first_screen());
+  } else {
+    game::global(*app)->nivel_select = {"purple", 6, 15};
+    app->change_scene("scenes/ventanas/Game");
+  }
+  for (int i = 0; i < 180; ++i) app->step();  // past every opening animation
+  return app;
+}
+
+const char* const kFrameLabels[] = {"main menu at rest", "game screen at rest", "16 balls, one dragged with a full trail, 20 pop-ups"};
+
+void BM_FrameUpdate(benchmark::State& state) {
+  auto app = screen_at_rest(state.range(0) == 0);
+  if (!app->current_scene()) state.SkipWithError("no screen");
+  for (auto _ : state) app->step();
+  state.SetLabel(kFrameLabels[state.range(0)]);
+}
+BENCHMARK(BM_FrameUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameUpdateAndDraw(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  if (which == 2) {
+    // The pop-ups start over when they end, so a frame now and then falls between two
+    // rounds: judged over all the frames, not by the last one.
+    BusyGame b;
+    int frames = 0, busy = 0;
+    for (auto _ : state) {
+      state.PauseTiming();
+      if (frames++ > 0) busy += b.busy();
+      b.prepare();
+      state.ResumeTiming();
+      b.app->step();
+      b.app->render_frame();
+    }
+    busy += b.busy();
+    if (busy < frames * 9 / 10) state.SkipWithError("the screen was not as busy as meant");
+  } else {
+    auto app = screen_at_rest(which == 0);
+    if (!app->current_scene()) state.SkipWithError("no screen");
+    for (auto _ : state) {
+      app->step();
+      app->render_frame();
+    }
+  }
+  state.SetLabel(kFrameLabels[which]);
+}
+BENCHMARK(BM_FrameUpdateAndDraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -23,12 +23,16 @@ const char* kUsage =
     "usage: velmo-pilvex [options]\n"
     "  --headless            run without a window or sound device (needs --script)\n"
     "  --script FILE         read commands from FILE ('-' for standard input)\n"
+    "  --real-clock          run the script on the real clock, as in play (for measuring)\n"
     "  --data-dir DIR        keep the progress file in DIR instead of the user data folder\n"
     "  --level FAMILY N      open level N of a colour set directly (e.g. --level red 7)\n"
     "  --seed N              vary the random seed (whole number)\n"
-    "  --window WxH          window size in points (e.g. 540x960)\n"
+    "  --window WxH          window size in points (e.g. 540x960); unset, 85 % of the screen's height\n"
+    "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles it)\n"
+    "  --pixel-density N     draw N device pixels a point (2 shows a HiDPI screen's picture)\n"
     "  --demo-ads            show stand-in ads, to check layouts with a banner\n"
     "  --dump-levels         print the level catalogue as JSON and exit\n"
+    "  --version             the game's version\n"
     "  --help                this text\n";
 
 int fail(const std::string& msg) {
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
   engine::AppOptions options = game::app_options();
   game::StartOptions start;
   std::optional<std::string> script;
+  bool real_clock = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* what) -> std::optional<std::string> {
@@ -66,11 +71,16 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
+    } else if (a == "--version") {
+      std::cout << "velmo-pilvex " VELMO_VERSION "\n";
+      return 0;
     } else if (a == "--headless") {
       options.headless = true;
     } else if (a == "--script") {
       script = value("FILE");
       if (!script) return fail("--script needs a file name");
+    } else if (a == "--real-clock") {
+      real_clock = true;
     } else if (a == "--data-dir") {
       auto d = value("DIR");
       if (!d || d->empty()) return fail("--data-dir needs a directory");
@@ -98,6 +108,14 @@ int main(int argc, char** argv) {
       auto [w, h] = *size;
       options.window_w = w;
       options.window_h = h;
+      options.fit_window = false;
+    } else if (a == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (a == "--pixel-density") {
+      auto s = value("N");
+      auto n = s ? engine::plain_whole(*s) : std::nullopt;
+      if (!n || *n < 1 || *n > 4) return fail("--pixel-density needs a whole number from 1 to 4" + (s ? ": '" + *s + "'" : std::string()));
+      options.pixel_density = static_cast<int>(*n);
     } else if (a == "--demo-ads") {
       start.demo_ads = true;
     } else if (a == "--dump-levels") {
@@ -108,6 +126,7 @@ int main(int argc, char** argv) {
   }
   if (start.dump_levels) return game::dump_levels(std::cout);
   if (options.headless && !script) return fail("--headless needs --script (what should it do?)");
+  if (real_clock && !script) return fail("--real-clock needs --script (without one the clock is real anyway)");
 
   std::ifstream file;
   if (script && *script != "-") {
@@ -117,8 +136,9 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(*script, ec)) file.open(*script);
     if (!file.is_open() || !file) return fail("cannot read script '" + *script + "' (missing, a directory, or unreadable)");
   }
-  // Scripts run on the virtual clock, so what they see does not depend on the machine.
-  options.virtual_clock = script.has_value();
+  // Scripts run on the virtual clock, so what they see does not depend on the machine;
+  // on the real one when asked, so that a benchmark can see what play costs.
+  options.virtual_clock = script.has_value() && !real_clock;
 
   engine::App app(engine::make_sdl_platform(), options);
   if (!app.platform_error().empty()) {

@@ -95,6 +95,10 @@ std::filesystem::path App::data_dir() const {
   return platform_->user_data().folder(options_.org, options_.title);
 }
 
+void App::set_window_icon(std::string_view picture) {
+  platform_->window().set_icon(painters_.paint(picture, kWindowIconPx, kWindowIconPx), kWindowIconPx, kWindowIconPx);
+}
+
 Font* App::make_font(Element& owner, int size, std::string file) {
   return owner.keep(std::make_unique<Font>(&platform_->text(), size, std::move(file)));
 }
@@ -282,13 +286,17 @@ void App::dispatch(const InputEvent& e) {
     }
     case InputEvent::Type::key_press: dispatch_key(e); break;
     case InputEvent::Type::back_request:
-      if (back_handler_) back_handler_();
+      if (back_handler_) back_handler_(e.from);
       break;
     case InputEvent::Type::resize:
       if (e.width > 0 && e.height > 0 && (e.width != window_w_ || e.height != window_h_)) {
-        platform_->window().set_size(e.width, e.height);
-        apply_resize(e.width, e.height);
+        auto [w, h] = platform_->window().set_size(e.width, e.height);
+        apply_resize(w, h);
       }
+      break;
+    case InputEvent::Type::toggle_fullscreen:
+      // The window's new size comes back from it as a resize, as any other change of size.
+      platform_->window().set_fullscreen(!platform_->window().info().fullscreen);
       break;
     case InputEvent::Type::hidden: hidden_ = true; break;
     case InputEvent::Type::shown: hidden_ = false; break;
@@ -379,18 +387,24 @@ void App::step() {
 }
 
 int App::run() {
-  while (!quit_) {
-    Window& window = platform_->window();
-    if (!options_.virtual_clock && !awake_ && pending_input_.empty() && held_input_.empty()) window.wait_for_event(5.0);
-    double start = window.clock_seconds();
-    step();
-    if (options_.headless && !options_.virtual_clock) {
-      // No vsync without a screen: keep to about 60 frames a second.
-      int ms = static_cast<int>(1000.0 / 60.0 - (window.clock_seconds() - start) * 1000.0);
-      if (ms > 0) window.delay(ms);
-    }
-  }
+  while (!quit_) loop_once(5.0);
   return 0;
+}
+
+void App::loop_once(double max_wait) {
+  if (options_.virtual_clock) {
+    step();
+    return;
+  }
+  Window& window = platform_->window();
+  if (!awake_ && pending_input_.empty() && held_input_.empty()) window.wait_for_event(max_wait);
+  double start = window.clock_seconds();
+  step();
+  if (options_.headless) {
+    // No vsync without a screen: keep to about 60 frames a second.
+    int ms = static_cast<int>(1000.0 / 60.0 - (window.clock_seconds() - start) * 1000.0);
+    if (ms > 0) window.delay(ms);
+  }
 }
 
 void App::draw_frame(bool present) {

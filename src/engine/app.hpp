@@ -75,6 +75,10 @@ class App : public Trackable, public TreeHost {
   // ----- frame loop
   void step();  // one frame: input, process, removals, screen switch, draw
   int run();    // until quit()
+  // One pass of run(): on the real clock it first sleeps while nothing moves, until an
+  // event or for `max_wait` seconds at most, then makes one frame (kept to about 60 a
+  // second when headless). On the virtual clock it is step().
+  void loop_once(double max_wait);
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
   // Stops the frame loop: no frame, no input during it. A press made during it is
@@ -94,8 +98,11 @@ class App : public Trackable, public TreeHost {
   Vec2 pointer_position() const { return pointer_; }
   bool pointer_down() const { return pointer_down_; }
   Vec2 logical_size() const { return logical_; }
+  // Where the window is, how small it may be dragged, whether it fills the screen.
+  WindowInfo window_info() const { return platform_->window().info(); }
   Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }
-  void set_back_handler(std::function<void()> h) { back_handler_ = std::move(h); }
+  // Hears every back request, with what asked (the game alone decides what it does).
+  void set_back_handler(std::function<void(BackFrom)> h) { back_handler_ = std::move(h); }
   Signal<Vec2> window_resized;  // every change of the window's size; gives the logical size
   // Raised for every element that a press reaches, from the pointer or from the keys.
   Signal<Element*> element_pressed;
@@ -120,6 +127,9 @@ class App : public Trackable, public TreeHost {
   Platform& platform() { return *platform_; }
   // The painters of every picture the tree may name; the game adds its own.
   Painters& painters() { return painters_; }
+  // The window's picture for the system, painted from a picture description.
+  void set_window_icon(std::string_view picture);
+  static constexpr int kWindowIconPx = 128;  // what task bars and switchers scale down from
   void set_master_mute(bool m);
   bool master_muted() const { return muted_; }
   std::filesystem::path data_dir() const;
@@ -172,7 +182,7 @@ class App : public Trackable, public TreeHost {
   double now_ = 0, last_frame_ = 0;
   std::uint64_t frame_ = 0;
   bool quit_ = false, awake_ = true, hidden_ = false, muted_ = false;
-  std::function<void()> back_handler_;
+  std::function<void(BackFrom)> back_handler_;
   Random random_;
   PluginRegistry plugins_;
   std::uint64_t seed_counter_ = 0;

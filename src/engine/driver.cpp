@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -20,6 +21,12 @@ nlohmann::json Driver::state() const {
   out["layout"] = app_.current_scene_path();
   const Vec2 logical = app_.logical_size();
   out["size"] = {logical.x, logical.y};
+  const WindowInfo window = app_.window_info();
+  out["window"] = {{"title", window.title},
+                   {"position", {window.x, window.y}},
+                   {"size", {window.w, window.h}},
+                   {"minimum", {window.min_w, window.min_h}},
+                   {"fullscreen", window.fullscreen}};
   out["frame"] = app_.frame();
   out["time"] = app_.now();
   // The focus first, so that the screen can say more about what holds it.
@@ -33,11 +40,23 @@ nlohmann::json Driver::state() const {
   return out;
 }
 
+// On the real clock a frame is a pass of the game's own loop, which sleeps while nothing
+// moves: a sixtieth of a second at most here, so that a script's frame stays a frame.
 void Driver::frames(int n) {
-  for (int i = 0; i < n && !app_.quitting(); ++i) app_.step();
+  for (int i = 0; i < n && !app_.quitting(); ++i) app_.loop_once(1.0 / 60.0);
 }
 
-void Driver::wait(double seconds) { frames(static_cast<int>(std::lround(seconds * 60.0))); }
+void Driver::wait(double seconds) {
+  if (app_.options().virtual_clock) {
+    frames(static_cast<int>(std::lround(seconds * 60.0)));
+    return;
+  }
+  // The game's loop as in play, for that long: it sleeps when nothing moves, and draws
+  // as often as it does in play when something does. A millisecond more per sleep, as
+  // the platform's wait counts whole milliseconds down.
+  const double end = app_.now() + seconds;
+  while (!app_.quitting() && app_.now() < end) app_.loop_once(std::min(5.0, end - app_.now() + 0.001));
+}
 
 void Driver::press(Vec2 p) {
   app_.push_input({InputEvent::Type::pointer_press, p});
@@ -56,8 +75,17 @@ void Driver::release(Vec2 p) {
 
 void Driver::drag(Vec2 from, Vec2 to, double seconds) {
   press(from);
-  int steps = std::max(1, static_cast<int>(std::lround(seconds * 60.0)));
-  for (int i = 1; i <= steps && !app_.quitting(); ++i) move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+  if (app_.options().virtual_clock) {
+    int steps = std::max(1, static_cast<int>(std::lround(seconds * 60.0)));
+    for (int i = 1; i <= steps && !app_.quitting(); ++i) move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+  } else {
+    // One move a frame, as many frames as the game makes, the pointer where the clock says.
+    const double start = app_.now();
+    for (double f = 0; f < 1 && !app_.quitting();) {
+      f = seconds > 0 ? std::min(1.0, (app_.now() - start) / seconds) : 1.0;
+      move(from + (to - from) * static_cast<float>(f));
+    }
+  }
   release(to);
 }
 
@@ -93,8 +121,10 @@ bool Driver::tap(std::string_view name) {
   return true;
 }
 
-void Driver::back() {
-  app_.push_input({InputEvent::Type::back_request, {}});
+void Driver::back(BackFrom from) {
+  InputEvent e{InputEvent::Type::back_request, {}};
+  e.from = from;
+  app_.push_input(e);
   frames(1);
 }
 
@@ -200,8 +230,13 @@ ScriptRunner::ScriptRunner() {
     return std::nullopt;
   });
   add("back", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
-    if (auto e = need(a, 0, 0)) return e;
-    d.back();
+    if (auto e = need(a, 0, 1)) return e;
+    // What asks: the phone's back key unless told.
+    const std::string from = a.empty() ? "key" : a[0];
+    if (from == "key") d.back(BackFrom::back_key);
+    else if (from == "escape") d.back(BackFrom::escape);
+    else if (from == "close") d.back(BackFrom::close_button);
+    else return "unknown origin '" + from + "' (key, escape, close)";
     return std::nullopt;
   });
   add("key", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
@@ -209,7 +244,7 @@ ScriptRunner::ScriptRunner() {
     // SDL's names may hold a space ("Keypad Enter", "AC Back").
     std::string name = a.size() == 2 ? a[0] + " " + a[1] : a[0];
     auto e = key_event_from_name(name);
-    if (!e) return "unknown key '" + name + "' (Tab, Shift+Tab, Return, Space, Left, Right, Up, Down, Escape)";
+    if (!e) return "unknown key '" + name + "' (Tab, Shift+Tab, Return, Space, Left, Right, Up, Down, Escape, F11, Alt+Return)";
     d.key(*e);
     return std::nullopt;
   });

@@ -47,6 +47,8 @@ class Driver {
   // the describers tell of the root's children.
   nlohmann::json state() const;
 
+  // On the virtual clock a frame is a sixtieth of a second; on the real clock (a script
+  // run with the game's real clock) waits and drags take their time as in play.
   void frames(int n);
   void wait(double seconds);
   void press(Vec2 p);
@@ -56,7 +58,7 @@ class Driver {
   void drag(Vec2 from, Vec2 to, double seconds = 0.25);
   // Press and release at the centre of the visible element with this name or path.
   bool tap(std::string_view name_or_path);
-  void back();
+  void back(BackFrom from = BackFrom::back_key);
   // A key event: down in one frame, and the frame after it, in which a press the key
   // made lets go.
   void key(const InputEvent& e);

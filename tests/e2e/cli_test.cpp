@@ -102,7 +102,14 @@ TEST(CommandLine, MistakesExitWithTwoAndSayWhatIsWrong) {
       {{"--window", "0540x960"}, "--window needs a size like 540x960: '0540x960'"},
       {{"--window", "540x+960"}, "--window needs a size like 540x960: '540x+960'"},
       {{"--window", "540x9.6e2"}, "--window needs a size like 540x960: '540x9.6e2'"},
+      {{"--pixel-density"}, "--pixel-density needs a whole number from 1 to 4"},
+      {{"--pixel-density", "0"}, "--pixel-density needs a whole number from 1 to 4: '0'"},
+      {{"--pixel-density", "5"}, "--pixel-density needs a whole number from 1 to 4: '5'"},
+      {{"--pixel-density", "1.5"}, "--pixel-density needs a whole number from 1 to 4: '1.5'"},
+      {{"--pixel-density", "two"}, "--pixel-density needs a whole number from 1 to 4: 'two'"},
       {{"--headless"}, "--headless needs --script"},
+      {{"--real-clock"}, "--real-clock needs --script"},
+      {{"--real-clock", "--level", "red", "1"}, "--real-clock needs --script"},
       {{"--headless", "--data-dir", data}, "--headless needs --script"},
       {{"--headless", "--script", data + "/no-such-script.txt"}, "cannot read script '" + data + "/no-such-script.txt'"},
       {{"--headless", "--script", data}, "cannot read script '" + data + "'"},  // a directory
@@ -125,9 +132,21 @@ TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
     RunResult r = run_binary(args);
     ASSERT_TRUE(r.exited_with(0)) << r.describe();
     EXPECT_TRUE(r.err.empty()) << r.err;
-    for (const char* option : {"--headless", "--script", "--data-dir", "--level", "--seed", "--window", "--demo-ads",
-                               "--dump-levels", "--help"})
+    for (const char* option : {"--headless", "--script", "--real-clock", "--data-dir", "--level", "--seed", "--window",
+                               "--fullscreen", "--pixel-density", "--demo-ads", "--dump-levels", "--version", "--help"})
       EXPECT_NE(r.out.find(option), std::string::npos) << option << " is missing from the help:\n" << r.out;
+  }
+}
+
+// The version is the project's own (CMake's), and asking for it opens no window.
+TEST(CommandLine, VersionSaysTheProjectsVersionAndExitsZero) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"}, {"--fullscreen", "--version"}}) {
+    RunOptions o;
+    o.env = {{"SDL_VIDEODRIVER", "nonexistent"}};  // a window would fail
+    RunResult r = run_binary(args, o);
+    ASSERT_TRUE(r.exited_with(0)) << r.describe();
+    EXPECT_EQ(r.out, "velmo-pilvex " VELMO_VERSION "\n");
+    EXPECT_TRUE(r.err.empty()) << r.err;
   }
 }
 
@@ -232,7 +251,7 @@ TEST(Script, BadLinesExitWithTwoAndNameTheLine) {
       {"drag 1 2 3\n", "script line 1: drag: expects 4 to 5 arguments, got 3"},
       {"tap\n", "script line 1: tap: expects 1 argument, got 0"},
       {"tap a b\n", "script line 1: tap: expects 1 argument, got 2"},
-      {"back now\n", "script line 1: back: expects 0 arguments, got 1"},
+      {"back now\n", "script line 1: back: unknown origin 'now' (key, escape, close)"},
       {"resize 100\n", "script line 1: resize: expects 2 arguments, got 1"},
       {"quit 1\n", "script line 1: quit: expects 0 arguments, got 1"},
       {"autoplay fast\n", "script line 1: autoplay: expects no arguments"},
@@ -330,6 +349,60 @@ TEST(Script, AScreenshotTooLargeForMemoryFailsWithAMessage) {
   EXPECT_TRUE(r.out.empty()) << "the run stops at the failed screenshot";
   EXPECT_TRUE(fs::is_empty(dir.path)) << "nothing half-made is left";
 #endif
+}
+
+// On the real clock a script's waits and drags take their time as in play, and a drag
+// still ends where it was aimed; on the virtual clock the same script sees exact
+// sixtieths of a second. The real clock seeds the tray's order from the clock, so both
+// balls of red 1 are dragged onto one square of the first colour: whichever order the
+// tray has, one of them lands there and scores, the other is refused.
+TEST(Script, TheRealClockTakesWaitsAndDragsInRealTime) {
+  TempDir dir;
+  const std::vector<std::string> level = {"--headless", "--level", "red", "1", "--data-dir", dir.path.string(), "--script", "-"};
+  RunOptions look;
+  look.stdin_text = "state\n";
+  RunResult first = run_binary(level, look);
+  ASSERT_TRUE(first.exited_with(0)) << first.describe();
+  const nlohmann::json s = nlohmann::json::parse(lines_of(first.out).at(0));
+  const auto& balls = s["tray"]["balls"];
+  const auto& board = s["board"];
+  ASSERT_EQ(balls.size(), 2u) << "red 1 starts with one ball of each of its two colours";
+  auto point = [](double x, double y) { return std::to_string(x) + " " + std::to_string(y); };
+  std::string square;
+  for (const auto& sq : board["squares"])
+    if (sq["color"] == balls[0]["color"] && square.empty()) {
+      const double off = board["offset"].get<double>();
+      square = point(board["x_start"].get<double>() + (sq["cell"][0].get<double>() + 0.5) * off,
+                     board["y_start"].get<double>() + (sq["cell"][1].get<double>() + 0.5) * off);
+    }
+  ASSERT_FALSE(square.empty()) << "no square of the first ball's colour";
+  std::string drags;
+  for (const auto& b : balls)
+    drags += "drag " + point(b["center"][0].get<double>(), b["center"][1].get<double>()) + " " + square + " 0.3\nwait 0.6\n";
+
+  for (bool real : {true, false}) {
+    SCOPED_TRACE(real ? "real clock" : "virtual clock");
+    std::vector<std::string> args = level;
+    if (real) args.insert(args.begin(), "--real-clock");
+    RunOptions o;
+    o.stdin_text = "state\nwait 0.3\nstate\n" + drags + "state\n";
+    RunResult r = run_binary(args, o);
+    ASSERT_TRUE(r.exited_with(0)) << r.describe();
+    std::vector<nlohmann::json> states;
+    for (const std::string& line : lines_of(r.out)) states.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(states.size(), 3u) << r.out;
+    const double waited = states[1]["time"].get<double>() - states[0]["time"].get<double>();
+    const double dragged = states[2]["time"].get<double>() - states[1]["time"].get<double>();
+    if (real) {
+      EXPECT_GE(waited, 0.3);
+      EXPECT_GE(dragged, 1.8);
+      EXPECT_LT(waited + dragged, 30.0) << "seconds of the run, not of the machine's uptime";
+    } else {
+      EXPECT_NEAR(waited, 0.3, 1e-6);
+    }
+    EXPECT_EQ(states[2]["global"]["movimientos"], 2);
+    EXPECT_EQ(states[2]["global"]["puntuacion"], 100) << "one drag ends on the square of its colour";
+  }
 }
 
 TEST(Script, EndOfScriptAndQuitExitZero) {

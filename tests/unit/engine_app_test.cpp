@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app.hpp"
 #include "engine/platform/null/null_platform.hpp"
 #include "engine/widgets/button.hpp"
@@ -216,15 +218,36 @@ TEST(Window, ResizeRaisesTheSignalAndReAnchors) {
   EXPECT_EQ(t.app->current_scene()->size(), (Vec2{1280, 1280}));
 }
 
-TEST(Requests, BackGoesToTheGameAndTheEngineNeverQuitsByItself) {
+// F11 and Alt+Enter, by the names scripts give them, ask the window to toggle desktop
+// fullscreen; the state tells what the window is: title, place, size, minimum, fullscreen.
+TEST(Window, F11AndAltEnterToggleFullscreenAndTheStateTellsTheWindow) {
   TestApp t;
-  int backs = 0;
+  auto window = [&](const std::string& key) {
+    testing_support::ScriptResult r = testing_support::run_script(t, "key " + key + "\nstate\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    return nlohmann::json::parse(r.out)["window"];
+  };
+  const nlohmann::json at_start = t.state()["window"];
+  EXPECT_EQ(at_start, nlohmann::json::parse(R"({"title": "Velmo Pilvex", "position": [0, 0], "size": [720, 1280],
+                                                 "minimum": [0, 0], "fullscreen": false})"));
+  bool fullscreen = false;
+  for (const char* key : {"F11", "Alt+Return", "alt+keypad enter", "f11"}) {
+    fullscreen = !fullscreen;
+    EXPECT_EQ(window(key)["fullscreen"], fullscreen) << key;
+  }
+  EXPECT_EQ(window("Return")["fullscreen"], false) << "Enter alone is no toggle";
+}
+
+TEST(Requests, BackGoesToTheGameWithWhatAskedAndTheEngineNeverQuitsByItself) {
+  TestApp t;
+  std::vector<BackFrom> backs;
   t.drive->back();
   EXPECT_FALSE(t.app->quitting()) << "no handler: a back request does nothing";
-  t.app->set_back_handler([&] { ++backs; });
+  t.app->set_back_handler([&](BackFrom from) { backs.push_back(from); });
   t.drive->back();
-  t.drive->back();
-  EXPECT_EQ(backs, 2);
+  t.drive->back(BackFrom::escape);
+  t.drive->back(BackFrom::close_button);
+  EXPECT_EQ(backs, (std::vector<BackFrom>{BackFrom::back_key, BackFrom::escape, BackFrom::close_button}));
   EXPECT_FALSE(t.app->quitting());
   t.app->quit();
   EXPECT_TRUE(t.app->quitting());

@@ -94,8 +94,12 @@ void Perder::process(double) {
 
 void Perder::mostrar_estrella(const FilaEstrella& fila, engine::Element* star, Color fade) {
   star->show();
-  // The layout may light the star's place from behind once it is earned.
-  if (engine::Element* brillo = star->parent() ? star->parent()->find_child("brillo", false) : nullptr) brillo->show();
+  // The layout may mark the star's empty place, which gives way to it, and light the
+  // place from behind once it is earned.
+  if (engine::Element* place = star->parent()) {
+    if (engine::Element* hueco = place->find_child("hueco", false)) hueco->hide();
+    if (engine::Element* brillo = place->find_child("brillo", false)) brillo->show();
+  }
   if (auto* player = find_as<engine::SoundPlayer>("Player")) {
     player->set_stream(fila.sonido);
     player->play();  // cuts off the chime of a star shown just before

@@ -29,7 +29,8 @@ SDL_Color to_sdl(Color c);
 class SdlWindow final : public Window {
  public:
   ~SdlWindow() override;
-  // Hidden until the renderer exists: otherwise SDL maps the window twice.
+  // Hidden until the renderer exists: otherwise SDL maps the window twice. Fitted to the
+  // first display unless headless (see window_fit.hpp).
   std::string create(const AppOptions& o, bool gpu);
   // Again, without GL behind it (see SdlRenderer::open).
   std::string create_without_gl(const AppOptions& o);
@@ -39,12 +40,16 @@ class SdlWindow final : public Window {
   double clock_seconds() override;
   void poll(std::vector<InputEvent>& out, Vec2 logical) override;
   void wait_for_event(double seconds) override;
-  void set_size(int w, int h) override;
+  std::pair<int, int> set_size(int w, int h) override;
+  void set_fullscreen(bool on) override;
+  void set_icon(const std::vector<std::uint8_t>& rgba, int w, int h) override;
+  WindowInfo info() const override;
   void delay(int ms) override;
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_FingerID finger_ = -1;  // the finger that owns the pointer, -1 for none
+  SDL_Rect windowed_{0, 0, 0, 0};  // where the window goes back to from fullscreen
 };
 
 class SdlText final : public TextService {
@@ -77,14 +82,22 @@ class SdlRenderer final : public Renderer {
     int w = 0, h = 0, ow = 0, oh = 0, outline_px = 0;
   };
   bool gl_is_software();
+  bool fit_picture();
+  void present_picture();
   SDL_Texture* from_surface(SDL_Surface* s);
   void draw_text(const DrawCmd& c, float sx, float sy);
   void draw_polyline(const DrawCmd& c, float sx, float sy, const Painters& painters);
   SDL_Texture* texture(const std::string& desc, int w, int h, const Painters& painters);
   void clear_texts();
+  void clear_textures();
 
   SdlText& text_;
   SDL_Renderer* renderer_ = nullptr;
+  // Above one pixel a point, the renderer draws into a picture of its own, `density_` times
+  // the window's size, which is shown in the window (see AppOptions::pixel_density).
+  int density_ = 1;
+  SdlWindow* window_ = nullptr;
+  SDL_Surface* picture_ = nullptr;
   std::unordered_map<std::string, SDL_Texture*> textures_;
   std::unordered_map<std::string, TextTex> texts_;
 };

@@ -70,7 +70,8 @@ class SdlPlatform final : public Platform {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return std::string("cannot open a window: ") + SDL_GetError();
     audio_->open(o.program);
     text_->open(o.program);
-    const bool gpu = !o.headless && gpu_present();
+    // A picture of its own (a pixel density above 1) is drawn by SDL's software renderer.
+    const bool gpu = !o.headless && o.pixel_density <= 1 && gpu_present();
     if (std::string error = window_->create(o, gpu); !error.empty()) return error;
     if (std::string error = renderer_->open(*window_, o, gpu); !error.empty()) return error;
     if (!o.headless) window_->show();
