@@ -17,7 +17,11 @@ class WebWindow final : public Window {
   double clock_seconds() override { return sdl_.window().clock_seconds(); }
   void poll(std::vector<InputEvent>& out, Vec2 logical) override { sdl_.window().poll(out, logical); }
   void wait_for_event(double) override {}  // the browser calls the next frame when it is due
-  void set_size(int w, int h) override { sdl_.window().set_size(w, h); }
+  std::pair<int, int> set_size(int w, int h) override { return sdl_.window().set_size(w, h); }
+  void set_fullscreen(bool on) override { sdl_.window().set_fullscreen(on); }
+  // The page's own icon stands for the game in a browser's tab.
+  void set_icon(const std::vector<std::uint8_t>&, int, int) override {}
+  WindowInfo info() const override { return sdl_.window().info(); }
   void delay(int) override {}
   bool can_block() const override { return false; }
 
