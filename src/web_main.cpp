@@ -15,6 +15,7 @@
 #include "engine/platform/web/web_platform.hpp"
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
+#include "game/state/global.hpp"
 
 namespace {
 
@@ -48,6 +49,13 @@ EMSCRIPTEN_KEEPALIVE const char* velmo_center(const char* name) {
 
 // How long the recent frames' work took, in milliseconds, oldest first.
 EMSCRIPTEN_KEEPALIVE const char* velmo_step_ms() { return reply(engine::recent_step_ms()); }
+
+// Another tab's save has been read in over this tab's files: this tab's ratings that
+// the file lacks are written again (see Global::file_changed).
+EMSCRIPTEN_KEEPALIVE void velmo_storage_read() {
+  if (!observer) return;
+  if (game::Global* g = game::global(observer->app())) g->file_changed();
+}
 
 }  // extern "C"
 

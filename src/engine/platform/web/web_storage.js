@@ -3,8 +3,8 @@
 // before the game starts, since the progress file is loaded as the game starts, and
 // written back after every file the game saves (Module.velmoFlush, called by
 // engine::io::write_file_atomic). A copy of the game in another tab of the same browser
-// shares the storage: when one writes, the others read it in again, so that their next
-// save merges with it.
+// shares the storage: when one writes, the others read it in again and write back the
+// ratings only they hold.
 (function () {
   var root = '/persistent';
   var usable = false;      // false until read in: a write-back would then erase the stored files
@@ -29,6 +29,9 @@
       if (err) say(op === 'read' ? 'the saved progress of another tab could not be read (' + err + ')'
                                  : 'progress could not be written to the browser\'s storage (' + err + ')');
       else if (op === 'write' && channel) channel.postMessage('written');
+      // What another tab wrote has replaced this tab's files: the game writes again what
+      // only it holds.
+      else if (op === 'read' && Module._velmo_storage_read) Module._velmo_storage_read();
       next();
     });
   }
