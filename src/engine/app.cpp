@@ -112,17 +112,43 @@ void App::forget(Element* e) {
 
 void App::block(int ms) {
   if (ms <= 0) return;
+  if (!platform_->window().can_block()) {
+    const double until = now_ + ms / 1000.0;
+    pause_until_ = std::max(pause_until_.value_or(until), until);
+    return;
+  }
   if (options_.virtual_clock)
     now_ += ms / 1000.0;
   else
     platform_->window().delay(ms);
+  std::vector<InputEvent> during;
+  platform_->window().poll(during, logical_);
+  hold_input(during);
+}
+
+void App::hold_input(const std::vector<InputEvent>& during) {
   // Nothing is handled during the block. A press made in it is dropped: it was aimed at a
   // screen that did not answer. The rest, a release above all, is handled in the next
   // frame, so that the pointer is up after the block when it is up on the device.
-  std::vector<InputEvent> during;
-  platform_->window().poll(during, logical_);
   for (const InputEvent& e : during)
     if (e.type != InputEvent::Type::pointer_press) held_input_.push_back(e);
+}
+
+// A frame of the pause (see block): true while it lasts. Its input is held as a block
+// holds it; the frame that ends it is a whole frame, whose time step spans the pause.
+bool App::pause_frame() {
+  if (!pause_until_) return false;
+  if (now_ < *pause_until_) {
+    std::vector<InputEvent> during;
+    platform_->window().poll(during, logical_);
+    during.insert(during.end(), pending_input_.begin(), pending_input_.end());
+    pending_input_.clear();
+    hold_input(during);
+    return true;
+  }
+  pause_until_.reset();
+  awake_ = true;  // the frame the pause kept back is drawn now
+  return false;
 }
 
 void App::apply_resize(int w, int h) {
@@ -326,6 +352,7 @@ void App::step() {
     now_ += 1.0 / 60.0;
   else
     now_ = platform_->window().clock_seconds();
+  if (pause_frame()) return;
   double dt = std::max(0.0, now_ - last_frame_);
   last_frame_ = now_;
   bool was_awake = awake_;
@@ -355,7 +382,7 @@ void App::step() {
 
   // A frame in which nothing happened looks like the last one: no need to draw it.
   bool draw = was_awake || awake_ || !events.empty() || frame_ == 0;
-  if (!options_.headless && !hidden_ && draw) draw_frame(true);
+  if (!options_.headless && !hidden_ && draw && !paused()) draw_frame(true);
   ++frame_;
 }
 

@@ -82,8 +82,12 @@ class App : public Trackable, public TreeHost {
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
   // Stops the frame loop: no frame, no input during it. A press made during it is
-  // dropped; whatever else came is handled in the next frame.
+  // dropped; whatever else came is handled in the next frame. Where the window cannot
+  // block (a browser's), the frame loop pauses instead: the frame that asked is not
+  // drawn, and the frames until the time is up handle no input, process nothing and
+  // draw nothing, so the player sees and feels the same.
   void block(int ms);
+  bool paused() const { return pause_until_.has_value(); }
   double now() const override { return now_; }
   std::uint64_t frame() const { return frame_; }
   // Something moves: the loop must not sleep waiting for events.
@@ -149,6 +153,8 @@ class App : public Trackable, public TreeHost {
   void press(Element* e, Vec2 at);
   void release(Vec2 at);
   void apply_resize(int w, int h);
+  void hold_input(const std::vector<InputEvent>& during);
+  bool pause_frame();
   void end_of_frame();
   void draw_frame(bool present);
   Element* hit_test(Vec2 p) const;
@@ -165,6 +171,7 @@ class App : public Trackable, public TreeHost {
   std::vector<Element*> to_free_;
   std::vector<InputEvent> pending_input_;
   std::vector<InputEvent> held_input_;  // the window's events that came during a block
+  std::optional<double> pause_until_;   // the block of a window that cannot block
   Element* pressed_ = nullptr;  // the element holding the pointer
   bool keyed_press_ = false;    // the pointer is held by a key until the next frame
   Focus focus_;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/platform/null/null_platform.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "support/harness.hpp"
@@ -266,6 +267,93 @@ TEST(Clock, VirtualClockSteps60FramesASecondAndBlockMovesItWithoutFrames) {
   t.app->block(0);
   t.app->block(-5);
   EXPECT_NEAR(t.app->now() - t0, 1.25, 1e-9);
+}
+
+// Where the window cannot block (a browser's), a block pauses the frame loop: the frame
+// that asked and the frames of the next 500 ms process and draw nothing, and their input
+// is held as a block holds it.
+TEST(Clock, WhereTheWindowCannotBlockABlockPausesTheFrameLoop) {
+  testing_support::TempDir dir;
+  AppOptions o = testing_support::headless_options(dir.path);
+  o.headless = false;  // drawn, on the null platform
+  auto platform = std::make_unique<NullPlatform>();
+  NullPlatform& null = *platform;
+  null.set_can_block(false);
+  App app(std::move(platform), o);
+  // A screen whose frame step asks for the block when told, and counts its frames.
+  struct Pauser : Element {
+    Pauser() : Element("Pauser") {}
+    void process(double dt) override {
+      ++frames;
+      last_dt = dt;
+      if (ask) app_of(*this)->block(500);
+      ask = false;
+    }
+    int frames = 0;
+    double last_dt = 0;
+    bool ask = false;
+  };
+  Pauser* pauser = nullptr;
+  app.register_layout("P", [&pauser](App&) {
+    auto s = std::make_unique<Pauser>();
+    pauser = s.get();
+    auto* b = s->add_child(std::make_unique<Button>("go", "rect"));
+    b->set_position({100, 100});
+    b->set_size({200, 100});
+    return s;
+  });
+  app.change_scene("P");
+  app.step();
+  app.step();
+  Button* go = app.current_scene()->get_as<Button>("go");
+  ASSERT_NE(go, nullptr);
+  int activated = 0;
+  go->activated.connect([&] { ++activated; });
+  const auto steps = [&app](int n) {
+    for (int i = 0; i < n; ++i) app.step();
+  };
+
+  // Held before the pause and let go in it: the release counts after it. A whole tap made
+  // in the pause acts on nothing.
+  app.push_input({InputEvent::Type::pointer_press, {150, 150}});
+  app.step();
+  pauser->ask = true;
+  const int frames = pauser->frames, drawn = null.frames_drawn();
+  const std::uint64_t counted = app.frame();
+  app.step();  // asks for the pause
+  EXPECT_TRUE(app.paused());
+  EXPECT_EQ(null.frames_drawn(), drawn) << "the frame that asked is not drawn";
+  app.push_input({InputEvent::Type::pointer_release, {150, 150}});
+  app.step();
+  app.push_input({InputEvent::Type::pointer_press, {150, 150}});
+  app.step();
+  app.push_input({InputEvent::Type::pointer_release, {150, 150}});
+  steps(25);  // 27 frames since the ask: 0.45 s
+  EXPECT_TRUE(app.paused());
+  EXPECT_EQ(pauser->frames, frames + 1);
+  EXPECT_EQ(null.frames_drawn(), drawn);
+  EXPECT_EQ(app.frame(), counted + 1) << "the pause's frames are no frames of the game";
+  EXPECT_TRUE(app.pointer_down());
+  EXPECT_EQ(activated, 0);
+  int more = 0;  // until 0.5 s: the frame that ends the pause is a whole frame
+  while (app.paused() && more < 10) {
+    app.step();
+    ++more;
+  }
+  EXPECT_GE(27 + more, 30);
+  EXPECT_LE(27 + more, 31);
+  EXPECT_EQ(pauser->frames, frames + 2);
+  EXPECT_NEAR(pauser->last_dt, 0.5, 1.0 / 60 + 1e-9) << "its time step spans the pause";
+  EXPECT_EQ(null.frames_drawn(), drawn + 1);
+  EXPECT_FALSE(app.pointer_down());
+  EXPECT_EQ(activated, 1) << "the release held from the pause, and nothing of the tap in it";
+  steps(1);
+  EXPECT_EQ(activated, 1);
+  app.push_input({InputEvent::Type::pointer_press, {150, 150}});
+  app.step();
+  app.push_input({InputEvent::Type::pointer_release, {150, 150}});
+  app.step();
+  EXPECT_EQ(activated, 2) << "the next tap is a tap";
 }
 
 TEST(Random, SeededFromTheVirtualClockRepeatsAndShufflesEveryOrder) {

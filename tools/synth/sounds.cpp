@@ -243,7 +243,7 @@ constexpr Sound kSounds[] = {
 
 std::span<const Sound> all_sounds() { return kSounds; }
 
-bool write_all(const std::string& dir, std::string& error) {
+bool write_all(const std::string& dir, std::string& error, WavFormat format) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
@@ -252,7 +252,7 @@ bool write_all(const std::string& dir, std::string& error) {
   }
   for (const Sound& sound : all_sounds()) {
     const std::string path = (std::filesystem::path(dir) / (std::string(sound.name) + ".wav")).string();
-    if (!write_wav(path, sound.render())) {
+    if (!write_wav(path, sound.render(), format)) {
       error = "cannot write " + path;
       return false;
     }

@@ -46,6 +46,9 @@ class Window {
   virtual void set_icon(const std::vector<std::uint8_t>& rgba, int w, int h) = 0;
   virtual WindowInfo info() const = 0;
   virtual void delay(int ms) = 0;
+  // False where the frame loop belongs to the host (a browser calls each frame and draws
+  // nothing until it returns): no frame may wait there, so a block becomes a pause.
+  virtual bool can_block() const { return true; }
 };
 
 // Draws a frame's draw list into the window; pictures are painted by `painters`.

@@ -29,6 +29,9 @@ class NullWindow final : public Window {
   }
   WindowInfo info() const override { return info_; }
   void delay(int ms) override { now_ += std::max(0, ms) / 1000.0; }
+  bool can_block() const override { return can_block_; }
+
+  bool can_block_ = true;
 
   WindowInfo info_;
   Pixels icon;
@@ -110,6 +113,7 @@ const DrawList& NullPlatform::last_frame() const { return parts_->renderer.last;
 int NullPlatform::frames_drawn() const { return parts_->renderer.frames; }
 bool NullPlatform::muted() const { return parts_->audio.muted; }
 int NullPlatform::sounds_started() const { return parts_->audio.started; }
+void NullPlatform::set_can_block(bool can) { parts_->window.can_block_ = can; }
 const Pixels& NullPlatform::window_icon(int& w, int& h) const {
   w = parts_->window.icon_w;
   h = parts_->window.icon_h;

@@ -63,6 +63,10 @@ class SdlPlatform final : public Platform {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // The browser's sounds are IMA ADPCM whose last block is short: all of it is sound,
+    // and the sample count in the file says where it ends.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropframe");
+    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return std::string("cannot open a window: ") + SDL_GetError();
     audio_->open(o.program);
     text_->open(o.program);
