@@ -27,9 +27,12 @@ const char* kUsage =
     "  --data-dir DIR        keep the progress file in DIR instead of the user data folder\n"
     "  --level FAMILY N      open level N of a colour set directly (e.g. --level red 7)\n"
     "  --seed N              vary the random seed (whole number)\n"
-    "  --window WxH          window size in points (e.g. 540x960)\n"
+    "  --window WxH          window size in points (e.g. 540x960); unset, 85 % of the screen's height\n"
+    "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles it)\n"
+    "  --pixel-density N     draw N device pixels a point (2 shows a HiDPI screen's picture)\n"
     "  --demo-ads            show stand-in ads, to check layouts with a banner\n"
     "  --dump-levels         print the level catalogue as JSON and exit\n"
+    "  --version             the game's version\n"
     "  --help                this text\n";
 
 int fail(const std::string& msg) {
@@ -68,6 +71,9 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
+    } else if (a == "--version") {
+      std::cout << "velmo-pilvex " VELMO_VERSION "\n";
+      return 0;
     } else if (a == "--headless") {
       options.headless = true;
     } else if (a == "--script") {
@@ -102,6 +108,14 @@ int main(int argc, char** argv) {
       auto [w, h] = *size;
       options.window_w = w;
       options.window_h = h;
+      options.fit_window = false;
+    } else if (a == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (a == "--pixel-density") {
+      auto s = value("N");
+      auto n = s ? engine::plain_whole(*s) : std::nullopt;
+      if (!n || *n < 1 || *n > 4) return fail("--pixel-density needs a whole number from 1 to 4" + (s ? ": '" + *s + "'" : std::string()));
+      options.pixel_density = static_cast<int>(*n);
     } else if (a == "--demo-ads") {
       start.demo_ads = true;
     } else if (a == "--dump-levels") {

@@ -95,6 +95,10 @@ std::filesystem::path App::data_dir() const {
   return platform_->user_data().folder(options_.org, options_.title);
 }
 
+void App::set_window_icon(std::string_view picture) {
+  platform_->window().set_icon(painters_.paint(picture, kWindowIconPx, kWindowIconPx), kWindowIconPx, kWindowIconPx);
+}
+
 Font* App::make_font(Element& owner, int size, std::string file) {
   return owner.keep(std::make_unique<Font>(&platform_->text(), size, std::move(file)));
 }
@@ -108,17 +112,43 @@ void App::forget(Element* e) {
 
 void App::block(int ms) {
   if (ms <= 0) return;
+  if (!platform_->window().can_block()) {
+    const double until = now_ + ms / 1000.0;
+    pause_until_ = std::max(pause_until_.value_or(until), until);
+    return;
+  }
   if (options_.virtual_clock)
     now_ += ms / 1000.0;
   else
     platform_->window().delay(ms);
+  std::vector<InputEvent> during;
+  platform_->window().poll(during, logical_);
+  hold_input(during);
+}
+
+void App::hold_input(const std::vector<InputEvent>& during) {
   // Nothing is handled during the block. A press made in it is dropped: it was aimed at a
   // screen that did not answer. The rest, a release above all, is handled in the next
   // frame, so that the pointer is up after the block when it is up on the device.
-  std::vector<InputEvent> during;
-  platform_->window().poll(during, logical_);
   for (const InputEvent& e : during)
     if (e.type != InputEvent::Type::pointer_press) held_input_.push_back(e);
+}
+
+// A frame of the pause (see block): true while it lasts. Its input is held as a block
+// holds it; the frame that ends it is a whole frame, whose time step spans the pause.
+bool App::pause_frame() {
+  if (!pause_until_) return false;
+  if (now_ < *pause_until_) {
+    std::vector<InputEvent> during;
+    platform_->window().poll(during, logical_);
+    during.insert(during.end(), pending_input_.begin(), pending_input_.end());
+    pending_input_.clear();
+    hold_input(during);
+    return true;
+  }
+  pause_until_.reset();
+  awake_ = true;  // the frame the pause kept back is drawn now
+  return false;
 }
 
 void App::apply_resize(int w, int h) {
@@ -256,13 +286,17 @@ void App::dispatch(const InputEvent& e) {
     }
     case InputEvent::Type::key_press: dispatch_key(e); break;
     case InputEvent::Type::back_request:
-      if (back_handler_) back_handler_();
+      if (back_handler_) back_handler_(e.from);
       break;
     case InputEvent::Type::resize:
       if (e.width > 0 && e.height > 0 && (e.width != window_w_ || e.height != window_h_)) {
-        platform_->window().set_size(e.width, e.height);
-        apply_resize(e.width, e.height);
+        auto [w, h] = platform_->window().set_size(e.width, e.height);
+        apply_resize(w, h);
       }
+      break;
+    case InputEvent::Type::toggle_fullscreen:
+      // The window's new size comes back from it as a resize, as any other change of size.
+      platform_->window().set_fullscreen(!platform_->window().info().fullscreen);
       break;
     case InputEvent::Type::hidden: hidden_ = true; break;
     case InputEvent::Type::shown: hidden_ = false; break;
@@ -318,6 +352,7 @@ void App::step() {
     now_ += 1.0 / 60.0;
   else
     now_ = platform_->window().clock_seconds();
+  if (pause_frame()) return;
   double dt = std::max(0.0, now_ - last_frame_);
   last_frame_ = now_;
   bool was_awake = awake_;
@@ -347,7 +382,7 @@ void App::step() {
 
   // A frame in which nothing happened looks like the last one: no need to draw it.
   bool draw = was_awake || awake_ || !events.empty() || frame_ == 0;
-  if (!options_.headless && !hidden_ && draw) draw_frame(true);
+  if (!options_.headless && !hidden_ && draw && !paused()) draw_frame(true);
   ++frame_;
 }
 
@@ -375,8 +410,9 @@ void App::loop_once(double max_wait) {
 // sleep's rounding at most is made up); a frame later than that (a slow one, or the first
 // after a rest) starts the turns anew, so that the frames after it never come sooner.
 void App::pace_frame() {
-  if (!options_.headless && platform_->renderer().vsync()) return;
   Window& window = platform_->window();
+  // Where the host owns the frame loop (a browser's, in step with the screen), it paces.
+  if (!window.can_block() || (!options_.headless && platform_->renderer().vsync())) return;
   const int hz = options_.headless ? 0 : window.refresh_rate();
   const double period = 1.0 / (hz > 0 ? hz : 60);
   double now = window.clock_seconds();

@@ -83,8 +83,12 @@ class App : public Trackable, public TreeHost {
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
   // Stops the frame loop: no frame, no input during it. A press made during it is
-  // dropped; whatever else came is handled in the next frame.
+  // dropped; whatever else came is handled in the next frame. Where the window cannot
+  // block (a browser's), the frame loop pauses instead: the frame that asked is not
+  // drawn, and the frames until the time is up handle no input, process nothing and
+  // draw nothing, so the player sees and feels the same.
   void block(int ms);
+  bool paused() const { return pause_until_.has_value(); }
   double now() const override { return now_; }
   std::uint64_t frame() const { return frame_; }
   // Something moves: the loop must not sleep waiting for events.
@@ -95,8 +99,11 @@ class App : public Trackable, public TreeHost {
   Vec2 pointer_position() const { return pointer_; }
   bool pointer_down() const { return pointer_down_; }
   Vec2 logical_size() const { return logical_; }
+  // Where the window is, how small it may be dragged, whether it fills the screen.
+  WindowInfo window_info() const { return platform_->window().info(); }
   Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }
-  void set_back_handler(std::function<void()> h) { back_handler_ = std::move(h); }
+  // Hears every back request, with what asked (the game alone decides what it does).
+  void set_back_handler(std::function<void(BackFrom)> h) { back_handler_ = std::move(h); }
   Signal<Vec2> window_resized;  // every change of the window's size; gives the logical size
   // Raised for every element that a press reaches, from the pointer or from the keys.
   Signal<Element*> element_pressed;
@@ -121,6 +128,9 @@ class App : public Trackable, public TreeHost {
   Platform& platform() { return *platform_; }
   // The painters of every picture the tree may name; the game adds its own.
   Painters& painters() { return painters_; }
+  // The window's picture for the system, painted from a picture description.
+  void set_window_icon(std::string_view picture);
+  static constexpr int kWindowIconPx = 128;  // what task bars and switchers scale down from
   void set_master_mute(bool m);
   bool master_muted() const { return muted_; }
   std::filesystem::path data_dir() const;
@@ -144,6 +154,8 @@ class App : public Trackable, public TreeHost {
   void press(Element* e, Vec2 at);
   void release(Vec2 at);
   void apply_resize(int w, int h);
+  void hold_input(const std::vector<InputEvent>& during);
+  bool pause_frame();
   void end_of_frame();
   void draw_frame(bool present);
   void pace_frame();
@@ -161,6 +173,7 @@ class App : public Trackable, public TreeHost {
   std::vector<Element*> to_free_;
   std::vector<InputEvent> pending_input_;
   std::vector<InputEvent> held_input_;  // the window's events that came during a block
+  std::optional<double> pause_until_;   // the block of a window that cannot block
   Element* pressed_ = nullptr;  // the element holding the pointer
   bool keyed_press_ = false;    // the pointer is held by a key until the next frame
   Focus focus_;
@@ -172,7 +185,7 @@ class App : public Trackable, public TreeHost {
   double next_frame_ = 0;  // the real clock's earliest start of the next frame
   std::uint64_t frame_ = 0;
   bool quit_ = false, awake_ = true, hidden_ = false, muted_ = false;
-  std::function<void()> back_handler_;
+  std::function<void(BackFrom)> back_handler_;
   Random random_;
   PluginRegistry plugins_;
   std::uint64_t seed_counter_ = 0;

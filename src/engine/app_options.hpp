@@ -18,7 +18,16 @@ struct AppOptions {
   bool virtual_clock = false;  // 60 frames a second of virtual time, no waiting
   std::string title = "App";
   std::string org = "app";
-  int window_w = 540, window_h = 960;  // window points
+  // The window's size in points. With fit_window the first window is fitted to the display
+  // instead (see platform/window_fit.hpp), and this size serves only where there is no
+  // display to fit to. Headless runs always take this size.
+  int window_w = 540, window_h = 960;
+  bool fit_window = false;
+  bool fullscreen = false;  // open in desktop fullscreen
+  // Device pixels a window point where the platform draws into a picture of its own and
+  // shows it in the window: what a display of that density shows, on any machine (2: a
+  // HiDPI screen). 1: as many as the window gives.
+  int pixel_density = 1;
   // Logical pixels the screens are laid out for: scaled to fit the window and grown along
   // its longer side. Unset (0 x 0), logical pixels are the window's points.
   Vec2 design_size{0, 0};

@@ -21,6 +21,12 @@ nlohmann::json Driver::state() const {
   out["layout"] = app_.current_scene_path();
   const Vec2 logical = app_.logical_size();
   out["size"] = {logical.x, logical.y};
+  const WindowInfo window = app_.window_info();
+  out["window"] = {{"title", window.title},
+                   {"position", {window.x, window.y}},
+                   {"size", {window.w, window.h}},
+                   {"minimum", {window.min_w, window.min_h}},
+                   {"fullscreen", window.fullscreen}};
   out["frame"] = app_.frame();
   out["time"] = app_.now();
   // The focus first, so that the screen can say more about what holds it.
@@ -115,8 +121,10 @@ bool Driver::tap(std::string_view name) {
   return true;
 }
 
-void Driver::back() {
-  app_.push_input({InputEvent::Type::back_request, {}});
+void Driver::back(BackFrom from) {
+  InputEvent e{InputEvent::Type::back_request, {}};
+  e.from = from;
+  app_.push_input(e);
   frames(1);
 }
 
@@ -222,8 +230,13 @@ ScriptRunner::ScriptRunner() {
     return std::nullopt;
   });
   add("back", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
-    if (auto e = need(a, 0, 0)) return e;
-    d.back();
+    if (auto e = need(a, 0, 1)) return e;
+    // What asks: the phone's back key unless told.
+    const std::string from = a.empty() ? "key" : a[0];
+    if (from == "key") d.back(BackFrom::back_key);
+    else if (from == "escape") d.back(BackFrom::escape);
+    else if (from == "close") d.back(BackFrom::close_button);
+    else return "unknown origin '" + from + "' (key, escape, close)";
     return std::nullopt;
   });
   add("key", [](Driver& d, const Args& a, std::ostream&) -> std::optional<std::string> {
@@ -231,7 +244,7 @@ ScriptRunner::ScriptRunner() {
     // SDL's names may hold a space ("Keypad Enter", "AC Back").
     std::string name = a.size() == 2 ? a[0] + " " + a[1] : a[0];
     auto e = key_event_from_name(name);
-    if (!e) return "unknown key '" + name + "' (Tab, Shift+Tab, Return, Space, Left, Right, Up, Down, Escape)";
+    if (!e) return "unknown key '" + name + "' (Tab, Shift+Tab, Return, Space, Left, Right, Up, Down, Escape, F11, Alt+Return)";
     d.key(*e);
     return std::nullopt;
   });

@@ -58,7 +58,7 @@ class Driver {
   void drag(Vec2 from, Vec2 to, double seconds = 0.25);
   // Press and release at the centre of the visible element with this name or path.
   bool tap(std::string_view name_or_path);
-  void back();
+  void back(BackFrom from = BackFrom::back_key);
   // A key event: down in one frame, and the frame after it, in which a press the key
   // made lets go.
   void key(const InputEvent& e);

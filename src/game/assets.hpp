@@ -19,6 +19,7 @@ inline constexpr const char* kMusic = "resources/sounds/music.wav";
 inline constexpr const char* kRise01 = "resources/sounds/Rise01.wav";  // the bronze star
 inline constexpr const char* kRise02 = "resources/sounds/Rise02.wav";  // the silver star
 inline constexpr const char* kRise03 = "resources/sounds/Rise03.wav";  // the gold star
+inline constexpr const char* kClick = "resources/sounds/click.wav";    // a button pressed
 }  // namespace sounds
 
 }  // namespace game

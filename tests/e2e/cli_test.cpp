@@ -102,6 +102,11 @@ TEST(CommandLine, MistakesExitWithTwoAndSayWhatIsWrong) {
       {{"--window", "0540x960"}, "--window needs a size like 540x960: '0540x960'"},
       {{"--window", "540x+960"}, "--window needs a size like 540x960: '540x+960'"},
       {{"--window", "540x9.6e2"}, "--window needs a size like 540x960: '540x9.6e2'"},
+      {{"--pixel-density"}, "--pixel-density needs a whole number from 1 to 4"},
+      {{"--pixel-density", "0"}, "--pixel-density needs a whole number from 1 to 4: '0'"},
+      {{"--pixel-density", "5"}, "--pixel-density needs a whole number from 1 to 4: '5'"},
+      {{"--pixel-density", "1.5"}, "--pixel-density needs a whole number from 1 to 4: '1.5'"},
+      {{"--pixel-density", "two"}, "--pixel-density needs a whole number from 1 to 4: 'two'"},
       {{"--headless"}, "--headless needs --script"},
       {{"--real-clock"}, "--real-clock needs --script"},
       {{"--real-clock", "--level", "red", "1"}, "--real-clock needs --script"},
@@ -128,8 +133,20 @@ TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
     ASSERT_TRUE(r.exited_with(0)) << r.describe();
     EXPECT_TRUE(r.err.empty()) << r.err;
     for (const char* option : {"--headless", "--script", "--real-clock", "--data-dir", "--level", "--seed", "--window",
-                               "--demo-ads", "--dump-levels", "--help"})
+                               "--fullscreen", "--pixel-density", "--demo-ads", "--dump-levels", "--version", "--help"})
       EXPECT_NE(r.out.find(option), std::string::npos) << option << " is missing from the help:\n" << r.out;
+  }
+}
+
+// The version is the project's own (CMake's), and asking for it opens no window.
+TEST(CommandLine, VersionSaysTheProjectsVersionAndExitsZero) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"}, {"--fullscreen", "--version"}}) {
+    RunOptions o;
+    o.env = {{"SDL_VIDEODRIVER", "nonexistent"}};  // a window would fail
+    RunResult r = run_binary(args, o);
+    ASSERT_TRUE(r.exited_with(0)) << r.describe();
+    EXPECT_EQ(r.out, "velmo-pilvex " VELMO_VERSION "\n");
+    EXPECT_TRUE(r.err.empty()) << r.err;
   }
 }
 
@@ -234,7 +251,7 @@ TEST(Script, BadLinesExitWithTwoAndNameTheLine) {
       {"drag 1 2 3\n", "script line 1: drag: expects 4 to 5 arguments, got 3"},
       {"tap\n", "script line 1: tap: expects 1 argument, got 0"},
       {"tap a b\n", "script line 1: tap: expects 1 argument, got 2"},
-      {"back now\n", "script line 1: back: expects 0 arguments, got 1"},
+      {"back now\n", "script line 1: back: unknown origin 'now' (key, escape, close)"},
       {"resize 100\n", "script line 1: resize: expects 2 arguments, got 1"},
       {"quit 1\n", "script line 1: quit: expects 0 arguments, got 1"},
       {"autoplay fast\n", "script line 1: autoplay: expects no arguments"},

@@ -103,11 +103,15 @@ std::string text(const InputEvent& e) {
     case Type::pointer_press: return "press" + at();
     case Type::pointer_move: return "move" + at();
     case Type::pointer_release: return "release" + at();
-    case Type::back_request: return "back";
+    case Type::back_request: {
+      const char* from[] = {"key", "escape", "close"};
+      return std::string("back ") + from[static_cast<int>(e.from)];
+    }
     case Type::resize: return "resize " + std::to_string(e.width) + "x" + std::to_string(e.height);
     case Type::hidden: return "hidden";
     case Type::shown: return "shown";
     case Type::quit: return "quit";
+    case Type::toggle_fullscreen: return "fullscreen";
     case Type::key_press: break;
   }
   const char* names[] = {"none", "tab", "enter", "space", "left", "right", "up", "down"};
@@ -173,8 +177,10 @@ TEST_F(PlatformTranslation, TheMousesLeftButtonIsThePointerInLogicalPixels) {
 }
 
 // The keys: the focus keys with their Shift, both Enters; a held arrow or Tab steps on,
-// a held Enter or Space acts once; Escape and a phone's back key are a back request,
-// once however long they are held; other keys and letting go of a key are not heard.
+// a held Enter or Space acts once; Escape and a phone's back key are a back request that
+// says which of them asked, once however long they are held; F11 and Alt with either
+// Enter toggle fullscreen, once however long they are held; other keys and letting go of
+// a key are not heard.
 TEST_F(PlatformTranslation, TheKeysTheGameAnswersTo) {
   struct Case {
     SDL_Event event;
@@ -193,29 +199,38 @@ TEST_F(PlatformTranslation, TheKeysTheGameAnswersTo) {
       {key(SDLK_RIGHT, KMOD_NONE, true), {"key right"}},
       {key(SDLK_UP), {"key up"}},
       {key(SDLK_DOWN, KMOD_LSHIFT), {"key shift+down"}},
+      {key(SDLK_ESCAPE), {"back escape"}},
       {key(SDLK_ESCAPE, KMOD_NONE, true), {}},
-      {key(SDLK_AC_BACK), {"back"}},
+      {key(SDLK_AC_BACK), {"back key"}},
       {key(SDLK_AC_BACK, KMOD_NONE, true), {}},
       {key(SDLK_a), {}},
-      {key(SDLK_F11), {}},
+      {key(SDLK_F11), {"fullscreen"}},
+      {key(SDLK_F11, KMOD_NONE, true), {}},
+      {key(SDLK_RETURN, KMOD_LALT), {"fullscreen"}},
+      {key(SDLK_KP_ENTER, KMOD_RALT), {"fullscreen"}},
+      {key(SDLK_RETURN, KMOD_LALT, true), {}},
+      {key(SDLK_F11, KMOD_NONE, false, SDL_KEYUP), {}},
       {key(SDLK_TAB, KMOD_NONE, false, SDL_KEYUP), {}},
       {key(SDLK_ESCAPE, KMOD_NONE, false, SDL_KEYUP), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GetKeyName(c.event.key.keysym.sym) + std::string(c.event.key.repeat ? " held" : "") +
-                 (c.event.key.keysym.mod ? " with Shift" : "") + (c.event.type == SDL_KEYUP ? " let go" : ""));
+                 (c.event.key.keysym.mod & KMOD_SHIFT ? " with Shift" : "") +
+                 (c.event.key.keysym.mod & KMOD_ALT ? " with Alt" : "") + (c.event.type == SDL_KEYUP ? " let go" : ""));
     EXPECT_EQ(texts(translate({c.event})), c.heard);
   }
 }
 
-// The window: a change of its size (not the second notice SDL sends of the same change),
-// hidden or minimized, shown again; nothing of its focus or of the pointer crossing it.
+// The window: its close button (a back request that says so), a change of its size (not
+// the second notice SDL sends of the same change), hidden or minimized, shown again;
+// nothing of its focus or of the pointer crossing it.
 TEST_F(PlatformTranslation, WhatTheWindowTells) {
   struct Case {
     SDL_Event event;
     Texts heard;
   };
   const Case cases[] = {
+      {window_event(SDL_WINDOWEVENT_CLOSE), {"back close"}},
       {window_event(SDL_WINDOWEVENT_SIZE_CHANGED, 480, 800), {"resize 480x800"}},
       {window_event(SDL_WINDOWEVENT_RESIZED, 480, 800), {}},
       {window_event(SDL_WINDOWEVENT_HIDDEN), {"hidden"}},

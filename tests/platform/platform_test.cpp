@@ -68,23 +68,33 @@ SDL_Event system_quit() {
 }  // namespace
 
 // The window's close button and Escape are the same back request: on the game screen the
-// first shows the notice, the second goes home, the third (within the second) quits.
+// first shows the notice, the second goes home, the third (within the second) quits. The
+// notice names the one that asked.
 TEST(PlatformEvents, TheWindowsCloseButtonIsABackRequestLikeEscape) {
-  for (auto [what, event] : {std::pair{"close button", window_close()}, std::pair{"Escape", escape_key()}}) {
-    SCOPED_TRACE(what);
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    const char* home;   // the notice on the game screen
+    const char* leave;  // and on the main menu
+  };
+  for (const Case& c : {Case{"close button", window_close(), "close again for the main menu", "close again to leave the game"},
+                        Case{"Escape", escape_key(), "press Esc again for the main menu", "press Esc again to leave the game"}}) {
+    SCOPED_TRACE(c.what);
     TestApp t(true);
     game::global(*t.app)->nivel_select = {"red", 1, 3};
     ASSERT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
     t.drive->frames(1);
-    push(event);
+    push(c.event);
     t.drive->frames(1);
     EXPECT_TRUE(t.state()["guard"]["notice"].get<bool>());
+    EXPECT_EQ(t.state()["guard"]["text"], c.home);
     EXPECT_EQ(t.app->current_scene()->name(), "Game");
-    push(event);
+    push(c.event);
     t.drive->frames(1);
     EXPECT_EQ(t.app->current_scene()->name(), "Main");
+    EXPECT_EQ(t.state()["guard"]["text"], c.leave);
     EXPECT_FALSE(t.app->quitting());
-    push(event);
+    push(c.event);
     t.drive->frames(1);
     EXPECT_TRUE(t.app->quitting());
   }

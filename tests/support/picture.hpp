@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/color.hpp"
+
 namespace testing_support {
 
 // 8-bit RGBA, row by row from the top.
@@ -13,6 +15,11 @@ struct Picture {
   std::vector<unsigned char> rgba;
   bool empty() const { return rgba.empty(); }
   const unsigned char* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
+  // The colour of a pixel, opaque (the alpha of a screenshot says nothing).
+  engine::Color color(int x, int y) const {
+    const unsigned char* p = at(x, y);
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+  }
 };
 
 // An 8-bit RGB or RGBA PNG without interlacing, any filters; empty for anything else

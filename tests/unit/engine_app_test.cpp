@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app.hpp"
 #include "engine/platform/null/null_platform.hpp"
 #include "engine/widgets/button.hpp"
@@ -216,15 +218,36 @@ TEST(Window, ResizeRaisesTheSignalAndReAnchors) {
   EXPECT_EQ(t.app->current_scene()->size(), (Vec2{1280, 1280}));
 }
 
-TEST(Requests, BackGoesToTheGameAndTheEngineNeverQuitsByItself) {
+// F11 and Alt+Enter, by the names scripts give them, ask the window to toggle desktop
+// fullscreen; the state tells what the window is: title, place, size, minimum, fullscreen.
+TEST(Window, F11AndAltEnterToggleFullscreenAndTheStateTellsTheWindow) {
   TestApp t;
-  int backs = 0;
+  auto window = [&](const std::string& key) {
+    testing_support::ScriptResult r = testing_support::run_script(t, "key " + key + "\nstate\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    return nlohmann::json::parse(r.out)["window"];
+  };
+  const nlohmann::json at_start = t.state()["window"];
+  EXPECT_EQ(at_start, nlohmann::json::parse(R"({"title": "Velmo Pilvex", "position": [0, 0], "size": [720, 1280],
+                                                 "minimum": [0, 0], "fullscreen": false})"));
+  bool fullscreen = false;
+  for (const char* key : {"F11", "Alt+Return", "alt+keypad enter", "f11"}) {
+    fullscreen = !fullscreen;
+    EXPECT_EQ(window(key)["fullscreen"], fullscreen) << key;
+  }
+  EXPECT_EQ(window("Return")["fullscreen"], false) << "Enter alone is no toggle";
+}
+
+TEST(Requests, BackGoesToTheGameWithWhatAskedAndTheEngineNeverQuitsByItself) {
+  TestApp t;
+  std::vector<BackFrom> backs;
   t.drive->back();
   EXPECT_FALSE(t.app->quitting()) << "no handler: a back request does nothing";
-  t.app->set_back_handler([&] { ++backs; });
+  t.app->set_back_handler([&](BackFrom from) { backs.push_back(from); });
   t.drive->back();
-  t.drive->back();
-  EXPECT_EQ(backs, 2);
+  t.drive->back(BackFrom::escape);
+  t.drive->back(BackFrom::close_button);
+  EXPECT_EQ(backs, (std::vector<BackFrom>{BackFrom::back_key, BackFrom::escape, BackFrom::close_button}));
   EXPECT_FALSE(t.app->quitting());
   t.app->quit();
   EXPECT_TRUE(t.app->quitting());
@@ -244,6 +267,93 @@ TEST(Clock, VirtualClockSteps60FramesASecondAndBlockMovesItWithoutFrames) {
   t.app->block(0);
   t.app->block(-5);
   EXPECT_NEAR(t.app->now() - t0, 1.25, 1e-9);
+}
+
+// Where the window cannot block (a browser's), a block pauses the frame loop: the frame
+// that asked and the frames of the next 500 ms process and draw nothing, and their input
+// is held as a block holds it.
+TEST(Clock, WhereTheWindowCannotBlockABlockPausesTheFrameLoop) {
+  testing_support::TempDir dir;
+  AppOptions o = testing_support::headless_options(dir.path);
+  o.headless = false;  // drawn, on the null platform
+  auto platform = std::make_unique<NullPlatform>();
+  NullPlatform& null = *platform;
+  null.set_can_block(false);
+  App app(std::move(platform), o);
+  // A screen whose frame step asks for the block when told, and counts its frames.
+  struct Pauser : Element {
+    Pauser() : Element("Pauser") {}
+    void process(double dt) override {
+      ++frames;
+      last_dt = dt;
+      if (ask) app_of(*this)->block(500);
+      ask = false;
+    }
+    int frames = 0;
+    double last_dt = 0;
+    bool ask = false;
+  };
+  Pauser* pauser = nullptr;
+  app.register_layout("P", [&pauser](App&) {
+    auto s = std::make_unique<Pauser>();
+    pauser = s.get();
+    auto* b = s->add_child(std::make_unique<Button>("go", "rect"));
+    b->set_position({100, 100});
+    b->set_size({200, 100});
+    return s;
+  });
+  app.change_scene("P");
+  app.step();
+  app.step();
+  Button* go = app.current_scene()->get_as<Button>("go");
+  ASSERT_NE(go, nullptr);
+  int activated = 0;
+  go->activated.connect([&] { ++activated; });
+  const auto steps = [&app](int n) {
+    for (int i = 0; i < n; ++i) app.step();
+  };
+
+  // Held before the pause and let go in it: the release counts after it. A whole tap made
+  // in the pause acts on nothing.
+  app.push_input({InputEvent::Type::pointer_press, {150, 150}});
+  app.step();
+  pauser->ask = true;
+  const int frames = pauser->frames, drawn = null.frames_drawn();
+  const std::uint64_t counted = app.frame();
+  app.step();  // asks for the pause
+  EXPECT_TRUE(app.paused());
+  EXPECT_EQ(null.frames_drawn(), drawn) << "the frame that asked is not drawn";
+  app.push_input({InputEvent::Type::pointer_release, {150, 150}});
+  app.step();
+  app.push_input({InputEvent::Type::pointer_press, {150, 150}});
+  app.step();
+  app.push_input({InputEvent::Type::pointer_release, {150, 150}});
+  steps(25);  // 27 frames since the ask: 0.45 s
+  EXPECT_TRUE(app.paused());
+  EXPECT_EQ(pauser->frames, frames + 1);
+  EXPECT_EQ(null.frames_drawn(), drawn);
+  EXPECT_EQ(app.frame(), counted + 1) << "the pause's frames are no frames of the game";
+  EXPECT_TRUE(app.pointer_down());
+  EXPECT_EQ(activated, 0);
+  int more = 0;  // until 0.5 s: the frame that ends the pause is a whole frame
+  while (app.paused() && more < 10) {
+    app.step();
+    ++more;
+  }
+  EXPECT_GE(27 + more, 30);
+  EXPECT_LE(27 + more, 31);
+  EXPECT_EQ(pauser->frames, frames + 2);
+  EXPECT_NEAR(pauser->last_dt, 0.5, 1.0 / 60 + 1e-9) << "its time step spans the pause";
+  EXPECT_EQ(null.frames_drawn(), drawn + 1);
+  EXPECT_FALSE(app.pointer_down());
+  EXPECT_EQ(activated, 1) << "the release held from the pause, and nothing of the tap in it";
+  steps(1);
+  EXPECT_EQ(activated, 1);
+  app.push_input({InputEvent::Type::pointer_press, {150, 150}});
+  app.step();
+  app.push_input({InputEvent::Type::pointer_release, {150, 150}});
+  app.step();
+  EXPECT_EQ(activated, 2) << "the next tap is a tap";
 }
 
 TEST(Random, SeededFromTheVirtualClockRepeatsAndShufflesEveryOrder) {

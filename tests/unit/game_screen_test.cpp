@@ -455,8 +455,9 @@ TEST_F(GameScreen, AResizeThatKeepsTheLogicalSizeLaysOutAgainAndMovesNothing) {
   t.drive->frames(1);
   auto placed = [&] {
     nlohmann::json j = t.state();
-    // What grows every frame anyway: the clock, and the dragged ball's trail.
-    for (const char* moving : {"frame", "time"}) j.erase(moving);
+    // What grows every frame anyway: the clock, and the dragged ball's trail; and the
+    // window itself, which has grown.
+    for (const char* moving : {"frame", "time", "window"}) j.erase(moving);
     for (nlohmann::json& ball : j["tray"]["balls"]) ball.erase("trail");
     return j;
   };

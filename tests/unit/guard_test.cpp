@@ -161,50 +161,75 @@ TEST_F(Guard, TheSecondRequestGoesHomeButDoesNotRestartTheSecond) {
   EXPECT_TRUE(notice());
 }
 
-TEST_F(Guard, NoticeSaysWhatASecondRequestWouldDo) {
-  open(kGame);
-  drive().back();
+// The notice names the way the player asked and says what a second time does there.
+struct NoticeCase {
+  engine::BackFrom from;
+  const char* home;   // on any screen but the main menu
+  const char* leave;  // on the main menu
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.home; }
+
+class GuardNotice : public Guard, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(GuardNotice, NamesTheKeyAndWhatASecondPressDoes) {
+  const NoticeCase& c = GetParam();
   auto* aviso = dynamic_cast<engine::Label*>(guard().find_child("aviso"));
   ASSERT_NE(aviso, nullptr);
-  EXPECT_EQ(aviso->text(), guard().aviso_inicio);
-  drive().back();  // home, still armed: the notice now warns that the next one leaves
+  open(kGame);
+  drive().back(c.from);
+  EXPECT_EQ(aviso->text(), c.home);
+  drive().back(c.from);  // home, still armed: the notice now warns that the next one leaves
   ASSERT_EQ(app().current_scene_path(), "Main");
   EXPECT_TRUE(notice());
-  EXPECT_EQ(aviso->text(), guard().aviso_salir);
+  EXPECT_EQ(aviso->text(), c.leave);
   drive().wait(1.0);
-  open(kGame);
-  drive().back();
-  EXPECT_EQ(aviso->text(), guard().aviso_inicio);
-  drive().wait(1.0);
-  open("Main");
-  drive().back();
-  EXPECT_EQ(aviso->text(), guard().aviso_salir);
+  drive().back(c.from);  // a first request on the main menu
+  EXPECT_EQ(aviso->text(), c.leave);
+  EXPECT_FALSE(app().quitting());
 }
 
-TEST_F(Guard, NoticeIsDrawnAboveTheScreenAndLetsTapsThrough) {
+INSTANTIATE_TEST_SUITE_P(
+    Origins, GuardNotice,
+    ::testing::Values(NoticeCase{engine::BackFrom::escape, "press Esc again for the main menu", "press Esc again to leave the game"},
+                      NoticeCase{engine::BackFrom::back_key, "press back again for the main menu", "press back again to leave the game"},
+                      NoticeCase{engine::BackFrom::close_button, "close again for the main menu", "close again to leave the game"}),
+    [](const auto& info) {
+      switch (info.param.from) {
+        case engine::BackFrom::escape: return std::string("escape");
+        case engine::BackFrom::close_button: return std::string("close_button");
+        case engine::BackFrom::back_key: break;
+      }
+      return std::string("back_key");
+    });
+
+TEST_F(Guard, ASecondRequestOfAnotherKindCountsAndTheNoticeNamesIt) {
+  auto* aviso = dynamic_cast<engine::Label*>(guard().find_child("aviso"));
+  ASSERT_NE(aviso, nullptr);
+  open(kGame);
+  drive().back(engine::BackFrom::escape);
+  drive().wait(0.5);
+  drive().back(engine::BackFrom::close_button);
+  ASSERT_EQ(app().current_scene_path(), "Main");
+  EXPECT_EQ(aviso->text(), "close again to leave the game");
+}
+
+TEST_F(Guard, NoticeIsDrawnAboveTheScreenWhichStillTakesTaps) {
   open("scenes/ventanas/nivel/Colores");
   drive().back();
   engine::DrawList list;
   app().build_draw_list(list);
   int notice_layer = -1, top_screen_layer = -1;
   for (const engine::DrawCmd& c : list.cmds) {
-    if (c.kind == engine::DrawCmd::Kind::text && c.text == guard().aviso_inicio)
+    if (c.kind == engine::DrawCmd::Kind::text && c.text == game::aviso_salir(engine::BackFrom::back_key, false))
       notice_layer = c.layer;
     else if (c.layer < 100)
       top_screen_layer = std::max(top_screen_layer, c.layer);
   }
   EXPECT_GT(notice_layer, top_screen_layer);
-  // The pink set's tile lies under the notice: a tap there still picks the set.
-  engine::Element* popup = guard().find_child("Popup");
-  engine::Element* pink = app().current_scene()->find_child("pink");
-  ASSERT_NE(popup, nullptr);
-  ASSERT_NE(pink, nullptr);
-  engine::Rect a = popup->global_rect(), b = pink->global_rect();
-  engine::Vec2 spot{(std::max(a.pos.x, b.pos.x) + std::min(a.pos.x + a.size.x, b.pos.x + b.size.x)) / 2,
-                    (std::max(a.pos.y, b.pos.y) + std::min(a.pos.y + a.size.y, b.pos.y + b.size.y)) / 2};
-  ASSERT_TRUE(a.contains(spot) && b.contains(spot)) << "the notice no longer overlaps the pink set";
-  drive().press(spot);
-  drive().release(spot);
+  // While the notice shows, the screen answers as ever: a tap picks the pink set.
+  ASSERT_TRUE(drive().tap("pink"));
+  EXPECT_TRUE(notice());
   EXPECT_EQ(app().current_scene_path(), "scenes/ventanas/nivel/SubLevel");
   EXPECT_EQ(game::global(app())->nivel_select.color, "pink");
 }

@@ -18,6 +18,7 @@
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/app/autoplay.hpp"
+#include "game/assets.hpp"
 #include "game/board/cuadrado.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
@@ -28,6 +29,7 @@
 #include "game/menus/star_badge.hpp"
 #include "game/menus/sub_level.hpp"
 #include "game/state/global.hpp"
+#include "support/game_test.hpp"
 #include "support/harness.hpp"
 
 using engine::Color;
@@ -43,17 +45,7 @@ constexpr const char* kGame = "scenes/ventanas/Game";
 const Color kGrey = Color::hex("9c9c9c");
 const Color kWhite = Color::hex("ffffff");
 
-struct Menus : ::testing::Test {
-  TestApp t{true};
-  engine::App& app() { return *t.app; }
-  engine::Driver& drive() { return *t.drive; }
-  game::Global& g() { return *game::global(app()); }
-
-  void open(const char* path) {
-    ASSERT_TRUE(app().change_scene(path)) << path;
-    drive().frames(1);
-    ASSERT_EQ(app().current_scene_path(), path);
-  }
+struct Menus : testing_support::GameTest {
   template <class T = engine::Element>
   T* find(const std::string& name) {
     return dynamic_cast<T*>(drive().find_visible(name));
@@ -186,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuRoutes,
                                        << want.size.x << " x " << want.size.y;
 }
 
-// Frame table of a held button and a resize (the window grows taller, the content moves
-// down to stay centred):
+// Frame table of a held button and a resize (the window grows taller and wider, the
+// content moves to stay centred across, and down where it is centred in height too):
 //   press               -> 5 px lower top edge
 //   resize while held   -> still 5 px lower than where the new layout puts it
 //   release off it      -> exactly where the new layout puts it, nothing opens
@@ -197,30 +189,34 @@ TEST_P(MenuRoutes, FeedbackFollowsTheLayoutThroughResizes) {
   const RouteCase& c = GetParam();
   auto* b = open_route();
   ASSERT_NE(b, nullptr) << c.button;
-  const engine::Rect at_first = b->global_rect();
-  drive().resize(720, 1600);
-  const engine::Rect taller = b->global_rect();
-  ASSERT_GT(taller.pos.y, at_first.pos.y) << "the resize must move the button";
-  drive().resize(720, 1280);
-  ASSERT_TRUE(same_rect(b->global_rect(), at_first));
+  for (Vec2 grown : {Vec2{720, 1600}, Vec2{1280, 1280}}) {
+    SCOPED_TRACE(std::to_string(grown.x) + " x " + std::to_string(grown.y));
+    const int gw = static_cast<int>(grown.x), gh = static_cast<int>(grown.y);
+    const engine::Rect at_first = b->global_rect();
+    drive().resize(gw, gh);
+    const engine::Rect moved = b->global_rect();
+    drive().resize(720, 1280);
+    ASSERT_TRUE(same_rect(b->global_rect(), at_first));
 
-  drive().press(at_first.center());
-  drive().resize(720, 1600);
-  EXPECT_FLOAT_EQ(b->global_rect().pos.y, taller.pos.y + 5);
-  EXPECT_FLOAT_EQ(b->global_rect().pos.y + b->global_rect().size.y, taller.pos.y + taller.size.y);
-  drive().release({2, 2});
-  EXPECT_TRUE(same_rect(b->global_rect(), taller));
-  EXPECT_EQ(b->modulate(), kWhite);
-  EXPECT_EQ(app().current_scene_path(), c.screen);
-  drive().resize(720, 1280);
-  EXPECT_TRUE(same_rect(b->global_rect(), at_first));
-
-  drive().resize(720, 1600);
+    drive().press(at_first.center());
+    drive().resize(gw, gh);
+    EXPECT_FLOAT_EQ(b->global_rect().pos.x, moved.pos.x);
+    EXPECT_FLOAT_EQ(b->global_rect().pos.y, moved.pos.y + 5);
+    EXPECT_FLOAT_EQ(b->global_rect().pos.y + b->global_rect().size.y, moved.pos.y + moved.size.y);
+    drive().release({2, 2});
+    EXPECT_TRUE(same_rect(b->global_rect(), moved));
+    EXPECT_EQ(b->modulate(), kWhite);
+    EXPECT_EQ(app().current_scene_path(), c.screen);
+    drive().resize(720, 1280);
+    EXPECT_TRUE(same_rect(b->global_rect(), at_first));
+  }
+  // The wider window moves every button across.
+  drive().resize(1280, 1280);
   ASSERT_TRUE(drive().tap(c.button));
   EXPECT_EQ(app().current_scene_path(), c.opens);
 }
 
-// The game screen's way back is placed against the window itself, so every resize moves
+// The game screen's way back is placed against the window itself, so a resize may move
 // it: the three ways in which a press feedback that kept its first top edge failed.
 struct GameBack : ::testing::Test {
   std::unique_ptr<TestApp> t;
@@ -234,24 +230,24 @@ struct GameBack : ::testing::Test {
     ASSERT_NE(volver, nullptr);
   }
   // Where the layout puts it at rest: 96 x 96 at (36, 87) of the design, which stays
-  // centred in the window.
+  // centred across the window and 87 from its top (the top bar hugs the top).
   engine::Rect rest() const {
-    const Vec2 extra = (t->app->logical_size() - game::kDesignSize) * 0.5f;
-    return {extra + Vec2{36, 87}, {96, 96}};
+    const float extra = (t->app->logical_size().x - game::kDesignSize.x) * 0.5f;
+    return {Vec2{extra + 36, 87}, {96, 96}};
   }
 };
 
 TEST_F(GameBack, OpensTheLevelsAfterTheWindowShrinks) {
-  start(540, 1200, "red");
+  start(1200, 960, "red");
   t->drive->resize(540, 960);
   ASSERT_TRUE(same_rect(volver->global_rect(), rest()));
   ASSERT_TRUE(t->drive->tap("volver"));
   EXPECT_EQ(t->app->current_scene_path(), kSubLevel);
 }
 
-TEST_F(GameBack, ComesBackToItsSizeAfterASlideOffInATallerWindow) {
+TEST_F(GameBack, ComesBackToItsSizeAfterASlideOffInAWiderWindow) {
   start(540, 960, "red");
-  t->drive->resize(540, 1200);
+  t->drive->resize(1200, 960);
   t->drive->press(rest().center());
   EXPECT_EQ(volver->modulate(), kGrey);
   t->drive->move({600, 600});
@@ -388,6 +384,66 @@ TEST(MenusRestart, ANewRunStartsWithSound) {
   EXPECT_FALSE(mute->is_pressed());
 }
 
+// ----------------------------------------------------------------- the click
+
+// Frame table of a press on a button:
+//   navigation or selection button pressed -> the click starts, before any release
+//   a toggle (sound, numbers) or a ball    -> no click
+struct ClickCase {
+  const char* name;
+  const char* screen;
+  const char* button;
+  bool clicks;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+
+class Clicks : public Menus, public ::testing::WithParamInterface<ClickCase> {
+ protected:
+  const engine::SoundPlayer& clic() { return *app().global_as<engine::SoundPlayer>(game::kClicJugador); }
+};
+
+TEST_P(Clicks, APressOnANavigationOrSelectionButtonClicks) {
+  const ClickCase& c = GetParam();
+  g().nivel_select = {"green", 4, 1};
+  open(c.screen);
+  ASSERT_NE(app().global_as<engine::SoundPlayer>(game::kClicJugador), nullptr);
+  EXPECT_EQ(clic().stream(), game::sounds::kClick);
+  auto* b = find<engine::Button>(c.button);
+  ASSERT_NE(b, nullptr) << c.button;
+  EXPECT_FALSE(clic().playing());
+  drive().press(b->global_rect().center());
+  EXPECT_EQ(clic().playing(), c.clicks) << "on the press itself";
+  drive().release(b->global_rect().center());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Clicks,
+                         ::testing::Values(ClickCase{"play", "Main", "jugar", true},
+                                           ClickCase{"mute_toggle", "Main", "Mute", false},
+                                           ClickCase{"numbers_toggle", "Main", "numeros", false},
+                                           ClickCase{"colour_set", kColores, "green", true},
+                                           ClickCase{"back", kColores, "volver", true},
+                                           ClickCase{"level", kSubLevel, "6", true},
+                                           ClickCase{"game_back", kGame, "volver", true},
+                                           ClickCase{"tray_ball", kGame, "PiezaBall", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Menus, UnderMuteTheClickPlaysOnTheSilentBus) {
+  open("Main");
+  ASSERT_TRUE(drive().tap("Mute"));
+  ASSERT_TRUE(app().master_muted());
+  auto* clic = app().global_as<engine::SoundPlayer>(game::kClicJugador);
+  ASSERT_NE(clic, nullptr);
+  drive().press(find<engine::Button>("jugar")->global_rect().center());
+  EXPECT_TRUE(clic->playing());
+  EXPECT_TRUE(app().master_muted()) << "muted like every other sound";
+  // It outlives the screen its press opened.
+  drive().release(find<engine::Button>("jugar")->global_rect().center());
+  drive().frames(1);
+  EXPECT_EQ(app().current_scene_path(), kColores);
+  EXPECT_TRUE(clic->playing());
+}
+
 // ----------------------------------------------------------------- colour sets
 
 TEST_F(Menus, ColourSetBadgeShowsTheSetRatingOnly) {
@@ -522,6 +578,21 @@ TEST_F(Menus, LevelButtonsNumberOnFromRowToRowAndReadTheirOwnEntry) {
   EXPECT_EQ(app().current_scene_path(), kGame);
   EXPECT_EQ(g().nivel_select.subnivel, 6);
   EXPECT_EQ(g().nivel_select.color, "red");
+
+  // A rating is told by the number of its stars, not only by their metal.
+  auto shown_stars = [](const engine::Element& button) {
+    int n = 0;
+    const engine::Element* star = button.find_child("star", false);
+    for (auto& rating : star->children())
+      if (rating->visible_in_tree())
+        for (auto& s : rating->children()) n += s->visible_in_tree() ? 1 : 0;
+    return n;
+  };
+  g().estrellas[1][1] = 1;
+  g().estrellas[1][2] = 3;
+  open(kSubLevel);
+  for (auto [level, stars] : {std::pair{1, 0}, {2, 1}, {6, 2}, {3, 3}})
+    EXPECT_EQ(shown_stars(*find<game::SubLevelButton>(std::to_string(level))), stars) << "level " << level;
 }
 
 TEST_F(Menus, RatedLevelsShowTheirFinishedBoardBehindALegibleNumber) {

@@ -162,20 +162,27 @@ TEST_F(Numbers, InksReadOnEveryColourOfTheGame) {
   std::vector<Color> colours = every_board_colour(*game::random_color(*t.app));
   ASSERT_GT(colours.size(), 500u);
   double worst_square = 99, worst_ball = 99, worst_halo = 99;
+  std::size_t haloed = 0;
   for (const Color& c : colours) {
-    Color square = game::tinta(c, game::kContrasteCuadrado);
+    const game::TintaConHalo on_square = game::tinta_callada(c, game::kContrasteCuadrado, game::kSombraCuadrado);
+    const Color square = on_square.tinta;
     Color ball = game::tinta(c, game::kContrasteBola);
-    worst_square = std::min(worst_square, engine::contrast_ratio(square, c));
+    // On every shade of the square, or else against its halo.
+    worst_square = std::min(worst_square, on_square.halo ? engine::contrast_ratio(square, *on_square.halo)
+                                                         : std::min(engine::contrast_ratio(square, c),
+                                                                    engine::contrast_ratio(square, game::sombreado(c, game::kSombraCuadrado))));
+    haloed += on_square.halo.has_value();
     worst_ball = std::min(worst_ball, engine::contrast_ratio(ball, c));
     worst_halo = std::min(worst_halo, engine::contrast_ratio(ball, game::halo(c, ball)));
   }
   EXPECT_GE(worst_square, 4.5);
+  EXPECT_LT(haloed * 20, colours.size()) << "a halo only where a quiet tone cannot do";
   EXPECT_GE(worst_ball, 4.5);
   EXPECT_GE(worst_halo, 7.0);
   // A square's number is quiet: on a light colour it is a tone of that colour, not black.
   Color yellow = game::RandomColor::rand_color_mix(Color{1, 1, 0, 1}, {0.5f, 0.5f, 0.5f, 0.5f});
-  EXPECT_NE(game::tinta(yellow, game::kContrasteCuadrado), engine::colors::black);
-  EXPECT_GT(engine::relative_luminance(game::tinta(yellow, game::kContrasteCuadrado)), engine::relative_luminance(game::tinta(yellow, 7.0)));
+  EXPECT_NE(game::tinta(yellow, game::kContrasteCuadrado, game::kSombraCuadrado), engine::colors::black);
+  EXPECT_GT(engine::relative_luminance(game::tinta(yellow, game::kContrasteCuadrado, game::kSombraCuadrado)), engine::relative_luminance(game::tinta(yellow, 7.0)));
 }
 
 struct SmallWindow : Numbers {

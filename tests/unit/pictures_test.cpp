@@ -55,7 +55,7 @@ TEST(Painters, EachKnownKindPaintsItsShapeAndAnUnknownOneIsAFault) {
   Painters painters;
   game::add_painters(painters);
   const char* shapes[] = {"rounded:0.3", "tile:0.3", "panel:0.1", "frame:0.2:0.1", "disc", "ring:0.2", "glow",
-                          "ball",        "shine",    "star",      "icon:home",     "icon:huesort"};
+                          "ball",        "shine",    "star",      "star:0.05",     "icon:home",     "icon:huesort"};
   for (const char* desc : shapes) {
     SCOPED_TRACE(desc);
     ASSERT_TRUE(painters.knows(desc));
@@ -66,6 +66,10 @@ TEST(Painters, EachKnownKindPaintsItsShapeAndAnUnknownOneIsAFault) {
     EXPECT_GT(c.drawn, 0) << "and something is drawn";
   }
   EXPECT_EQ(coverage(painters.paint("rect", 8, 8)).opaque, 64);
+  // A star with a width is its outline only: its middle is clear, a filled star's is not.
+  auto middle_alpha = [&](const char* desc) { return painters.paint(desc, 40, 40)[(20 * 40 + 20) * 4 + 3]; };
+  EXPECT_EQ(middle_alpha("star"), 255);
+  EXPECT_EQ(middle_alpha("star:0.05"), 0);
 
   CaughtFaults faults;
   for (const char* desc : {"balloon", "icon:nonesuch"}) {
@@ -159,4 +163,51 @@ TEST(GamePictures, EveryPictureOfEveryScreenIsPainted) {
   }
   t.drive->back();  // the exit guard's notice
   t.app->render_frame();
+}
+
+// The game gives its window its own icon: a pink ball (warm: red above blue) resting on a
+// lavender board square (cool: blue above red), clear of each other, with a transparent
+// margin around the square's rounded corners, painted at the size task bars scale from.
+TEST(GamePictures, TheWindowsIconIsAPinkBallOnALavenderSquare) {
+  TestApp t(true);
+  int w = 0, h = 0;
+  const Pixels& icon = dynamic_cast<NullPlatform&>(t.app->platform()).window_icon(w, h);
+  ASSERT_EQ(w, App::kWindowIconPx);
+  ASSERT_EQ(h, App::kWindowIconPx);
+  ASSERT_EQ(icon, t.app->painters().paint(game::textures::kAppIcon, w, h));
+  struct Rgba {
+    int r, g, b, a;
+  };
+  auto at = [&](float u, float v) {
+    const std::size_t i = (static_cast<std::size_t>(v * static_cast<float>(h)) * w + static_cast<std::size_t>(u * static_cast<float>(w))) * 4;
+    return Rgba{icon[i], icon[i + 1], icon[i + 2], icon[i + 3]};
+  };
+  auto luminance = [](Rgba c) {
+    auto lin = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+  };
+  for (auto [u, v] : {std::pair{0.01f, 0.01f}, {0.99f, 0.01f}, {0.01f, 0.99f}, {0.99f, 0.99f}, {0.5f, 0.02f}})
+    EXPECT_EQ(at(u, v).a, 0) << "margin at " << u << ", " << v;
+  for (auto [u, v] : {std::pair{0.12f, 0.5f}, {0.5f, 0.12f}, {0.88f, 0.3f}, {0.3f, 0.9f}}) {
+    const Rgba square = at(u, v);
+    EXPECT_EQ(square.a, 255) << u << ", " << v;
+    EXPECT_GT(square.b, square.r + 30) << "lavender at " << u << ", " << v;
+  }
+  for (auto [u, v] : {std::pair{0.5f, 0.5f}, {0.36f, 0.6f}, {0.64f, 0.45f}, {0.5f, 0.74f}}) {
+    const Rgba ball = at(u, v);
+    EXPECT_EQ(ball.a, 255) << u << ", " << v;
+    EXPECT_GT(ball.r, ball.b + 30) << "pink at " << u << ", " << v;
+  }
+  // The ball stands out of its square by lightness too, not by hue alone, as any icon of
+  // the game does.
+  for (auto [u, v] : {std::pair{0.5f, 0.5f}, {0.4f, 0.6f}, {0.6f, 0.6f}}) {
+    const double ball = luminance(at(u, v));
+    for (auto [su, sv] : {std::pair{0.12f, 0.2f}, {0.12f, 0.8f}, {0.88f, 0.5f}}) {
+      const double square = luminance(at(su, sv));
+      EXPECT_GE((ball + 0.05) / (square + 0.05), 3.0) << "ball at " << u << ", " << v << ", square at " << su << ", " << sv;
+    }
+  }
 }

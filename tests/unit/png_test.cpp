@@ -152,3 +152,21 @@ TEST_F(PngTest, NeverWritesThroughALinkBesideOrAtTheTarget) {
 }
 
 }  // namespace
+
+// The browser's build has no zlib: its PNGs carry stored deflate blocks and our own CRC.
+// zlib reads them back byte for byte, across the 65535-byte block limit too.
+TEST(PngWithoutZlib, StoredBlocksAndCrcAgreeWithZlib) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536}, std::size_t{200000}}) {
+    SCOPED_TRACE(size);
+    std::vector<unsigned char> data(size);
+    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<unsigned char>((i * 7919) >> 3);
+    const std::vector<unsigned char> packed = engine::io::zlib_stored(data.data(), data.size());
+    std::vector<unsigned char> back(size + 1);
+    uLongf back_size = static_cast<uLongf>(back.size());
+    ASSERT_EQ(uncompress(back.data(), &back_size, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
+    back.resize(back_size);
+    EXPECT_EQ(back, data);
+    EXPECT_EQ(engine::io::crc32_of(data.data(), data.size()),
+              crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(data.size())));
+  }
+}

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/platform/null/null_platform.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "game/ads/ads.hpp"
@@ -358,6 +359,43 @@ TEST(ResultsScreen, FinishWaitsForEveryAnimationAndRunsInOrder) {
   EXPECT_TRUE(r.visible("reintentar"));
   EXPECT_EQ(r.global().saves_written(), 1);
   EXPECT_FALSE(p->finalizado);
+}
+
+// In a browser's frame loop the pause cannot block: the interstitial, the buttons and the
+// rating come in the first frame after it, in the same order.
+TEST(ResultsScreen, WhereTheLoopPausesTheFinishComesAfterThePause) {
+  Results r;
+  dynamic_cast<NullPlatform&>(r.t.app->platform()).set_can_block(false);
+  Perder* p = r.open(64, 64);
+  ASSERT_NE(p, nullptr);
+  double asked_at = -1;
+  bool buttons_then = true;
+  r.ads->on_show = [&] {
+    asked_at = r.t.app->now();
+    buttons_then = r.visible("home");
+  };
+  int k = 0;
+  while (!r.t.app->paused() && k < 600) {
+    r.t.drive->frames(1);
+    ++k;
+  }
+  ASSERT_TRUE(r.t.app->paused());
+  const double paused_at = r.t.app->now();
+  EXPECT_FALSE(r.visible("home"));
+  EXPECT_EQ(r.ads->shows, 0);
+  EXPECT_EQ(r.global().saves_written(), 0);
+  ASSERT_GT(r.run_to_finish(), 0);
+  EXPECT_FALSE(r.t.app->paused());
+  EXPECT_GE(asked_at, paused_at + 0.5 - 1e-9);
+  EXPECT_LE(asked_at, paused_at + 0.5 + 1.5 / 60);
+  EXPECT_FALSE(buttons_then);
+  EXPECT_EQ(r.ads->shows, 1);
+  EXPECT_TRUE(r.visible("reintentar"));
+  EXPECT_EQ(r.global().saves_written(), 1);
+  EXPECT_EQ(r.global().estrellas[4][3], 3);
+  r.t.drive->wait(3);
+  EXPECT_EQ(r.ads->shows, 1) << "the finish step runs once";
+  EXPECT_EQ(r.global().saves_written(), 1);
 }
 
 TEST(ResultsScreen, EmptyBoardWithNoMovesEarnsThreeStars) {

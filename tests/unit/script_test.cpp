@@ -59,7 +59,8 @@ TEST(Script, MistakesExitWithTwoAndNameTheLine) {
       {"resize 100 20000\n", "script line 1", "whole numbers"},
       {"tap\n", "script line 1", "expects 1 argument"},
       {"tap nothing_here\n", "script line 1", "no visible element named 'nothing_here'"},
-      {"back now\n", "script line 1", "back: expects 0 arguments, got 1"},
+      {"back now\n", "script line 1", "back: unknown origin 'now' (key, escape, close)"},
+      {"back key escape\n", "script line 1", "back: expects 0 to 1 argument, got 2"},
       {"state all\n", "script line 1", "state: expects 0 arguments"},
       {"screenshot\n", "script line 1", "screenshot: expects 1 argument"},
       {"quit please\n", "script line 1", "quit: expects 0 arguments"},
@@ -73,6 +74,15 @@ TEST(Script, MistakesExitWithTwoAndNameTheLine) {
     EXPECT_NE(r.err.find(k.says), std::string::npos) << k.script << " -> " << r.err;
     EXPECT_EQ(lines_of(r.err).size(), 1u) << "one message: " << r.err;
   }
+}
+
+TEST(Script, BackSaysWhatAsked) {
+  TestApp t;
+  std::vector<BackFrom> heard;
+  t.app->set_back_handler([&](BackFrom from) { heard.push_back(from); });
+  Result r = run_script(t, "back\nback key\nback escape\nback close\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(heard, (std::vector<BackFrom>{BackFrom::back_key, BackFrom::back_key, BackFrom::escape, BackFrom::close_button}));
 }
 
 TEST(Script, StopsAtTheFirstMistake) {

@@ -199,6 +199,22 @@ TEST_F(ProgressFile, NoFileStartsFromZerosAndZeroStarsCreateNone) {
   EXPECT_TRUE(fs::exists(file()));
 }
 
+// Two copies whose files are replaced by each other's saves (a browser's tabs): each
+// merges, writes only when the file lacks one of its ratings, and the answering stops.
+TEST_F(ProgressFile, AFileChangedUnderACopyIsMergedAndWrittenOnlyWhenItLacksARating) {
+  auto a = fresh(), b = fresh();
+  a->estrellas[0][0] = 3;
+  ASSERT_TRUE(a->save());
+  b->estrellas[0][1] = 2;  // held by B when A's file arrives
+  EXPECT_TRUE(b->file_changed()) << "the file lacks B's silver";
+  EXPECT_EQ(fresh()->estrellas[0][0], 3);
+  EXPECT_EQ(fresh()->estrellas[0][1], 2);
+  const int saves = a->saves_written();
+  EXPECT_FALSE(a->file_changed()) << "A holds nothing the file lacks";
+  EXPECT_EQ(a->saves_written(), saves);
+  EXPECT_EQ(a->estrellas, fresh()->estrellas) << "and A takes B's silver";
+}
+
 TEST_F(ProgressFile, ARestartKeepsOnlyTheRatings) {
   auto g = fresh();
   g->mute = true;

@@ -139,22 +139,6 @@ Samples click() {
   return s;
 }
 
-// "Press back again to leave": a gentle ding-dong falling a third, a question
-// rather than a warning.
-Samples notice() {
-  Samples s = silence(0.32);
-  Voice soft = bell();
-  soft.partials.resize(3);
-  add_note(s, soft, hz(A5), 0.0, 0.20, 0.7);
-  add_note(s, soft, hz(F5), 0.12, 0.20, 0.8);
-  LowPass lp(5000);
-  s = run(lp, s);
-  add_room(s, 0.4, 0.5, 0.15);
-  fade_out(s, 0.08);
-  normalize_peak(s, -6.0);
-  return s;
-}
-
 // ---------------------------------------------------------------- music
 
 // Eight bars at 96 bpm in F major: Fmaj7 Dm7 Bbmaj7 C(add9) Fmaj7 Am7 Bbmaj7 Csus,
@@ -252,14 +236,14 @@ Samples music() {
 constexpr Sound kSounds[] = {
     {"correct", correct}, {"wrong", wrong},   {"level_complete", level_complete},
     {"music", music},     {"Rise01", rise01}, {"Rise02", rise02},
-    {"Rise03", rise03},   {"click", click},   {"notice", notice},
+    {"Rise03", rise03},   {"click", click},
 };
 
 }  // namespace
 
 std::span<const Sound> all_sounds() { return kSounds; }
 
-bool write_all(const std::string& dir, std::string& error) {
+bool write_all(const std::string& dir, std::string& error, WavFormat format) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
@@ -268,7 +252,7 @@ bool write_all(const std::string& dir, std::string& error) {
   }
   for (const Sound& sound : all_sounds()) {
     const std::string path = (std::filesystem::path(dir) / (std::string(sound.name) + ".wav")).string();
-    if (!write_wav(path, sound.render())) {
+    if (!write_wav(path, sound.render(), format)) {
       error = "cannot write " + path;
       return false;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dsp.hpp"
+#include "wav.hpp"
 
 namespace synth {
 
@@ -24,6 +25,6 @@ inline constexpr double kMusicSeconds = kMusicBars * 4 * 60.0 / kMusicBpm;
 
 // Renders and writes every sound into `dir` (made if missing). On failure returns
 // false with the reason in `error`.
-bool write_all(const std::string& dir, std::string& error);
+bool write_all(const std::string& dir, std::string& error, WavFormat format = WavFormat::pcm16);
 
 }  // namespace synth

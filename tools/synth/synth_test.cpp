@@ -189,7 +189,6 @@ TEST_F(Sounds, EachHasItsLengthLevelAndCleanEnds) {
       {"Rise02", 0.6, 0.9, -12, -1, false},
       {"Rise03", 0.6, 0.9, -12, -1, false},
       {"click", 0.05, 0.08, -20, -6, false},
-      {"notice", 0.25, 0.35, -12, -1, false},
   };
   ASSERT_EQ(std::size(cases), all_sounds().size());
   for (const Case& c : cases) {
@@ -270,7 +269,7 @@ TEST(WriteAll, WritesExactlyTheFilesTheBuildEmbeds) {
 
   const std::set<std::string> want = {"correct.wav", "wrong.wav",  "level_complete.wav",
                                       "music.wav",   "Rise01.wav", "Rise02.wav",
-                                      "Rise03.wav",  "click.wav",  "notice.wav"};
+                                      "Rise03.wav",  "click.wav"};
   std::set<std::string> got;
   std::uintmax_t total = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir / "nested")) {

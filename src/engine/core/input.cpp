@@ -36,7 +36,13 @@ std::optional<InputEvent> key_event_from_name(std::string_view name) {
   if (n == "escape" || n == "ac back") {
     InputEvent back;
     back.type = InputEvent::Type::back_request;
+    back.from = n == "escape" ? BackFrom::escape : BackFrom::back_key;
     return back;
+  }
+  if (n == "f11" || n == "alt+return" || n == "alt+keypad enter") {
+    InputEvent toggle;
+    toggle.type = InputEvent::Type::toggle_fullscreen;
+    return toggle;
   }
   return std::nullopt;
 }

@@ -11,6 +11,10 @@
 #include <cstdio>  // also renameat2, a GNU extension
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine::io {
 namespace {
 
@@ -144,6 +148,13 @@ bool write_file_atomic_impl(const std::filesystem::path& file, std::string_view 
   Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!d.valid()) return false;
   if (!fsync_retry(d.get()) && errno != EINVAL && errno != ENOTSUP) return false;
+#ifdef __EMSCRIPTEN__
+  // In a browser the file system lives in memory; the page's storage part writes it
+  // back to the browser's persistent storage, right after the frame.
+  EM_ASM({
+    if (Module.velmoFlush) Module.velmoFlush();
+  });
+#endif
   return true;
 }
 
@@ -194,11 +205,22 @@ bool rename_no_replace(const std::filesystem::path& from, const std::filesystem:
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
 #endif
+#ifdef __EMSCRIPTEN__
+  // A browser's file system has no hard links, and belongs to this page alone: nothing
+  // can come between the look and the rename.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+#else
   // A system or file system without that flag: a hard link can never replace either. It
   // links a symlink itself, not what it points to, just as a rename moves it.
   if (::link(from.c_str(), to.c_str()) != 0) return false;
   ::unlink(from.c_str());
   return true;
+#endif
 }
 
 std::optional<std::string> read_file(const std::filesystem::path& file, std::size_t max_bytes) {

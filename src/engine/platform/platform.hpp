@@ -4,8 +4,10 @@
 // (InputEvent, DrawList). The SDL platform (engine/platform/sdl) is the one of play; the
 // null platform (engine/platform/null) runs the core and the game without a window.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/draw_list.hpp"
@@ -17,6 +19,14 @@ namespace engine {
 struct AppOptions;
 class Painters;
 
+// What the window is like now, in window points.
+struct WindowInfo {
+  int x = 0, y = 0, w = 0, h = 0;
+  int min_w = 0, min_h = 0;  // the smallest size it can be dragged to; 0 x 0 for none
+  bool fullscreen = false;
+  std::string title;
+};
+
 // The window, what happens to it and in it, and the real clock.
 class Window {
  public:
@@ -25,9 +35,20 @@ class Window {
   // Appends the translated events; `logical` maps window points to logical pixels.
   virtual void poll(std::vector<InputEvent>& out, Vec2 logical) = 0;
   virtual void wait_for_event(double seconds) = 0;
-  // The App has taken this size already: the window's own notice of it is not passed on.
-  virtual void set_size(int w, int h) = 0;
+  // Asks for a size and gives the size the window took (never below its minimum, and a
+  // fullscreen window keeps the screen's). The App takes that size at once: the window's
+  // own notices of it are not passed on.
+  virtual std::pair<int, int> set_size(int w, int h) = 0;
+  // Desktop fullscreen on or off; off, the window is back where and as large as it was.
+  virtual void set_fullscreen(bool on) = 0;
+  // The window's picture for the system (task bar, window list, switcher): straight-alpha
+  // RGBA, w x h pixels.
+  virtual void set_icon(const std::vector<std::uint8_t>& rgba, int w, int h) = 0;
+  virtual WindowInfo info() const = 0;
   virtual void delay(int ms) = 0;
+  // False where the frame loop belongs to the host (a browser calls each frame and draws
+  // nothing until it returns): no frame may wait there, so a block becomes a pause.
+  virtual bool can_block() const { return true; }
   // Frames a second of the display the window is on; 0 when it does not say.
   virtual int refresh_rate() { return 0; }
 };

@@ -6,8 +6,10 @@
 #include "game/design.hpp"
 #include "game/layouts/paths.hpp"
 #include "game/layouts/registry.hpp"
+#include "game/menus/button.hpp"
 #include "game/menus/timer_salir.hpp"
 #include "game/pictures/painters.hpp"
+#include "game/pictures/textures.hpp"
 #include "game/state/ajustes.hpp"
 #include "game/state/global.hpp"
 
@@ -20,6 +22,7 @@ engine::AppOptions app_options() {
   o.program = "velmo-pilvex";
   o.window_w = 540;
   o.window_h = 960;
+  o.fit_window = true;
   o.design_size = kDesignSize;
   return o;
 }
@@ -29,6 +32,7 @@ const char* first_screen() { return layouts::kMain; }
 void install(engine::App& app, const StartOptions& start) {
   ensure_assets();
   add_painters(app.painters());
+  app.set_window_icon(textures::kAppIcon);
   layouts::register_all(app);
   // The keyboard's ring: deep violet, clear against every pastel ground of the game.
   engine::FocusStyle ring;
@@ -40,6 +44,7 @@ void install(engine::App& app, const StartOptions& start) {
   app.add_global(std::make_unique<RandomColor>());
   make_ads(app, start.demo_ads);
   make_timer_salir(app);
+  make_clic(app);
   if (start.level) {
     // As the level buttons would: the set, its stars row, the level number.
     Global* g = global(app);

@@ -1,23 +1,34 @@
 #include "game/colors/tinta.hpp"
 
+#include <algorithm>
+
 namespace game {
 
 using engine::Color;
 
-Color tinta(Color fondo, double minimo) {
+Color sombreado(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+Color tinta(Color fondo, double minimo, float sombra) {
   fondo.a = 1;
+  const Color oscuro = sombreado(fondo, sombra);
+  auto lee = [&](Color c) { return std::min(engine::contrast_ratio(c, fondo), engine::contrast_ratio(c, oscuro)); };
   // Toward black and toward white in small steps, the darker side first at equal steps.
   constexpr int kSteps = 50;
   for (int k = 1; k <= kSteps; ++k) {
     float t = static_cast<float>(k) / kSteps;
     for (Color extremo : {engine::colors::black, engine::colors::white}) {
       Color c = fondo.lerp(extremo, t);
-      if (engine::contrast_ratio(c, fondo) >= minimo) return c;
+      if (lee(c) >= minimo) return c;
     }
   }
-  return engine::contrast_ratio(engine::colors::black, fondo) >= engine::contrast_ratio(engine::colors::white, fondo)
-             ? engine::colors::black
-             : engine::colors::white;
+  return lee(engine::colors::black) >= lee(engine::colors::white) ? engine::colors::black : engine::colors::white;
+}
+
+TintaConHalo tinta_callada(Color fondo, double minimo, float sombra) {
+  const Color t = tinta(fondo, minimo, sombra);
+  fondo.a = 1;
+  if (std::min(engine::contrast_ratio(t, fondo), engine::contrast_ratio(t, sombreado(fondo, sombra))) >= 4.5) return {t, std::nullopt};
+  return {t, halo(fondo, t)};
 }
 
 Color halo(Color fondo, Color tinta_texto) {

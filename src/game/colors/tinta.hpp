@@ -1,17 +1,31 @@
 // Text colours for numbers drawn on a colour of the board: tones of that colour's own
 // hue, toward black or toward white.
 #pragma once
+#include <optional>
+
 #include "engine/core/color.hpp"
 
 namespace game {
 
-// The tone of `fondo`'s hue nearest to it that still reads at `minimo` : 1 against it;
-// when no tone reaches that, black or white, whichever stands out more.
-engine::Color tinta(engine::Color fondo, double minimo);
+// The tone of `fondo`'s hue nearest to it that still reads at `minimo` : 1 against it,
+// also where a shaded picture shows `fondo` at only `sombra` of its brightness; when no
+// tone reaches that, black or white, whichever stands out more.
+engine::Color tinta(engine::Color fondo, double minimo, float sombra = 1.0f);
+
+// `c` at `k` of its brightness, as a shaded picture tinted `c` shows it.
+engine::Color sombreado(engine::Color c, float k);
 
 // A halo for text of colour `tinta_texto` on `fondo`: a pale or deep tone of the
 // background's hue on the side away from the text, so the glyphs' edges read on any
 // shading of the background.
 engine::Color halo(engine::Color fondo, engine::Color tinta_texto);
+
+// Quiet text on `fondo` shaded down to `sombra`: `tinta(fondo, minimo, sombra)`, and, on a
+// middle colour where no tone reaches 4.5 : 1 on all of the shading, a halo as well.
+struct TintaConHalo {
+  engine::Color tinta;
+  std::optional<engine::Color> halo;
+};
+TintaConHalo tinta_callada(engine::Color fondo, double minimo, float sombra);
 
 }  // namespace game

@@ -134,7 +134,12 @@ void Game::mostrar_numeros() {
       l.set_font_color(tinta(c, kContrasteBola));
       l.set_outline_color(halo(c, l.font_color()));
     } else {
-      l.set_font_color(tinta(c, kContrasteCuadrado));
+      const TintaConHalo t = tinta_callada(c, kContrasteCuadrado, kSombraCuadrado);
+      l.set_font_color(t.tinta);
+      if (t.halo) {
+        l.set_outline_color(*t.halo);
+        l.set_outline_size(2);
+      }
     }
     return true;
   };

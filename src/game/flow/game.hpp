@@ -26,6 +26,9 @@ inline constexpr double kPistaVuelo = 1.6;
 // quiet (the nearest tone that reads, with a little room over 4.5 : 1), a ball's clear.
 inline constexpr double kContrasteCuadrado = 4.6;
 inline constexpr double kContrasteBola = 7.0;
+// A square's tile is shaded from its top down; under its number it shows down to this
+// share of its colour's brightness, and the number reads there too.
+inline constexpr float kSombraCuadrado = 0.94f;
 // The drag target's outline reaches this share of a cell beyond the cell on every side.
 inline constexpr float kMargenObjetivo = 0.07f;
 

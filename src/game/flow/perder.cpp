@@ -76,6 +76,10 @@ void Perder::ready() {
 }
 
 void Perder::process(double) {
+  if (after_pause_) {
+    after_pause_ = false;
+    finish_after_pause();
+  }
   if (!progress_bar) return;
   // The effects fade into the screen's own background.
   Color fade = self_modulate().with_alpha(0);
@@ -90,8 +94,12 @@ void Perder::process(double) {
 
 void Perder::mostrar_estrella(const FilaEstrella& fila, engine::Element* star, Color fade) {
   star->show();
-  // The layout may light the star's place from behind once it is earned.
-  if (engine::Element* brillo = star->parent() ? star->parent()->find_child("brillo", false) : nullptr) brillo->show();
+  // The layout may mark the star's empty place, which gives way to it, and light the
+  // place from behind once it is earned.
+  if (engine::Element* place = star->parent()) {
+    if (engine::Element* hueco = place->find_child("hueco", false)) hueco->hide();
+    if (engine::Element* brillo = place->find_child("brillo", false)) brillo->show();
+  }
   if (auto* player = find_as<engine::SoundPlayer>("Player")) {
     player->set_stream(fila.sonido);
     player->play();  // cuts off the chime of a star shown just before
@@ -107,6 +115,17 @@ void Perder::mostrar_estrella(const FilaEstrella& fila, engine::Element* star, C
 void Perder::finish() {
   engine::App& a = *engine::app_of(*this);
   a.block(kPausaAnuncioMs);
+  // Where the frame loop pauses instead (a browser's), the rest waits for the first frame
+  // after the pause, so that it comes after it there too.
+  if (a.paused()) {
+    after_pause_ = true;
+    return;
+  }
+  finish_after_pause();
+}
+
+void Perder::finish_after_pause() {
+  engine::App& a = *engine::app_of(*this);
   if (Ads* service = ads(a)) service->showInterstitial();
   for (const char* name : {"home", "reintentar", "siguiente"}) {
     engine::Element* b = find_child(name);

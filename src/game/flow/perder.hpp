@@ -61,13 +61,16 @@ class Perder : public engine::ColorRect {
   void ready() override;             // the set-up
   void process(double dt) override;  // the frame step
   void mostrar_estrella(const FilaEstrella& fila, engine::Element* star, engine::Color fade);
-  void finish();
+  void finish();  // the pause, then (see finish_after_pause) the rest of the finish step
 
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
+  void finish_after_pause();  // the interstitial, the buttons and the rating
+
   engine::Animator* animator_ = nullptr;
   engine::Animator* entrance_ = nullptr;  // the buttons' pop-in; apart, so it never re-arms the finish
+  bool after_pause_ = false;  // the finish step waits for the end of the frame loop's pause
 };
 
 }  // namespace game

@@ -43,7 +43,7 @@ void register_board_layouts(App& app) {
     auto* label = puntos->add_child(std::make_unique<Label>("puntuacion", f, ""));
     label->set_size({kCell, kCell});
     label->set_font_color(Color::hex("ffffff"));
-    label->set_outline_color(Color::hex("8a6fb8"));
+    label->set_outline_color(Color::hex("6b5b95"));
     label->set_outline_size(4);
     // The numbers assist's number, quiet: the game shows it on an empty square while the
     // assist is on, in a tone of the square's own colour.

@@ -1,7 +1,9 @@
 // The game screen: the top bar (the way back, the power-up slot with its cost, the
 // numbers toggle and the scoreboard), the picture's name, the 8 × 8 board with the drag
 // target and the keyboard's cursor, the 8 × 2 tray, the first hint's ghost ball, and
-// room for a banner at the bottom.
+// room for a banner at the bottom. The top bar hugs the window's top; the board and the
+// tray stay centred in a taller window, the band under the top bar (where the back
+// notice shows) growing with it.
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "game/layouts/paths.hpp"
 #include "game/layouts/place.hpp"
 #include "game/layouts/registry.hpp"
+#include "game/layouts/tintas.hpp"
 #include "game/menus/button.hpp"
 #include "game/menus/numeros.hpp"
 #include "game/pictures/textures.hpp"
@@ -67,7 +70,7 @@ void register_game_layouts(App& app) {
     // scoreboard, and the way back to the level choice at the left (last in the
     // keyboard's order, after the balls and the token).
     auto* score = root->add_child(std::make_unique<Container>("CPuntuacion"));
-    place(score, {148, 60}, {532, 150});
+    place_top(score, {148, 60}, {532, 150});
     auto* slot = score->add_child(std::make_unique<SlotPoder>());
     slot->set_position({0, 10});
     slot->set_size({130, 130});
@@ -96,7 +99,7 @@ void register_game_layouts(App& app) {
       auto* cap = marcador->add_child(std::make_unique<Label>(std::string("caption_") + names[i], caption, captions[i]));
       cap->set_position({x, 16});
       cap->set_size({130, 34});
-      cap->set_font_color(Color::hex("a99bc4"));
+      cap->set_font_color(kCaption);
       auto* value = marcador->add_child(std::make_unique<Label>(names[i], numbers, "0"));
       value->set_position({x, 52});
       value->set_size({130, 84});
@@ -104,12 +107,13 @@ void register_game_layouts(App& app) {
     }
 
     auto* volver = root->add_child(std::make_unique<game::Button>("volver", layouts::kSubLevel, textures::kButtonTile));
-    place(volver, {36, 87}, {96, 96});
+    place_top(volver, {36, 87}, {96, 96});
     volver->set_self_modulate(Color::hex("e9e1f5"));
     auto* back_icon = volver->add_child(std::make_unique<Sprite>("icon", textures::kIconBack));
     back_icon->set_position({16, 16});
     back_icon->set_size({64, 64});
-    back_icon->set_self_modulate(Color::hex("8a6fb8"));
+    back_icon->set_self_modulate(Color::hex("6f58a8"));
+    place_top(add_sitio_aviso(root.get(), {}, {}), {40, 215}, {640, 66});
 
     Font* title = a.make_font(*root, 56);
     auto* nombre = root->add_child(std::make_unique<Label>("nombre_fin", title, "well done!"));
@@ -138,6 +142,8 @@ void register_game_layouts(App& app) {
     auto* icon = token->add_child(std::make_unique<Sprite>("icon", textures::kIconHueSort));
     icon->set_position({13, 13});
     icon->set_size({104, 104});
+    // The rainbow's bars in deeper tones, so each stands out from the cream tile.
+    icon->set_self_modulate(Color::hex("8c8c8c"));
     token->add_child(std::make_unique<Animator>("Animator"));
     return token;
   });

@@ -1,8 +1,10 @@
 // The menus: the main menu `Main`, the colour-set screen, the level selection `SubLevel`,
 // and the look of the back-button guard's notice. Every screen keeps its content on one
-// design-sized panel that stays centred in a larger window; the buttons sit inside it at
-// fixed places, so the top edge a button remembers for its press feedback stays true
-// whatever the window does.
+// design-sized panel: the main menu's stays centred in a larger window, the two choice
+// screens' hugs the window's top, so their headers never float in a tall one. The buttons
+// sit inside it at fixed places, so the top edge a button remembers for its press
+// feedback stays true whatever the window does. The soft round shapes of the ground keep
+// to the window's corners.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "game/layouts/paths.hpp"
 #include "game/layouts/place.hpp"
 #include "game/layouts/registry.hpp"
+#include "game/layouts/tintas.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/button.hpp"
 #include "game/menus/color_level_button.hpp"
@@ -34,10 +37,6 @@ using namespace engine;
 
 namespace {
 
-// The menus' own calm tones.
-const Color kInk = Color::hex("7a6cb8");        // text on light ground
-const Color kSoftInk = Color::hex("a99bd6");    // captions
-const Color kIcon = Color::hex("9d8ee0");       // icons on white tiles
 const Color kTileWhite = Color::hex("ffffff");
 
 // A family's colour softened into a pastel tile colour.
@@ -45,9 +44,23 @@ Color pastel(const ColorFamily& fam, float toward_white) {
   return Color::hex(fam.font_color).lerp(colors::white, toward_white);
 }
 
-Container* content_panel(Element& root) {
+// The tile of a set's button: its pastel, paler still where the set's outline colour
+// would not stand out from it (pink's), so the set's number reads by its outline.
+Color set_tile(const ColorFamily& fam) {
+  const Color outline = Color::hex(fam.font_outline_modulate);
+  float mix = 0.72f;
+  while (mix < 0.9f && contrast_ratio(outline, sombreado(pastel(fam, mix), kSombraTile)) < 3.05) mix += 0.02f;
+  return pastel(fam, mix);
+}
+
+enum class Panel { centred, top };
+
+Container* content_panel(Element& root, Panel where) {
   auto* c = root.add_child(std::make_unique<Container>("contenido"));
-  place(c, {0, 0}, kDesignSize);
+  if (where == Panel::top)
+    place_top(c, {0, 0}, kDesignSize);
+  else
+    place(c, {0, 0}, kDesignSize);
   return c;
 }
 
@@ -59,13 +72,18 @@ Label* add_label(Element* parent, std::string name, Font* font, std::string text
   return l;
 }
 
-// Soft round shapes behind the content, so the ground is never a flat sheet.
-void add_blobs(Element* panel, const std::array<const char*, 3>& tints) {
-  const std::array<Rect, 3> spots{Rect{{-170, -150}, {480, 480}}, Rect{{470, 880}, {460, 460}}, Rect{{540, 260}, {260, 260}}};
+// Soft round shapes behind the content, so the ground is never a flat sheet: one over the
+// window's top-left corner, one over its bottom-right, a small one at its right edge.
+void add_blobs(Element& root, const std::array<const char*, 3>& tints) {
+  struct Spot {
+    Vec2 anchor, offset;
+    float size;
+  };
+  const std::array<Spot, 3> spots{Spot{{0, 0}, {-170, -150}, 480}, Spot{{1, 1}, {210, 60}, 460}, Spot{{1, 0}, {80, 260}, 260}};
   for (std::size_t i = 0; i < spots.size(); ++i) {
-    auto* b = panel->add_child(std::make_unique<Sprite>("blob" + std::to_string(i), textures::kBlob));
-    b->set_position(spots[i].pos);
-    b->set_size(spots[i].size);
+    auto* b = root.add_child(std::make_unique<Sprite>("blob" + std::to_string(i), textures::kBlob));
+    b->set_size({spots[i].size, spots[i].size});
+    b->set_anchor(spots[i].anchor, spots[i].offset);
     b->set_self_modulate(Color::hex(tints[i]));
   }
 }
@@ -91,22 +109,23 @@ void fit(Font* font, std::string_view text, float width) {
 std::unique_ptr<Element> build_main(App& a) {
   auto root = std::make_unique<Main>();
   root->set_size(kDesignSize);
-  Element* panel = content_panel(*root);
-  add_blobs(panel, {"efe8ff", "dff4ea", "ffe9ef"});
+  add_blobs(*root, {"efe8ff", "dff4ea", "ffe9ef"});
+  Element* panel = content_panel(*root, Panel::centred);
 
   const std::string title_text = "Velmo Pilvex";
   Font* title_font = a.make_font(*root, 104);
   fit(title_font, title_text, 640);
-  // A pale copy a little lower gives the title a soft depth.
-  auto* shadow = add_label(panel, "titulo_sombra", title_font, title_text, {40, 268}, {640, 150}, Color::hex("e4dbfb"));
-  shadow->set_outline_color(Color::hex("e4dbfb"));
-  shadow->set_outline_size(8);
-  auto* title = add_label(panel, "titulo", title_font, title_text, {40, 260}, {640, 150}, Color::hex("a593ee"));
+  auto* title = add_label(panel, "titulo", title_font, title_text, {40, 260}, {640, 150}, Color::hex("7a62dc"));
   title->set_outline_color(colors::white);
   title->set_outline_size(8);
+  // A pale copy a little lower, behind it, gives the title a soft depth.
+  auto* shadow = add_label(title, "sombra", title_font, title_text, {0, 8}, {640, 150}, Color::hex("e4dbfb"));
+  shadow->set_outline_color(Color::hex("e4dbfb"));
+  shadow->set_outline_size(8);
+  shadow->set_z(-1);
 
   Font* small = a.make_font(*root, 32);
-  add_label(panel, "lema", small, "fill every square with its colour", {40, 420}, {640, 50}, kSoftInk);
+  add_label(panel, "lema", small, "fill every square with its colour", {40, 420}, {640, 50}, kCaption);
 
   // A string of pastel balls pops up one after another when the menu opens.
   auto* anim = root->add_child(std::make_unique<Animator>("Animator"));
@@ -135,35 +154,40 @@ std::unique_ptr<Element> build_main(App& a) {
   }
   anim->start();
 
+  // Mint, with its sign and word in a deep tone of the mint.
+  const Color mint = Color::hex("b9ead3");
+  const Color mint_ink = tinta_en(mint, Color::hex("2fb07a"));
   auto* jugar = panel->add_child(std::make_unique<game::Button>("jugar", layouts::kColores, textures::kPlayTile));
   jugar->set_position({200, 730});
   jugar->set_size({320, 150});
-  jugar->set_self_modulate(Color::hex("b9ead3"));
+  jugar->set_self_modulate(mint);
   auto* play = jugar->add_child(std::make_unique<Sprite>("icon", textures::kIconPlay));
   play->set_position({34, 33});
   play->set_size({84, 84});
-  play->set_self_modulate(Color::hex("ffffff"));
+  play->set_self_modulate(mint_ink);
   Font* big = a.make_font(*root, 60);
-  auto* jl = add_label(jugar, "Label", big, "play", {112, 0}, {180, 150}, Color::hex("ffffff"));
-  jl->set_outline_color(Color::hex("7cc4a4"));
-  jl->set_outline_size(4);
+  add_label(jugar, "Label", big, "play", {112, 0}, {180, 150}, mint_ink);
 
   // The two toggles side by side: sound, and the numbers assist.
   auto* mute = panel->add_child(std::make_unique<Mute>());
   mute->set_position({232, 920});
   mute->set_size({112, 112});
-  mute->set_self_modulate(kIcon);
-  mute->tile_color = kTileWhite;
+  mute->set_self_modulate(kTileWhite);
+  auto* speaker = mute->add_child(std::make_unique<Sprite>("icon", textures::kIconSoundOn));
+  speaker->set_position({20, 20});
+  speaker->set_size({72, 72});
+  speaker->set_self_modulate(kIcon);
   auto* numeros = panel->add_child(make_numeros(a, 112));
   numeros->set_position({376, 920});
+  add_sitio_aviso(panel, {40, 1070});
   return root;
 }
 
 std::unique_ptr<Element> build_colores(App& a) {
   auto root = std::make_unique<Colores>();
   root->set_size(kDesignSize);
-  Element* panel = content_panel(*root);
-  add_blobs(panel, {"f1ebff", "e3f3fb", "fff0e6"});
+  add_blobs(*root, {"f1ebff", "e3f3fb", "fff0e6"});
+  Element* panel = content_panel(*root, Panel::top);
   add_volver(panel, layouts::kMain);
 
   Font* heading = a.make_font(*root, 56);
@@ -173,20 +197,22 @@ std::unique_ptr<Element> build_colores(App& a) {
   Font* letters = a.make_font(*root, 76);
   Font* caption = a.make_font(*root, 32);
 
-  const Vec2 tile{310, 220};
+  // Four rows that leave a band at the bottom for the back notice, above a banner.
+  const Vec2 tile{310, 204};
   for (std::size_t i = 0; i < kFamilies.size(); ++i) {
     const std::string key(kFamilies[i]);
     const ColorFamily* fam = color_family(key);
     float x = i % 2 == 0 ? 35.0f : 375.0f;
-    float y = 196.0f + 252.0f * static_cast<float>(i / 2);
+    float y = 180.0f + 226.0f * static_cast<float>(i / 2);
     auto* b = panel->add_child(std::make_unique<ColorLevelButton>(key));
     b->set_position({x, y});
     b->set_size(tile);
 
     if (key == "rainbow") {
-      b->set_self_modulate(Color::hex("fffdf7"));
+      const Color ground = Color::hex("fffdf7");
+      b->set_self_modulate(ground);
       auto* labels = b->add_child(std::make_unique<Container>("Labels"));
-      labels->set_position({20, 30});
+      labels->set_position({20, 22});
       labels->set_size({270, 120});
       // The letters sit side by side at their own widths, centred on the tile.
       const std::string word = "rainbow";
@@ -199,25 +225,27 @@ std::unique_ptr<Element> build_colores(App& a) {
         l->set_outline_size(4);
         x0 += w;
       }
-      add_label(b, "nombre", caption, "every colour", {0, 156}, {310, 44}, kSoftInk);
+      add_label(b, "nombre", caption, "every colour", {0, 144}, {310, 44}, tinta_en(ground, kCaption));
     } else {
-      if (fam) b->set_self_modulate(pastel(*fam, 0.72f));
-      auto* l = add_label(b, "Label", number, "", {0, 18}, {310, 140}, colors::white);
+      const Color ground = fam ? set_tile(*fam) : kTileWhite;
+      b->set_self_modulate(ground);
+      auto* l = add_label(b, "Label", number, "", {0, 12}, {310, 132}, colors::white);
       l->set_outline_size(4);
-      Color ink = fam ? Color::hex(fam->font_outline_modulate).lerp(colors::white, 0.3f) : kInk;
-      add_label(b, "nombre", caption, key, {0, 156}, {310, 44}, ink);
+      add_label(b, "nombre", caption, key, {0, 144}, {310, 44}, tinta_en(ground, fam ? Color::hex(fam->font_color) : kCaption));
     }
-    auto* star = b->add_child(make_star_badge(76));
-    star->set_position({222, 8});
+    // The set rating's row of star places in the tile's top corner, clear of the number.
+    auto* star = b->add_child(make_star_badge(36));
+    star->set_position({310 - 3 * 36 - 8, 10});
   }
+  add_sitio_aviso(panel, {40, 1086});
   return root;
 }
 
 std::unique_ptr<Element> build_sublevel(App& a) {
   auto root = std::make_unique<SubLevel>();
   root->set_size(kDesignSize);
-  Element* panel = content_panel(*root);
-  add_blobs(panel, {"f1ebff", "e7f6ef", "fdeef6"});
+  add_blobs(*root, {"f1ebff", "e7f6ef", "fdeef6"});
+  Element* panel = content_panel(*root, Panel::top);
   add_volver(panel, layouts::kColores);
 
   // The chosen set names the screen and tints its tiles; the screen itself colours the
@@ -233,7 +261,7 @@ std::unique_ptr<Element> build_sublevel(App& a) {
   auto* title = add_label(box, "Label", heading, key.empty() ? "levels" : key, {130, 0}, {400, 112}, kInk);
   title->set_outline_size(4);
   Font* caption = a.make_font(*root, 30);
-  add_label(box, "lema", caption, "pick a picture", {130, 112}, {400, 44}, kSoftInk);
+  add_label(box, "lema", caption, "pick a picture", {130, 112}, {400, 44}, kCaption);
 
   auto* filas = box->add_child(std::make_unique<Container>("Filas"));
   filas->set_position({0, 300});
@@ -248,44 +276,45 @@ std::unique_ptr<Element> build_sublevel(App& a) {
       auto* b = fila->add_child(std::make_unique<SubLevelButton>());
       b->set_position({static_cast<float>(c) * (side + gap_x), 0});
       b->set_size({side, side});
-      Color ink = kInk;
-      if (fam && key != "rainbow") {
-        b->set_self_modulate(pastel(*fam, 0.74f));
-        ink = Color::hex(fam->font_outline_modulate).lerp(colors::white, 0.2f);
-      } else {
-        // The rainbow set walks round the colour circle, one soft hue a level.
-        Color hue = Color::from_hsv(static_cast<float>(r * 5 + c) / 25.0f, 1, 1);
-        b->set_self_modulate(hue.lerp(colors::white, 0.76f));
-      }
+      // The rainbow set walks round the colour circle, one soft hue a level.
+      const Color hue = fam && key != "rainbow" ? Color::hex(fam->font_color)
+                                                : Color::from_hsv(static_cast<float>(r * 5 + c) / 25.0f, 1, 1);
+      const Color ground = hue.lerp(colors::white, fam && key != "rainbow" ? 0.74f : 0.76f);
+      b->set_self_modulate(ground);
+      const Color ink = tinta_en(ground, hue);
+      // A rated level's picture stands above the row of its rating's stars.
       auto* miniatura = b->add_child(std::make_unique<Miniatura>());
-      miniatura->set_position({10, 10});
-      miniatura->set_size({side - 20, side - 20});
+      miniatura->set_position({(side - 64) / 2, 8});
+      miniatura->set_size({64, 64});
       miniatura->hide();
-      add_label(b, "Label", number, "", {0, 0}, {side, side}, ink);
-      auto* star = b->add_child(make_star_badge(54));
-      star->set_position({side - 40, -16});
+      add_label(b, "Label", number, "", {0, 12}, {side, side - 20}, ink);
+      // The rating's row of star places along the tile's foot, under the number.
+      auto* star = b->add_child(make_star_badge(34));
+      star->set_position({(side - 3 * 34) / 2, side - 38});
     }
   }
+  add_sitio_aviso(panel, {40, 1060});
   return root;
 }
 
 std::unique_ptr<Element> build_guard(App& a) {
   auto guard = std::make_unique<TimerSalir>();
   auto* layer = guard->add_child(std::make_unique<Layer>("capa", 100));
+  // Placed where the screen below leaves room (see TimerSalir).
   auto* popup = layer->add_child(std::make_unique<Popup>("Popup"));
-  popup->set_size({580, 116});
-  popup->set_anchor({0.5f, 1.0f}, {0, -120});
+  const Vec2 size{640, 72};
+  popup->set_size(size);
   // A passing notice, not a dialog: taps go through to the screen below.
   popup->set_blocks_pointer(false);
   auto* shade = popup->add_child(std::make_unique<Sprite>("sombra", textures::kPill));
-  shade->set_position({0, 7});
-  shade->set_size({580, 116});
+  shade->set_position({0, 5});
+  shade->set_size(size);
   shade->set_self_modulate(Color::hex("ddd3f5"));
   auto* face = popup->add_child(std::make_unique<Sprite>("fondo", textures::kPill));
-  face->set_size({580, 116});
+  face->set_size(size);
   face->set_self_modulate(Color::hex("fffcff"));
-  Font* font = a.make_font(*guard, 34);
-  add_label(popup, "aviso", font, guard->aviso_salir, {0, 0}, {580, 116}, kInk);
+  Font* font = a.make_font(*guard, 30);
+  add_label(popup, "aviso", font, aviso_salir(BackFrom::back_key, true), {0, 0}, size, kInk);
   return guard;
 }
 

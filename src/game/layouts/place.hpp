@@ -1,16 +1,34 @@
 // Placing layout elements by their position on the 720 × 1280 design: the element keeps
-// that place at the design size, and in a larger window the extra room is shared evenly
-// around the content (the background grows, the content stays centred).
+// that place at the design size. In a larger window `place` shares the extra room evenly
+// around the content (the background grows, the content stays centred); `place_top`
+// keeps the element as far from the window's top as on the design (a header hugs the
+// top of a tall window), centred across.
 #pragma once
+#include <memory>
+
 #include "engine/core/element.hpp"
 #include "game/design.hpp"
+#include "game/menus/timer_salir.hpp"
 
 namespace game::layouts {
 
 inline void place(engine::Element* e, engine::Vec2 design_pos, engine::Vec2 size) {
   e->set_size(size);
-  engine::Vec2 half = game::kDesignSize * 0.5f;
+  engine::Vec2 half = kDesignSize * 0.5f;
   e->set_anchor({0.5f, 0.5f}, design_pos - half + size * 0.5f);
+}
+
+inline void place_top(engine::Element* e, engine::Vec2 design_pos, engine::Vec2 size) {
+  e->set_size(size);
+  e->set_anchor({0.5f, 0.0f}, {design_pos.x - kDesignSize.x * 0.5f + size.x * 0.5f, design_pos.y});
+}
+
+// Where the back notice shows on this screen: a band with nothing to tap in it.
+inline engine::Element* add_sitio_aviso(engine::Element* parent, engine::Vec2 pos, engine::Vec2 size = {640, 72}) {
+  auto* sitio = parent->add_child(std::make_unique<engine::Container>(kSitioAviso));
+  sitio->set_position(pos);
+  sitio->set_size(size);
+  return sitio;
 }
 
 }  // namespace game::layouts

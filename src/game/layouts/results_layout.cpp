@@ -1,5 +1,7 @@
-// The results screen: the level's name, its three stars over a soft halo, the efficiency
-// bar with its percentage, and the three round-cornered buttons that appear at the end.
+// The results screen: the level's name, its three stars (an empty outline in each place
+// until its star is earned, then a filled star with a deep rim over a soft light), the
+// efficiency bar with its percentage, and the three round-cornered buttons that appear
+// at the end.
 #include <memory>
 
 #include "engine/widgets/label.hpp"
@@ -10,7 +12,9 @@
 #include "game/layouts/paths.hpp"
 #include "game/layouts/place.hpp"
 #include "game/layouts/registry.hpp"
+#include "game/layouts/tintas.hpp"
 #include "game/menus/button.hpp"
+#include "game/menus/star_badge.hpp"
 #include "game/pictures/textures.hpp"
 
 namespace game::layouts {
@@ -24,33 +28,33 @@ struct StarSlot {
   const char* star;
   Vec2 pos;
   float size;
+  int rating;
   const char* color;
 };
 
 // Growing from bronze to gold, standing on one line, so the rank reads at a glance.
 constexpr StarSlot kSlots[] = {
-    {"Star3", "bronce", {16, 96}, 165, "e6a46e"},
-    {"Star2", "plata", {191, 71}, 190, "bfcddd"},
-    {"Star1", "oro", {391, 46}, 215, "ffcf3f"},
+    {"Star3", "bronce", {16, 96}, 165, 1, "e6a46e"},
+    {"Star2", "plata", {191, 71}, 190, 2, "bfcddd"},
+    {"Star1", "oro", {391, 46}, 215, 3, "ffcf3f"},
 };
 
 void add_star(Element* holder, const StarSlot& slot) {
   auto* box = holder->add_child(std::make_unique<Container>(slot.holder));
   box->set_position(slot.pos);
   box->set_size({slot.size, slot.size});
-  // The empty place of a star not earned yet, and the warm light behind an earned one.
-  auto* hueco = box->add_child(std::make_unique<Sprite>("hueco", textures::kStar));
+  // The empty place of a star not earned yet: an outline only, so an earned star differs
+  // from it by its fill, not just its colour. Behind an earned one, a warm light.
+  auto* hueco = box->add_child(std::make_unique<Sprite>("hueco", textures::star_outline(0.035f)));
   hueco->set_size(box->size());
-  hueco->set_self_modulate(Color::hex("e9e2f2").with_alpha(0.6f));
+  hueco->set_self_modulate(Color::hex("857aa3"));
   auto* brillo = box->add_child(std::make_unique<Sprite>("brillo", textures::kGlow));
   float spread = slot.size * 0.35f;
   brillo->set_position({-spread, -spread});
   brillo->set_size({slot.size + 2 * spread, slot.size + 2 * spread});
   brillo->set_self_modulate(Color::hex(slot.color).lerp(colors::white, 0.45f).with_alpha(0.55f));
   brillo->hide();
-  auto* star = box->add_child(std::make_unique<Sprite>(slot.star, textures::kStar));
-  star->set_size(box->size());
-  star->set_self_modulate(Color::hex(slot.color));
+  auto* star = box->add_child(make_star(slot.star, slot.size, Color::hex(slot.color), Color::hex(metal(slot.rating).borde), 0.045f));
   star->hide();
   auto* efecto = star->add_child(std::make_unique<Sprite>("efecto", textures::kGlow));
   float grow = slot.size * 0.3f;
@@ -105,7 +109,7 @@ void register_results_layout(App& app) {
     Font* caption = a.make_font(*root, 30);
     auto* cap = puntos->add_child(std::make_unique<Label>("caption", caption, "efficiency"));
     cap->set_size({500, 40});
-    cap->set_font_color(Color::hex("a99bc4"));
+    cap->set_font_color(kCaption);
     auto* bar = puntos->add_child(std::make_unique<ProgressBar>("progress_bar"));
     bar->set_position({0, 52});
     bar->set_size({500, 64});
@@ -119,10 +123,12 @@ void register_results_layout(App& app) {
 
     auto* botones = root->add_child(std::make_unique<Container>("Botones"));
     place(botones, {65, 980}, {590, 170});
-    add_nav_button(botones, std::make_unique<Button>("home", layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome, "5f82b4");
+    add_nav_button(botones, std::make_unique<Button>("home", layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome, "3f64a0");
     add_nav_button(botones, std::make_unique<Button>("reintentar", layouts::kGame), {210, 0}, "cdefd9", textures::kIconRetry,
-                   "4f9170");
-    add_nav_button(botones, std::make_unique<Siguiente>(), {420, 0}, "fde2c8", textures::kIconNext, "b0713c");
+                   "2f7352");
+    add_nav_button(botones, std::make_unique<Siguiente>(), {420, 0}, "fde2c8", textures::kIconNext, "8f5420");
+    // The back notice's place: above the box, where nothing is tapped.
+    place(add_sitio_aviso(root.get(), {}, {}), {40, 84}, {640, 72});
 
     root->add_child(std::make_unique<SoundPlayer>("Player"));
     return root;

@@ -1,11 +1,18 @@
 #include "game/menus/button.hpp"
 
-#include "engine/app.hpp"
+#include "engine/widgets/sound_player.hpp"
+#include "game/assets.hpp"
 
 namespace game {
 
 namespace {
 constexpr float kSink = 5;
+}
+
+void make_clic(engine::App& app) {
+  auto player = std::make_unique<engine::SoundPlayer>(kClicJugador);
+  player->set_stream(sounds::kClick);
+  app.add_global(std::move(player));
 }
 
 void PressFeedback::attach(engine::Button& b) {
@@ -14,6 +21,8 @@ void PressFeedback::attach(engine::Button& b) {
     b.set_modulate(engine::Color::hex("9c9c9c"));
     if (!sunk_) b.set_top(b.top() + kSink);
     sunk_ = true;
+    engine::App* a = engine::app_of(b);
+    if (auto* clic = a ? a->global_as<engine::SoundPlayer>(kClicJugador) : nullptr) clic->play();
   });
   b.released.connect(&b, [this, &b] {
     b.set_modulate(engine::Color::hex("ffffff"));

@@ -3,15 +3,22 @@
 #pragma once
 #include <string>
 
+#include "engine/app.hpp"
 #include "engine/widgets/button.hpp"
 #include "game/pictures/textures.hpp"
 
 namespace game {
 
+// The click of a press: one process-wide sound player, so that a press that opens another
+// screen is still heard to its end. Muted with every other sound.
+inline constexpr const char* kClicJugador = "clic";
+void make_clic(engine::App& app);
+
 // Press feedback shared by every navigation and selection button: while held the button
 // is tinted "9c9c9c" and its top edge is 5 pixels lower; on release both come back. The
 // edge moves by 5 pixels from wherever the layout has the button at that moment, so a
 // resize before or during a press (which may move the button) never leaves it out of place.
+// A press also clicks.
 class PressFeedback {
  public:
   void attach(engine::Button& b);

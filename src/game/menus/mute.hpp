@@ -1,5 +1,6 @@
 // The mute toggle `Mute`: pressed means the game is silent. It writes `mute` of global
-// and mutes the master bus; sound players keep running, silently.
+// and mutes the master bus; sound players keep running, silently. A soft tile with the
+// loudspeaker `icon` on it, which shows the state.
 #pragma once
 #include "engine/widgets/button.hpp"
 
@@ -8,10 +9,7 @@ namespace game {
 class Mute : public engine::Button {
  public:
   Mute();
-  // The soft tile the icon sits on.
-  engine::Color tile_color = engine::Color::hex("ffffff");
   void ready() override;
-  void draw(engine::DrawList& out, const engine::DrawCmd& base) const override;
 };
 
 }  // namespace game

@@ -1,14 +1,21 @@
 #include "game/menus/star_badge.hpp"
 
+#include <algorithm>
 #include <array>
 
-#include "engine/widgets/sprite.hpp"
 #include "game/pictures/textures.hpp"
 
 namespace game {
 
 namespace {
 constexpr std::array<const char*, 3> kBadges{"bronce", "plata", "oro"};
+// A small star's rim is a good part of it, so that its deep tone sets it off from the tile.
+constexpr float kRim = 0.12f;
+}  // namespace
+
+const Metal& metal(int r) {
+  static constexpr std::array<Metal, 3> kMetals{{{"f2b47f", "8a4e1e"}, {"cdd8e8", "4f5d75"}, {"ffd64d", "7d5a00"}}};
+  return kMetals[static_cast<std::size_t>(std::clamp(r, 1, 3) - 1)];
 }
 
 void mostrar_estrellas(engine::Element& button, int r) {
@@ -29,23 +36,34 @@ nlohmann::json badge_shown(const engine::Element& button) {
   return nullptr;
 }
 
+std::unique_ptr<engine::Sprite> make_star(std::string name, float size, engine::Color fill, engine::Color rim, float rim_share) {
+  auto star = std::make_unique<engine::Sprite>(std::move(name), textures::kStar);
+  star->set_size({size, size});
+  star->set_self_modulate(fill);
+  auto* borde = star->add_child(std::make_unique<engine::Sprite>("borde", textures::star_outline(rim_share)));
+  borde->set_size({size, size});
+  borde->set_self_modulate(rim);
+  return star;
+}
+
 std::unique_ptr<engine::Element> make_star_badge(float size) {
   auto star = std::make_unique<engine::Container>("star");
-  star->set_size({size, size});
+  star->set_size({size * 3, size});
   star->hide();
-  // A white star behind lifts the badge off any tile colour.
-  auto* halo = star->add_child(std::make_unique<engine::Sprite>("halo", textures::kStar));
-  halo->set_size({size, size});
-  halo->set_self_modulate(engine::Color::hex("ffffff"));
-  // Soft metal tones: warm enough to read at a glance, pale enough to stay calm.
-  const std::array<const char*, 3> tints{"f2b47f", "cdd8e8", "ffd64d"};
-  const float inset = size * 0.13f;
+  // A rating shows as many stars as were earned, side by side in the middle of the
+  // badge: bronze, silver and gold differ by their count, not only by their metal. Each
+  // star has a soft metal fill and a deep rim, so it reads on every tile colour.
   for (std::size_t i = 0; i < kBadges.size(); ++i) {
-    auto* pic = star->add_child(std::make_unique<engine::Sprite>(kBadges[i], textures::kStar));
-    pic->set_position({inset, inset * 1.1f});
-    pic->set_size({size - 2 * inset, size - 2 * inset});
-    pic->set_self_modulate(engine::Color::hex(tints[i]));
-    pic->hide();
+    const Metal& m = metal(static_cast<int>(i) + 1);
+    auto row = std::make_unique<engine::Container>(kBadges[i]);
+    row->set_size({size * 3, size});
+    const float first = size * (3.0f - static_cast<float>(i + 1)) / 2;
+    for (std::size_t k = 0; k <= i; ++k) {
+      auto* s = row->add_child(make_star("estrella", size, engine::Color::hex(m.relleno), engine::Color::hex(m.borde), kRim));
+      s->set_position({first + size * static_cast<float>(k), 0});
+    }
+    row->hide();
+    star->add_child(std::move(row));
   }
   return star;
 }

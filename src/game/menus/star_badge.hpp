@@ -1,10 +1,15 @@
-// The rating badge `star` of the selection buttons: a star picture for each rating
-// (`bronce`, `plata`, `oro`), all hidden until the button shows its rating.
+// The rating badge `star` of the selection buttons: a picture for each rating (`bronce`,
+// `plata`, `oro`: one, two or three stars of its metal side by side), all hidden until the
+// button shows its rating.
 #pragma once
+#include <memory>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
 #include "engine/core/element.hpp"
+#include "engine/widgets/sprite.hpp"
 
 namespace game {
 
@@ -15,7 +20,20 @@ void mostrar_estrellas(engine::Element& button, int r);
 // The name of the star picture that the button's badge shows, or null.
 nlohmann::json badge_shown(const engine::Element& button);
 
-// A hidden badge of size `size`, with its three tinted star pictures.
+// A hidden badge with room for three stars, each `size` wide (the badge is 3 × size by
+// size), and its three rating pictures.
 std::unique_ptr<engine::Element> make_star_badge(float size);
+
+// The metal of a rating (1 bronze, 2 silver, 3 gold): its soft fill and the deep tone of
+// its rim, which sets an earned star off from any ground.
+struct Metal {
+  const char* relleno;
+  const char* borde;
+};
+const Metal& metal(int r);
+
+// An earned star of side `size`: filled in `fill` (its own tint), with a rim `borde`
+// in `rim` drawn over its edge, `rim_share` of its size wide.
+std::unique_ptr<engine::Sprite> make_star(std::string name, float size, engine::Color fill, engine::Color rim, float rim_share);
 
 }  // namespace game

@@ -17,6 +17,16 @@ namespace game {
 // A request a whole second after the first finds the guard idle, also in the frame in
 // which the second runs out (input comes before the timer in a frame).
 
+std::string aviso_salir(engine::BackFrom from, bool sale) {
+  const char* what = sale ? "to leave the game" : "for the main menu";
+  switch (from) {
+    case engine::BackFrom::escape: return std::string("press Esc again ") + what;
+    case engine::BackFrom::close_button: return std::string("close again ") + what;
+    case engine::BackFrom::back_key: break;
+  }
+  return std::string("press back again ") + what;
+}
+
 TimerSalir::TimerSalir() : engine::Element("timerSalir") { add_child(std::make_unique<engine::Timer>("timerSalir")); }
 
 void TimerSalir::entered() {
@@ -41,25 +51,50 @@ void TimerSalir::ready() {
     });
 }
 
-void TimerSalir::request() {
+void TimerSalir::request(engine::BackFrom from) {
   engine::App& a = *engine::app_of(*this);
   auto* timer = find_as<engine::Timer>("timerSalir");
   if (timer) timer->catch_up();
+  auto* aviso = find_as<engine::Label>("aviso");
   if (salir) {
     engine::Element* screen = a.current_scene();
     if (screen && screen->name() == "Main") {
       a.quit();
     } else if (a.change_scene(layouts::kMain)) {
       // Still armed on the main menu: one more request now leaves the game.
-      if (auto* l = find_as<engine::Label>("aviso")) l->set_text(aviso_salir);
+      if (aviso) aviso->set_text(aviso_salir(from, true));
     }
     return;
   }
   salir = true;
   engine::Element* screen = a.current_scene();
-  if (auto* l = find_as<engine::Label>("aviso")) l->set_text(screen && screen->name() == "Main" ? aviso_salir : aviso_inicio);
+  if (aviso) aviso->set_text(aviso_salir(from, screen && screen->name() == "Main"));
   if (timer) timer->start(kSalirSeconds);
   if (auto* p = find_as<engine::Popup>("Popup")) p->popup();
+  place_notice();
+}
+
+void TimerSalir::process(double) {
+  if (notice_shown()) place_notice();
+}
+
+void TimerSalir::place_notice() {
+  auto* popup = find_child("Popup");
+  engine::App* a = engine::app_of(*this);
+  if (!popup || !a) return;
+  engine::Element* screen = a->current_scene();
+  engine::Element* sitio = screen ? screen->find_child(kSitioAviso) : nullptr;
+  engine::Rect r;
+  if (sitio && sitio->visible_in_tree()) {
+    r = sitio->global_rect();
+  } else {
+    // The window's bottom, a little above its edge.
+    const engine::Vec2 s = a->logical_size(), size = popup->size();
+    r = {{(s.x - size.x) / 2, s.y - size.y - 24}, size};
+  }
+  popup->set_position(r.pos - (popup->parent() ? popup->parent()->global_position() : engine::Vec2{}));
+  popup->set_size(r.size);
+  for (auto& c : popup->children()) c->set_size(r.size);
 }
 
 bool TimerSalir::notice_shown() const {
@@ -69,7 +104,11 @@ bool TimerSalir::notice_shown() const {
 
 void TimerSalir::describe(nlohmann::json& out) const {
   const auto* t = find_as<engine::Timer>("timerSalir");
-  out["guard"] = {{"salir", salir}, {"notice", notice_shown()}, {"time_left", t ? t->time_left() : 0.0}};
+  const auto* aviso = find_as<engine::Label>("aviso");
+  out["guard"] = {{"salir", salir},
+                  {"notice", notice_shown()},
+                  {"text", notice_shown() && aviso ? nlohmann::json(aviso->text()) : nlohmann::json(nullptr)},
+                  {"time_left", t ? t->time_left() : 0.0}};
 }
 
 void make_timer_salir(engine::App& app) {
@@ -77,7 +116,7 @@ void make_timer_salir(engine::App& app) {
   if (!dynamic_cast<TimerSalir*>(guard.get())) guard = std::make_unique<TimerSalir>();
   auto* raw = app.add_global(std::move(guard));
   auto* g = static_cast<TimerSalir*>(raw);
-  app.set_back_handler([g] { g->request(); });
+  app.set_back_handler([g](engine::BackFrom from) { g->request(from); });
 }
 
 TimerSalir* timer_salir(engine::App& app) { return app.global_as<TimerSalir>("timerSalir"); }

@@ -13,25 +13,32 @@ namespace game {
 
 inline constexpr double kSalirSeconds = 1.0;
 
+// The element a screen names its notice's place with: a spot where the notice covers
+// nothing that can be tapped. Without one the notice keeps to the window's bottom.
+inline constexpr const char* kSitioAviso = "sitio_aviso";
+
+// What the notice says: the way the player asked, said again, and what a second time
+// does there (`sale`: it leaves the game, from the main menu; else it goes to the main menu).
+std::string aviso_salir(engine::BackFrom from, bool sale);
+
 class TimerSalir : public engine::Element {
  public:
   TimerSalir();  // with its one-shot timer `timerSalir`
   bool salir = false;  // armed: from a first request until its second is over
-  // The notice says what a second request would do: leave the game from the main
-  // menu, go home from anywhere else.
-  std::string aviso_salir = "press back again to leave";
-  std::string aviso_inicio = "press back again to go home";
 
   // The window's close request, Escape and the phone's back key all land here.
-  void request();
+  void request(engine::BackFrom from = engine::BackFrom::back_key);
   bool notice_shown() const;
 
   void entered() override;
   void ready() override;
+  // Keeps the notice where the current screen wants it while it is shown.
+  void process(double dt) override;
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
   void fit_to_window();
+  void place_notice();
 };
 
 // Creates the guard under the app's root (its look from the layout "timerSalir": the

@@ -1,11 +1,13 @@
 #include "game/pictures/painters.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 
 #include "engine/core/color.hpp"
 #include "engine/core/faults.hpp"
+#include "game/pictures/textures.hpp"
 
 namespace game {
 namespace {
@@ -51,10 +53,21 @@ Pixels shine(std::string_view, int w, int h) {
   });
 }
 
-Pixels star(std::string_view, int w, int h) {
+// "star", shaded from its top down; "star:WIDTH": only its outline, WIDTH a share of the
+// size, flat.
+Pixels star(std::string_view arg, int w, int h) {
   auto pts = star_points(0.5f, 0.53f, 0.48f, 0.21f);
-  return engine::paint_shape(w, h, [pts](float x, float y) {
+  const float line = arg.empty() ? 0.0f : std::clamp(std::strtof(std::string(arg).c_str(), nullptr), 0.005f, 0.5f);
+  return engine::paint_shape(w, h, [pts, line](float x, float y) {
     if (!in_polygon(pts, x, y)) return kNone;
+    if (line > 0) {
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        auto [ax, ay] = pts[i];
+        auto [bx, by] = pts[(i + 1) % pts.size()];
+        if (dist_to_segment(x, y, ax, ay, bx, by) < line) return grey(1);
+      }
+      return kNone;
+    }
     float shade = 1.0f - 0.25f * y;
     return grey(shade);
   });
@@ -142,6 +155,33 @@ Pixels icon(std::string_view name, int w, int h) {
   return engine::paint_shape(w, h, [](float, float) { return grey(1); });
 }
 
+// The game's icon: a pale pink ball with its shine resting on a deep lavender board square,
+// lit from the top left like the balls in play (the ball stands 3 : 1 out of its square), in
+// the margin that icon themes leave around a square.
+Pixels app_icon(std::string_view, int w, int h) {
+  const engine::Color top = engine::Color::hex("7461d4"), bottom = engine::Color::hex("5e4abf");
+  const engine::Color pink = engine::Color::hex("ffc2d4");
+  const engine::Color kShadow{0.55f, 0.5f, 0.65f};  // multiplied in: a violet dusk, never grey
+  return engine::paint_shape(w, h, [=](float x, float y) {
+    constexpr float kMargin = 0.06f, kSide = 1 - 2 * kMargin;
+    if (!in_rounded(x - kMargin, y - kMargin, kSide, kSide, 0.2f)) return kNone;
+    // The square: a soft fall from light to deep lavender, and the ball's shadow on it.
+    const float t = std::clamp((y - kMargin) / kSide, 0.0f, 1.0f);
+    engine::Color c = top.lerp(bottom, t);
+    const float sx = x - 0.53f, sy = y - 0.56f, shadow = std::sqrt(sx * sx + sy * sy);
+    if (shadow < 0.34f) c = c.lerp(bottom * kShadow, 0.5f * std::clamp((0.34f - shadow) / 0.06f, 0.0f, 1.0f));
+    const float bx = x - 0.5f, by = y - 0.5f, r = std::sqrt(bx * bx + by * by);
+    if (r < 0.3f) {
+      const float lx = x - 0.42f, ly = y - 0.4f;
+      float shade = 1.06f - 0.4f * std::sqrt(lx * lx + ly * ly) - 0.12f * std::pow(r / 0.3f, 8.0f);
+      c = pink * engine::Color(1, 1, 1).lerp(kShadow, 1 - std::clamp(shade, 0.6f, 1.0f));
+      const float hx = (x - 0.41f) / 0.11f, hy = (y - 0.37f) / 0.07f, hd = hx * hx + hy * hy;
+      if (hd < 1) c = c.lerp({1, 1, 1}, 0.8f * (1 - hd) * (1 - hd));
+    }
+    return Px{c.r, c.g, c.b, 1};
+  });
+}
+
 }  // namespace
 
 void add_painters(engine::Painters& painters) {
@@ -149,6 +189,7 @@ void add_painters(engine::Painters& painters) {
   painters.add("shine", shine);
   painters.add("star", star);
   painters.add("icon", icon);
+  painters.add(textures::kAppIcon, app_icon);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // "icon:NAME") come from game/pictures/painters.cpp.
 #pragma once
 #include <array>
+#include <string>
 
 namespace game::textures {
 
@@ -10,6 +11,8 @@ namespace game::textures {
 inline constexpr const char* kBall = "ball";
 inline constexpr const char* kShine = "shine";  // the highlight laid over a ball, untinted
 inline constexpr const char* kStar = "star";
+// A star's outline only, `width` a share of its size wide ("star:WIDTH").
+inline std::string star_outline(float width) { return std::string(kStar) + ":" + std::to_string(width); }
 inline constexpr const char* kIconPlay = "icon:play";
 inline constexpr const char* kIconBack = "icon:back";
 inline constexpr const char* kIconNext = "icon:next";
@@ -19,6 +22,10 @@ inline constexpr const char* kIconSoundOn = "icon:sound_on";
 inline constexpr const char* kIconSoundOff = "icon:sound_off";
 inline constexpr const char* kIconSlash = "icon:slash";  // laid over a toggle's picture while it is off
 inline constexpr const char* kIconHueSort = "icon:huesort";
+
+// The game's own icon, for the window and the desktop's menus (never drawn on a screen):
+// a pastel ball resting on a board square.
+inline constexpr const char* kAppIcon = "app_icon";
 
 // Generic shapes, as the game uses them.
 inline constexpr const char* kGlow = "glow";

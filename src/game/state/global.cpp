@@ -103,6 +103,20 @@ void Global::load_game() {
   estrellas = estrellas_from_text(r.text);
 }
 
+bool Global::file_changed() {
+  engine::io::ReadResult r = engine::io::read_encrypted(save_file_path, save_pass);
+  TablaEstrellas on_file{};
+  if (r.status == engine::io::ReadStatus::ok)
+    if (std::optional<TablaEstrellas> t = estrellas_in_text(r.text)) on_file = *t;
+  TablaEstrellas best = on_file;
+  keep_higher(best, estrellas);
+  if (best == on_file) {
+    estrellas = on_file;  // nothing here the file lacks: it holds as much or more
+    return false;
+  }
+  return save();
+}
+
 void Global::save_game(int n) {
   int r = nivel_select.nivel, e = nivel_select.subnivel - 1;
   // The selection screens always set a proper selection; a bad one stores nothing.

@@ -58,6 +58,11 @@ class Global : public engine::Element {
   // False when nothing could be written: the table stays in memory, one line on stderr
   // says why, and the save is tried again at the next screen switch and at exit.
   bool save();
+  // The file was changed under this copy (in a browser, another tab's save replaces every
+  // tab's files): the table takes the file's higher values, and when the file lacks a
+  // rating held here, it is written again. True when it wrote. Two copies answering each
+  // other this way stop as soon as the file holds the best of both.
+  bool file_changed();
   int saves_written() const { return saves_; }
   // How long a save waits for another copy of the game to finish its own save.
   std::chrono::milliseconds lock_patience{2000};

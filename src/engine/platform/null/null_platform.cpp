@@ -3,22 +3,41 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/app_options.hpp"
 #include "engine/core/faults.hpp"
 #include "engine/platform/painters.hpp"
 
 namespace engine {
 namespace {
 
+// A window of the size asked, and nothing else: a screen to fill it has it nowhere.
 class NullWindow final : public Window {
  public:
   double clock_seconds() override { return now_; }
   void poll(std::vector<InputEvent>&, Vec2) override {}
   void wait_for_event(double seconds) override { now_ += std::max(0.0, seconds); }
-  void set_size(int, int) override {}
+  std::pair<int, int> set_size(int w, int h) override {
+    info_.w = w;
+    info_.h = h;
+    return {w, h};
+  }
+  void set_fullscreen(bool on) override { info_.fullscreen = on; }
+  void set_icon(const Pixels& rgba, int w, int h) override {
+    icon = rgba;
+    icon_w = w;
+    icon_h = h;
+  }
+  WindowInfo info() const override { return info_; }
   void delay(int ms) override { now_ += std::max(0, ms) / 1000.0; }
+  bool can_block() const override { return can_block_; }
   int refresh_rate() override { return refresh; }
 
+  bool can_block_ = true;
   int refresh = 0;
+
+  WindowInfo info_;
+  Pixels icon;
+  int icon_w = 0, icon_h = 0;
 
  private:
   double now_ = 0;
@@ -83,7 +102,10 @@ struct NullPlatform::Parts {
 NullPlatform::NullPlatform() : parts_(std::make_unique<Parts>()) {}
 NullPlatform::~NullPlatform() = default;
 
-std::string NullPlatform::open(const AppOptions&, int&, int&) { return ""; }
+std::string NullPlatform::open(const AppOptions& o, int&, int&) {
+  parts_->window.info_ = {0, 0, o.window_w, o.window_h, 0, 0, o.fullscreen, o.title};
+  return "";
+}
 
 Window& NullPlatform::window() { return parts_->window; }
 Renderer& NullPlatform::renderer() { return parts_->renderer; }
@@ -99,6 +121,12 @@ void NullPlatform::set_display(int refresh_hz, bool vsync) {
 }
 bool NullPlatform::muted() const { return parts_->audio.muted; }
 int NullPlatform::sounds_started() const { return parts_->audio.started; }
+void NullPlatform::set_can_block(bool can) { parts_->window.can_block_ = can; }
+const Pixels& NullPlatform::window_icon(int& w, int& h) const {
+  w = parts_->window.icon_w;
+  h = parts_->window.icon_h;
+  return parts_->window.icon;
+}
 
 float NullPlatform::text_width_of(int px, std::string_view text) {
   // Characters, not bytes: a letter written in two bytes of UTF-8 is one letter wide.

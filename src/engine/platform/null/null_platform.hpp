@@ -29,6 +29,10 @@ class NullPlatform final : public Platform {
   // Whether the master mute is on, and how many sounds were started.
   bool muted() const;
   int sounds_started() const;
+  // As a browser's window: the frame loop is the host's, so a block is a pause of it.
+  void set_can_block(bool can);
+  // The window's icon, w x h pixels (0 x 0: none was given).
+  const std::vector<std::uint8_t>& window_icon(int& w, int& h) const;
 
   // The width the null platform gives a text: 0.55 of the pixel size per character.
   static float text_width_of(int px, std::string_view text);

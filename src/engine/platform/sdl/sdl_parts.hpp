@@ -33,7 +33,8 @@ SDL_Color to_sdl(Color c);
 class SdlWindow final : public Window {
  public:
   ~SdlWindow() override;
-  // Hidden until the renderer exists: otherwise SDL maps the window twice.
+  // Hidden until the renderer exists: otherwise SDL maps the window twice. Fitted to the
+  // first display unless headless (see window_fit.hpp).
   std::string create(const AppOptions& o, bool gpu);
   // Again, without GL behind it (see SdlRenderer::open).
   std::string create_without_gl(const AppOptions& o);
@@ -43,13 +44,17 @@ class SdlWindow final : public Window {
   double clock_seconds() override;
   void poll(std::vector<InputEvent>& out, Vec2 logical) override;
   void wait_for_event(double seconds) override;
-  void set_size(int w, int h) override;
+  std::pair<int, int> set_size(int w, int h) override;
+  void set_fullscreen(bool on) override;
+  void set_icon(const std::vector<std::uint8_t>& rgba, int w, int h) override;
+  WindowInfo info() const override;
   void delay(int ms) override;
   int refresh_rate() override;
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_FingerID finger_ = -1;  // the finger that owns the pointer, -1 for none
+  SDL_Rect windowed_{0, 0, 0, 0};  // where the window goes back to from fullscreen
 };
 
 class SdlText final : public TextService {
@@ -95,6 +100,8 @@ class SdlRenderer final : public Renderer {
     Uint32 rgb = 0;
   };
   bool gl_is_software();
+  bool fit_picture();
+  void present_picture();
   Tex make_texture(SDL_Surface* s, bool exact);
   const Seen* seen(const std::string& key, int w, int h, SDL_Color c);
   void draw_texture(const DrawCmd& c, float sx, float sy, const Painters& painters);
@@ -106,6 +113,11 @@ class SdlRenderer final : public Renderer {
   SdlText& text_;
   SDL_Renderer* renderer_ = nullptr;
   bool vsync_ = false, software_ = true;
+  // Above one pixel a point, the renderer draws into a picture of its own, `density_` times
+  // the window's size, which is shown in the window (see AppOptions::pixel_density).
+  int density_ = 1;
+  SdlWindow* window_ = nullptr;
+  SDL_Surface* picture_ = nullptr;
   TextureCache<Tex> textures_;
   TextureCache<Pixels> pictures_;  // the painted pictures the textures are tinted from
   TextureCache<TextTex> texts_;

@@ -63,10 +63,15 @@ class SdlPlatform final : public Platform {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // The browser's sounds are IMA ADPCM whose last block is short: all of it is sound,
+    // and the sample count in the file says where it ends.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropframe");
+    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return std::string("cannot open a window: ") + SDL_GetError();
     audio_->open(o.program, !o.headless || o.headless_sound);
     text_->open(o.program);
-    const bool gpu = !o.headless && gpu_present();
+    // A picture of its own (a pixel density above 1) is drawn by SDL's software renderer.
+    const bool gpu = !o.headless && o.pixel_density <= 1 && gpu_present();
     if (std::string error = window_->create(o, gpu); !error.empty()) return error;
     if (std::string error = renderer_->open(*window_, o, gpu); !error.empty()) return error;
     if (!o.headless) window_->show();

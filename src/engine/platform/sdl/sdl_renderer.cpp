@@ -1,9 +1,10 @@
-// The draw list through SDL's renderer: textures painted at the pixel size they are shown
-// at, glyphs from SDL_ttf, trails as triangle strips. What stays as it is (most of every
-// screen) is drawn from textures of exactly its size, with its tint painted in, so that
-// SDL's software renderer copies them without scaling or tinting; what changes from frame
-// to frame is drawn from a few sizes, scaled and tinted as it is drawn. Textures and texts
-// are kept in caches bounded by what a screen needs.
+// The draw list through SDL's renderer, at the renderer's output size (the display's pixels,
+// also where the system counts the window in points): textures painted at the pixel size
+// they are shown at, glyphs from SDL_ttf made at that size, trails as triangle strips.
+// What stays as it is (most of every screen) is drawn from textures of exactly its size,
+// with its tint painted in, so that SDL's software renderer copies them without scaling or
+// tinting; what changes from frame to frame is drawn from a few sizes, scaled and tinted as
+// it is drawn. Textures and texts are kept in caches bounded by what a screen needs.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -56,9 +57,13 @@ SdlRenderer::~SdlRenderer() {
   textures_.clear();
   texts_.clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (picture_) SDL_FreeSurface(picture_);
 }
 
 std::string SdlRenderer::open(SdlWindow& window, const AppOptions& o, bool gpu) {
+  window_ = &window;
+  density_ = std::clamp(o.pixel_density, 1, 4);
+  if (density_ > 1) return fit_picture() ? "" : std::string("cannot draw in the window: ") + SDL_GetError();
   if (gpu) renderer_ = SDL_CreateRenderer(window.sdl(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ && gl_is_software()) {
     // A GL rasterizer in software (no GPU, e.g. a virtual display) costs about 80 MB
@@ -93,7 +98,38 @@ bool SdlRenderer::gl_is_software() {
          name.find("swrast") != std::string_view::npos || name.find("Software") != std::string_view::npos;
 }
 
+// The picture of its own follows the window's size; a renderer made anew has none of the
+// old one's textures and glyphs. Beyond 16384 pixels a side (a gigabyte) it draws nothing.
+bool SdlRenderer::fit_picture() {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_->sdl(), &ww, &wh);
+  const long long pw = static_cast<long long>(std::max(1, ww)) * density_, ph = static_cast<long long>(std::max(1, wh)) * density_;
+  if (picture_ && picture_->w == pw && picture_->h == ph) return renderer_ != nullptr;
+  // Textures belong to the renderer made anew; the painted pictures stay.
+  textures_.clear();
+  texts_.clear();
+  seen_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (picture_) SDL_FreeSurface(picture_);
+  renderer_ = nullptr;
+  picture_ = pw <= 16384 && ph <= 16384
+                 ? SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(pw), static_cast<int>(ph), 32, SDL_PIXELFORMAT_ARGB8888)
+                 : nullptr;
+  if (picture_) renderer_ = SDL_CreateSoftwareRenderer(picture_);
+  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return renderer_ != nullptr;
+}
+
+void SdlRenderer::present_picture() {
+  SDL_Surface* shown = SDL_GetWindowSurface(window_->sdl());
+  if (!shown) return;
+  SDL_BlitScaled(picture_, nullptr, shown, nullptr);
+  SDL_UpdateWindowSurface(window_->sdl());
+}
+
 void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 logical, bool present) {
+  if (density_ > 1 && !fit_picture()) return;
+  if (!renderer_) return;
   int pw = 1, ph = 1;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   float sx = static_cast<float>(pw) / logical.x, sy = static_cast<float>(ph) / logical.y;
@@ -121,10 +157,12 @@ void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 lo
   textures_.end_frame();
   pictures_.end_frame();
   texts_.end_frame();
-  if (present) SDL_RenderPresent(renderer_);
+  if (present && density_ > 1) present_picture();
+  else if (present) SDL_RenderPresent(renderer_);
 }
 
 bool SdlRenderer::read_pixels(std::vector<unsigned char>& rgba, int& w, int& h) {
+  if (!renderer_) return false;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
   return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;

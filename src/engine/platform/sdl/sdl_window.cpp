@@ -1,7 +1,10 @@
 // The SDL window: its events translated into ours, and the real clock.
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 #include "engine/platform/sdl/sdl_parts.hpp"
+#include "engine/platform/window_fit.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -21,7 +24,27 @@ Key game_key(SDL_Keycode sym) {
   }
 }
 
+// F11, and Alt with Enter, as on most desktops.
+bool toggles_fullscreen(const SDL_Keysym& k) {
+  const bool enter = k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER;
+  return k.sym == SDLK_F11 || (enter && (k.mod & KMOD_ALT) != 0);
+}
+
+// High-DPI aware: where the system counts windows in points (Wayland, macOS), the
+// renderer's output is the display's pixels, and the renderer draws at that size.
 constexpr Uint32 kWindowFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+
+// Window coordinates a point on a display. X11 counts windows in the display's pixels, so
+// there a point is as many pixels as the display has over 96 an inch, in whole steps (a
+// display of 1.6 is still taken at 1: its desktop draws at 1 too); every other system
+// counts in points already.
+float display_scale(int display) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  float ddpi = 0, hdpi = 0, vdpi = 0;
+  if (!driver || std::string_view(driver) != "x11" || SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 0))
+    return 1;
+  return std::clamp(std::floor(hdpi / 96.0f + 0.25f), 1.0f, 3.0f);
+}
 
 }  // namespace
 
@@ -31,8 +54,27 @@ SdlWindow::~SdlWindow() {
 
 std::string SdlWindow::create(const AppOptions& o, bool gpu) {
   if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.window_w, o.window_h, kWindowFlags);
+  windowed_ = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), o.window_w, o.window_h};
+  int min_w = 0, min_h = 0;
+  SDL_Rect usable;
+  if (!o.headless) {
+    min_w = std::min(kMinWindowW, o.window_w);
+    min_h = std::min(kMinWindowH, o.window_h);
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      const bool asked = !o.fit_window;
+      if (auto fit = fit_first_window({usable.x, usable.y, usable.w, usable.h}, display_scale(0), o.design_size,
+                                      asked ? o.window_w : 0, asked ? o.window_h : 0)) {
+        windowed_ = {fit->rect.x, fit->rect.y, fit->rect.w, fit->rect.h};
+        min_w = fit->min_w;
+        min_h = fit->min_h;
+      }
+    }
+  }
+  const Uint32 flags = kWindowFlags | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow(o.title.c_str(), windowed_.x, windowed_.y, windowed_.w, windowed_.h, flags);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
+  // Only a player's drag is held to it: scripts and tests take any size.
+  if (min_w > 0 && min_h > 0) SDL_SetWindowMinimumSize(window_, min_w, min_h);
   return "";
 }
 
@@ -87,6 +129,11 @@ void SdlWindow::poll(std::vector<InputEvent>& out, Vec2 logical) {
         break;
       }
       case SDL_KEYDOWN:
+        if (toggles_fullscreen(e.key.keysym)) {
+          if (e.key.repeat) continue;  // held, it toggles once
+          ie.type = InputEvent::Type::toggle_fullscreen;
+          break;
+        }
         if (Key k = game_key(e.key.keysym.sym); k != Key::none) {
           // Held arrows and Tab step on; a held Enter or Space acts once.
           if (e.key.repeat && (k == Key::enter || k == Key::space)) continue;
@@ -98,6 +145,7 @@ void SdlWindow::poll(std::vector<InputEvent>& out, Vec2 logical) {
         if (e.key.repeat) continue;
         if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK) continue;
         ie.type = InputEvent::Type::back_request;
+        ie.from = e.key.keysym.sym == SDLK_ESCAPE ? BackFrom::escape : BackFrom::back_key;
         break;
       case SDL_QUIT:
         // The system asks the game to end (SDL turns SIGTERM and SIGINT into this): at
@@ -109,6 +157,7 @@ void SdlWindow::poll(std::vector<InputEvent>& out, Vec2 logical) {
           // The window's close button is a back request. SDL sends no quit for it (the
           // game keeps its window open when asked to close), so this is the only notice.
           ie.type = InputEvent::Type::back_request;
+          ie.from = BackFrom::close_button;
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           ie.type = InputEvent::Type::resize;
           ie.width = e.window.data1;
@@ -131,10 +180,14 @@ void SdlWindow::poll(std::vector<InputEvent>& out, Vec2 logical) {
 
 void SdlWindow::wait_for_event(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000)); }
 
-void SdlWindow::set_size(int w, int h) {
-  SDL_SetWindowSize(window_, w, h);
-  // The App has taken the new size already: the platform's own notice of it (or of an
-  // earlier request, arriving late) must not resize the game a second time.
+std::pair<int, int> SdlWindow::set_size(int w, int h) {
+  // A size the window has already is the window's own news: asked for again, a fullscreen
+  // window would take the screen's size as the one to go back to.
+  int now_w = 0, now_h = 0;
+  SDL_GetWindowSize(window_, &now_w, &now_h);
+  if (w != now_w || h != now_h) SDL_SetWindowSize(window_, w, h);
+  // The App takes the size the window has after this: the platform's notices of it (or of
+  // an earlier request, arriving late) must not resize the game a second time.
   SDL_PumpEvents();
   SDL_FilterEvents(
       [](void*, SDL_Event* e) -> int {
@@ -142,6 +195,41 @@ void SdlWindow::set_size(int w, int h) {
                  (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e->window.event == SDL_WINDOWEVENT_RESIZED));
       },
       nullptr);
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+void SdlWindow::set_fullscreen(bool on) {
+  const bool is_on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (on == is_on) return;
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  }
+  // A system that refuses leaves the window as it was; the game plays on in it.
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 || on) return;
+  // Without a window manager (and with some) the window keeps the screen's size: put it
+  // back where it was.
+  SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
+
+void SdlWindow::set_icon(const std::vector<std::uint8_t>& rgba, int w, int h) {
+  if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * h * 4) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return;
+  SDL_SetWindowIcon(window_, s);
+  SDL_FreeSurface(s);
+}
+
+WindowInfo SdlWindow::info() const {
+  WindowInfo i;
+  SDL_GetWindowPosition(window_, &i.x, &i.y);
+  SDL_GetWindowSize(window_, &i.w, &i.h);
+  SDL_GetWindowMinimumSize(window_, &i.min_w, &i.min_h);
+  i.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  i.title = SDL_GetWindowTitle(window_);
+  return i;
 }
 
 void SdlWindow::delay(int ms) { SDL_Delay(static_cast<Uint32>(std::max(0, ms))); }

@@ -1,0 +1,130 @@
+// The game binary in a real X11 session on a laptop's 1366 x 768 screen (a virtual one:
+// Xvfb, skipped where it is not installed): the first window fits the screen, the
+// player's size wins, and fullscreen comes and goes.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/harness.hpp"
+#include "support/run_binary.hpp"
+
+using testing_support::lines_of;
+using testing_support::RunOptions;
+using testing_support::RunResult;
+using testing_support::run_binary;
+using testing_support::TempDir;
+
+namespace {
+
+std::string find_program(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (std::size_t at = 0; at <= dirs.size();) {
+    std::size_t end = dirs.find(':', at);
+    if (end == std::string::npos) end = dirs.size();
+    const std::filesystem::path p = std::filesystem::path(dirs.substr(at, end - at)) / name;
+    if (::access(p.c_str(), X_OK) == 0) return p.string();
+    at = end + 1;
+  }
+  return "";
+}
+
+// A virtual X server of its own (it picks a free display number itself, so tests that run
+// at once never share one), stopped when the object goes.
+class VirtualScreen {
+ public:
+  explicit VirtualScreen(const std::string& size) {
+    const std::string xvfb = find_program("Xvfb");
+    if (xvfb.empty()) return;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]), screen = size + "x24";
+      ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    // The server writes its display number once it takes connections.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    while (pid_ > 0 && ::poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~VirtualScreen() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  VirtualScreen(const VirtualScreen&) = delete;
+  VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+  // "" when there is no server: Xvfb is missing or did not start.
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The window's part of each state the script printed.
+std::vector<nlohmann::json> windows(const RunResult& r) {
+  std::vector<nlohmann::json> out;
+  for (const std::string& line : lines_of(r.out))
+    if (!line.empty()) out.push_back(nlohmann::json::parse(line)["window"]);
+  return out;
+}
+
+nlohmann::json window(int x, int y, int w, int h, bool fullscreen = false) {
+  return {{"title", "Velmo Pilvex"}, {"position", {x, y}}, {"size", {w, h}}, {"minimum", {360, 480}}, {"fullscreen", fullscreen}};
+}
+
+}  // namespace
+
+// 85 % of 768 is 653, 9 : 16 of it 367 wide: centred at (499, 57), wholly on the screen.
+// It cannot be made smaller than 360 x 480; F11 fills the screen, Alt+Enter brings the
+// window back; a size asked with --window wins, its title bar on the screen; --fullscreen
+// starts in fullscreen, and F11 then gives the fitted window.
+TEST(Desktop, OnALaptopScreenTheFirstWindowFitsAndFullscreenComesAndGoes) {
+  VirtualScreen screen("1366x768");
+  if (screen.display().empty()) GTEST_SKIP() << "no virtual X server (Xvfb) on this machine";
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string script;
+    std::vector<nlohmann::json> seen;
+  };
+  const nlohmann::json fitted = window(499, 57, 367, 653), full = window(0, 0, 1366, 768, true);
+  const Case cases[] = {
+      {{}, "state\nkey F11\nwait 0.5\nstate\nkey Alt+Return\nwait 0.5\nstate\nresize 100 100\nstate\n",
+       {fitted, full, fitted, window(499, 57, 360, 480)}},
+      {{"--window", "540x960"}, "state\n", {window(413, 0, 540, 960)}},
+      {{"--fullscreen"}, "wait 0.5\nstate\nkey F11\nwait 0.5\nstate\n", {full, fitted}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--script", "-", "--data-dir", dir.path.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    RunOptions o;
+    o.stdin_text = c.script;
+    o.env = {{"DISPLAY", screen.display()}, {"SDL_VIDEODRIVER", "x11"}};
+    const RunResult r = run_binary(args, o);
+    ASSERT_TRUE(r.exited_with(0)) << r.describe();
+    EXPECT_EQ(windows(r), c.seen);
+  }
+}

@@ -1,0 +1,337 @@
+// The web version in Debian's chromium, played by touch as on a phone: the page loads and
+// draws, a level is reached through the menus by taps and played to the end by touch
+// drags, the results screen gives its stars, and after a reload the rating is on the
+// level's button (reached with the mouse this time). Then the layout follows a rotation, and leaving from the main menu shows
+// the goodbye. Every input is a real touch (or key) event of the browser; the page's
+// read-only hook (velmo_state, velmo_center) only tells where things are. The page is read
+// through the DevTools protocol without a user gesture (playwright's own evaluate counts
+// as one), so that the sound can be seen to wait for the first touch.
+//   Usage: node play.mjs BUILD_DIR SHOTS_DIR
+// Prints one line per check and "N passed, M failed"; exit code 1 on any failure.
+import { mkdir } from 'node:fs/promises';
+import path from 'node:path';
+import { launch, serve } from '../browser.mjs';
+
+const [dir, shots] = process.argv.slice(2);
+if (!dir || !shots) {
+  console.error('usage: node play.mjs BUILD_DIR SHOTS_DIR');
+  process.exit(2);
+}
+await mkdir(shots, { recursive: true });
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail = '') {
+  console.log(`web game: ${ok ? 'ok' : 'FAILED'}: ${name}${detail ? ` (${detail})` : ''}`);
+  ok ? passed++ : failed++;
+  return ok;
+}
+
+const phone = { width: 390, height: 844 };
+const server = await serve(dir);
+const browser = await launch({
+  origin: server.url,
+  viewport: phone,
+  hasTouch: true,
+  isMobile: true,
+  deviceScaleFactor: 2,
+  // As browsers do for sound: only after a gesture (headless chromium lets it start at once).
+  args: ['--autoplay-policy=document-user-activation-required'],
+});
+const problems = [];
+const figures = {};
+
+// ---------------------------------------------------------------- the page and its game
+let page;
+let cdp;
+async function peek(expression) {
+  const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+  return r.result.value;
+}
+async function firstFrame() {
+  const end = Date.now() + 60000;
+  while (!(await peek('!!(window.Module && Module.times && Module.times.firstFrame)'))) {
+    if (Date.now() > end) throw new Error('the game drew no frame within a minute');
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+// A tab of the game; the helpers below act on the tab in use.
+async function open() {
+  page = await browser.context.newPage();
+  const tab = page;
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console error in tab ${tabs.indexOf(tab) + 1}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('crash', () => problems.push(`tab ${tabs.indexOf(tab) + 1} crashed`));
+  cdp = await browser.context.newCDPSession(page);
+  tabs.push(page);
+  await page.goto(server.url, { waitUntil: 'load' });
+  await firstFrame();
+  return { page, cdp };
+}
+const tabs = [];
+async function use(tab) {
+  ({ page, cdp } = tab);
+  await page.bringToFront();
+}
+const state = () => peek("JSON.parse(Module.ccall('velmo_state', 'string'))");
+const frames = (n = 1) =>
+  peek(`new Promise((done) => { let k = ${n}; const step = () => (k-- <= 0 ? done() : requestAnimationFrame(step)); requestAnimationFrame(step); })`);
+
+// Logical pixels of the game to the page's CSS pixels.
+async function toPage(x, y) {
+  const [w, h, cssW, cssH] = await peek(`(() => {
+    const s = JSON.parse(Module.ccall('velmo_state', 'string')).size;
+    const r = Module.canvas.getBoundingClientRect();
+    return [s[0], s[1], r.width, r.height];
+  })()`);
+  return { x: (x * cssW) / w, y: (y * cssH) / h };
+}
+
+// A finger on the screen, through the browser's own input pipeline.
+const finger = (type, p) =>
+  cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+
+async function tap(name) {
+  const c = await peek(`JSON.parse(Module.ccall('velmo_center', 'string', ['string'], [${JSON.stringify(name)}]))`);
+  if (!c) throw new Error(`no visible element '${name}' to tap`);
+  const p = await toPage(c[0], c[1]);
+  await finger('touchStart', p);
+  await frames(2);
+  await finger('touchEnd', p);
+  await frames(3);
+}
+
+async function click(name) {
+  const c = await peek(`JSON.parse(Module.ccall('velmo_center', 'string', ['string'], [${JSON.stringify(name)}]))`);
+  if (!c) throw new Error(`no visible element '${name}' to click`);
+  const p = await toPage(c[0], c[1]);
+  await page.mouse.click(p.x, p.y);
+  await frames(3);
+}
+
+async function drag(from, to, steps = 10) {
+  const a = await toPage(from[0], from[1]);
+  const b = await toPage(to[0], to[1]);
+  await finger('touchStart', a);
+  await frames(1);
+  for (let i = 1; i <= steps; i++) {
+    await finger('touchMove', { x: a.x + ((b.x - a.x) * i) / steps, y: a.y + ((b.y - a.y) * i) / steps });
+    await frames(1);
+  }
+  await finger('touchEnd', b);
+  await frames(1);
+}
+
+async function waitFor(what, test, ms = 10000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const s = await state();
+    if (test(s)) return s;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; screen ${s && s.screen}`);
+    await frames(5);
+  }
+}
+
+async function shot(name) {
+  await frames(3);
+  await page.screenshot({ path: path.join(shots, name) });
+}
+
+const squareCenter = (b, cell) => [b.x_start + b.offset * (cell[0] + 0.5), b.y_start + b.offset * (cell[1] + 0.5)];
+
+// Every ball onto an empty square of its colour, by touch drags, as a player would; the
+// first `misses` balls first onto a square of another colour. Returns the drops made.
+async function playLevel(misses = 0, shotFirst = null) {
+  let drops = 0;
+  for (let guard = 0; guard < 100; guard++) {
+    const s = await state();
+    if (s.screen !== 'Game' || s.game.nivel_completado) break;
+    const ball = s.tray.balls.find((b) => !b.moving);
+    const miss = drops < misses;
+    const square = ball && s.board.squares.find((q) => !q.ball && (q.color === ball.color) !== miss);
+    if (!ball || !square) {
+      await frames(5);
+      continue;
+    }
+    await drag(ball.center, squareCenter(s.board, square.cell));
+    drops++;
+    if (drops === 1 && shotFirst) await shot(shotFirst);
+    await frames(30); // the glide onto the square, or the way back
+  }
+  return drops;
+}
+
+// ---------------------------------------------------------------- the run
+try {
+  const first = await open();
+  figures.firstFrameMs = await peek('Module.times.firstFrame');
+  const second = await open();
+  await use(first);
+  let s = await state();
+  check('the page opens on the main menu', s.screen === 'Main', s.screen);
+  const px = await peek('[Module.canvas.width, Module.canvas.height, innerWidth, innerHeight, devicePixelRatio]');
+  check('the canvas fills the screen at its pixel density', px[0] === px[2] * px[4] && px[1] === px[3] * px[4],
+        `${px[0]} x ${px[1]} pixels for ${px[2]} x ${px[3]} at ${px[4]}`);
+  check('the portrait layout grows to the phone\'s screen', s.size[0] === 720 && Math.abs(s.size[1] - (720 * phone.height) / phone.width) < 1,
+        `${s.size[0]} x ${s.size[1]}`);
+  check('the page neither scrolls nor zooms under a finger',
+        await peek("getComputedStyle(Module.canvas).touchAction === 'none' && /user-scalable=no/.test(document.querySelector('meta[name=viewport]').content)"));
+  const audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state";
+  const audioBefore = await peek(audio);
+  await shot('01-main.png');
+
+  // Each touch counts once: two taps on the mute toggle turn it on and off again.
+  await tap('Mute');
+  s = await state();
+  const muted = s.main.mute;
+  await tap('Mute');
+  s = await state();
+  check('one tap toggles mute once', muted === true && s.main.mute === false, `after the taps: ${muted}, ${s.main.mute}`);
+  const audioAfter = await peek(audio);
+  check('sound starts with the first touch', audioBefore === 'suspended' && audioAfter === 'running',
+        `audio ${audioBefore} before, ${audioAfter} after`);
+
+  await tap('jugar');
+  s = await state();
+  check('a tap on play opens the colour sets', s.screen === 'Colores', s.screen);
+  await shot('02-colour-sets.png');
+  await tap('rainbow');
+  s = await state();
+  check('a tap on rainbow opens its levels', s.screen === 'SubLevel', s.screen);
+  await shot('03-levels.png');
+  await tap('1');
+  s = await waitFor('the game screen', (t) => t.screen === 'Game');
+  check('a tap on level 1 starts it', s.screen === 'Game');
+  await shot('04-game.png');
+
+  // Each ball onto an empty square of its colour, by touch, as a player would.
+  const stepMsNow = "JSON.parse(Module.ccall('velmo_step_ms', 'string'))";
+  const stepsBefore = (await peek(stepMsNow)).length;
+  const rafGaps = [];
+  await peek(`(() => {
+    window.rafGaps = [];
+    let last = performance.now();
+    const tick = (t) => { window.rafGaps.push(t - last); last = t; if (window.rafGaps.length < 10000) requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  })()`);
+  const drops = await playLevel(0, '05-first-drop.png');
+  rafGaps.push(...(await peek('window.rafGaps.splice(0)')));
+  const stepMs = await peek(stepMsNow);
+  const dragging = stepMs.slice(-Math.min(stepMs.length, stepMs.length - stepsBefore));
+  const sorted = (a) => [...a].sort((x, y) => x - y);
+  const pct = (a, p) => sorted(a)[Math.min(a.length - 1, Math.floor((a.length * p) / 100))];
+  figures.dragFrames = dragging.length;
+  figures.stepMsMedian = pct(dragging, 50);
+  figures.stepMsP95 = pct(dragging, 95);
+  figures.stepMsMax = pct(dragging, 100);
+  figures.frameGapMsMedian = pct(rafGaps, 50);
+  figures.frameGapMsP95 = pct(rafGaps, 95);
+  s = await waitFor('the level to complete', (t) => t.screen !== 'Game' || t.game.nivel_completado);
+  check('touch drags fill the board', s.screen !== 'Game' || s.game.nivel_completado, `${drops} drops`);
+  await shot('06-complete.png');
+  // Two fingers spreading apart, then one swiping up: the page stays where it is, unzoomed.
+  const mid = { x: phone.width / 2, y: phone.height / 2 };
+  const fingers = (type, d) => cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: type === 'touchEnd' ? [] : [{ x: mid.x - d, y: mid.y, id: 1 }, { x: mid.x + d, y: mid.y, id: 2 }],
+  });
+  await fingers('touchStart', 20);
+  for (let d = 30; d <= 150; d += 20) await fingers('touchMove', d);
+  await fingers('touchEnd', 150);
+  await finger('touchStart', { x: mid.x, y: phone.height - 20 });
+  for (let y = phone.height - 40; y > 20; y -= 60) await finger('touchMove', { x: mid.x, y });
+  await finger('touchEnd', { x: mid.x, y: 20 });
+  await frames(5);
+  const view = await peek('[scrollX, scrollY, visualViewport.scale, visualViewport.offsetTop]');
+  check('a pinch and a swipe neither zoom nor scroll the page', view.join() === '0,0,1,0', view.join(', '));
+
+  s = await waitFor('the results screen', (t) => t.screen === 'Perder', 15000);
+  s = await waitFor('the results buttons', (t) => t.screen === 'Perder' && t.perder.home, 15000);
+  check('the results screen gives its stars', s.perder.estrellas === 3 && s.perder.shown.length === 3,
+        `${s.perder.estrellas} stars: ${s.perder.shown.join(', ')}`);
+  check('the rating is kept', s.global.estrellas[0][0] === 3 && s.global.saves === 1, `saves ${s.global.saves}`);
+  await shot('07-results.png');
+
+  await peek('Module.velmoWritten()');
+
+  // A second tab, open since before that save, plays the same level worse: its save keeps
+  // the first tab's gold, which it has read in meanwhile.
+  await use(second);
+  await peek('Module.velmoWritten()');
+  await tap('jugar');
+  await tap('rainbow');
+  await tap('1');
+  await waitFor('the game screen in the second tab', (t) => t.screen === 'Game');
+  await playLevel(1);
+  s = await waitFor('the results buttons in the second tab', (t) => t.screen === 'Perder' && t.perder.home, 15000);
+  check('the second tab earns less and keeps the first tab\'s gold', s.perder.estrellas === 2 && s.global.estrellas[0][0] === 3,
+        `${s.perder.estrellas} stars there; stored ${s.global.estrellas[0][0]}`);
+  await shot('07b-second-tab-results.png');
+  await peek('Module.velmoWritten()');
+  await second.page.close();
+  await use(first);
+
+  // Once written to the browser's storage, a reload finds the rating on the level button.
+  await page.reload({ waitUntil: 'load' });
+  await firstFrame();
+  s = await state();
+  check('the rating comes back after a reload', s.global.estrellas[0][0] === 3, JSON.stringify(s.global.estrellas[0].slice(0, 3)));
+  // The keys reach the game: Tab shows the focus ring.
+  await page.keyboard.press('Tab');
+  await frames(2);
+  s = await state();
+  check('Tab shows the keyboard\'s ring', s.focus !== null && s.focus.ring === true, JSON.stringify(s.focus));
+  // This time with the mouse.
+  await click('jugar');
+  await click('rainbow');
+  s = await state();
+  check('the level button shows gold after the reload', s.screen === 'SubLevel' && s.badges['1'] === 'oro', `badge ${s.badges && s.badges['1']}`);
+  await shot('08-levels-after-reload.png');
+
+  // Turned on its side, the game fills the screen again.
+  await page.setViewportSize({ width: phone.height, height: phone.width });
+  s = await waitFor('the layout to follow', (t) => t.size[1] === 1280);
+  const land = await peek('[Module.canvas.width, Module.canvas.height]');
+  check('the layout follows a rotation', s.size[1] === 1280 && Math.abs(s.size[0] - (1280 * phone.height) / phone.width) < 1 &&
+        land[0] === phone.height * 2 && land[1] === phone.width * 2, `${s.size[0]} x ${s.size[1]}, ${land[0]} x ${land[1]} pixels`);
+  await shot('09-landscape.png');
+  await page.setViewportSize(phone);
+  await waitFor('the portrait layout', (t) => t.size[0] === 720);
+
+  // Escape is the back request: twice goes to the main menu, twice more there leaves
+  // the game, and the page says goodbye instead of leaving a dead canvas.
+  await page.keyboard.press('Escape');
+  await frames(2);
+  await page.keyboard.press('Escape');
+  s = await waitFor('the main menu', (t) => t.screen === 'Main');
+  check('Escape twice goes back to the main menu', s.screen === 'Main');
+  await frames(70); // the guard's second runs out
+  await page.keyboard.press('Escape');
+  await frames(2);
+  await shot('10-leave-notice.png');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#end:not([hidden])', { timeout: 10000 });
+  check('leaving from the main menu says thanks for playing',
+        await peek("document.getElementById('end').textContent.includes('Thanks for playing') && document.activeElement === document.getElementById('again')"));
+  await shot('11-thanks.png');
+} catch (e) {
+  problems.push(e.stack || e.message);
+} finally {
+  await browser.close();
+  await server.close();
+}
+
+for (const p of problems) console.log(`web game: ${p}`);
+if (problems.length) failed++;
+const r = (v) => (typeof v === 'number' ? Math.round(v * 10) / 10 : v);
+console.log(`web game: page load to first frame ${r(figures.firstFrameMs)} ms; while dragging (${figures.dragFrames} frames) ` +
+            `a frame's work ${r(figures.stepMsMedian)} ms median, ${r(figures.stepMsP95)} ms 95th percentile, ${r(figures.stepMsMax)} ms most; ` +
+            `frames ${r(figures.frameGapMsMedian)} ms apart median, ${r(figures.frameGapMsP95)} ms 95th percentile`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
