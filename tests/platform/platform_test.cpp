@@ -169,6 +169,24 @@ TEST(Font, TextWidthGrowsWithTextAndSize) {
   EXPECT_NEAR(small, ab / 2, ab * 0.15f) << "about half the width at half the size";
 }
 
+// Text that fits itself to its box measures itself at many sizes: only so many fonts stay
+// open at once (the ones used longest ago close), and a size closed and opened again
+// measures as before, the ones in use meanwhile staying open.
+TEST(Font, OnlyAScreensWorthOfFontSizesStaysOpen) {
+  TestApp t;
+  game::ensure_assets();
+  auto& text = dynamic_cast<sdl::SdlText&>(t.app->text());
+  const float first = text.text_width(kDefaultFont, 30, "Level 12");
+  for (int px = 40; px < 40 + 3 * sdl::SdlText::kMaxOpenFonts; ++px) {
+    EXPECT_GT(text.text_width(kDefaultFont, px, "Level 12"), first);
+    EXPECT_GT(text.text_width(kDefaultFont, 12, "Level 12"), 0.0f);  // in use all along
+    ASSERT_LE(text.open_fonts(), sdl::SdlText::kMaxOpenFonts);
+  }
+  EXPECT_EQ(text.open_fonts(), sdl::SdlText::kMaxOpenFonts);
+  EXPECT_EQ(text.text_width(kDefaultFont, 30, "Level 12"), first) << "opened again, the same font";
+  EXPECT_NE(text.font(kDefaultFont, 12, 0), nullptr);
+}
+
 // Round shapes and text over a background, every one lighter than it in every channel:
 // where a shape meets the background, each drawn pixel must lie between the two colours.
 // A pixel darker than the background (and so darker than both its neighbours across the

@@ -65,10 +65,19 @@ class SdlText final : public TextService {
   // The font file at a pixel size with an outline of `outline` pixels; nullptr when it
   // cannot be loaded (said once per file).
   TTF_Font* font(const std::string& file, int px, int outline);
+  // The fonts open at once, at most: a screen's texts and their outlines at their sizes.
+  static constexpr int kMaxOpenFonts = 24;
+  int open_fonts() const { return open_fonts_; }
 
  private:
+  struct OpenFont {
+    TTF_Font* font = nullptr;  // nullptr: the file cannot be loaded
+    std::uint64_t used = 0;
+  };
   std::string program_ = "app";
-  std::unordered_map<std::string, TTF_Font*> fonts_;
+  std::unordered_map<std::string, OpenFont> fonts_;
+  std::uint64_t uses_ = 0;
+  int open_fonts_ = 0;
   std::set<std::string> unusable_;  // font files already said to be missing
 };
 

@@ -33,7 +33,7 @@ SDL_Color to_sdl(Color c) {
 namespace {
 
 // A screen's pictures, texts and the pictures they are tinted from, each at least this much.
-constexpr std::size_t kCacheFloor = 6u << 20;
+constexpr std::size_t kCacheFloor = 2u << 20;
 // A glow is soft all over: painted at most this large and scaled when drawn.
 constexpr int kGlowMaxPx = 128;
 
