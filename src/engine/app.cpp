@@ -96,7 +96,16 @@ std::filesystem::path App::data_dir() const {
 }
 
 void App::set_window_icon(std::string_view picture) {
-  platform_->window().set_icon(painters_.paint(picture, kWindowIconPx, kWindowIconPx), kWindowIconPx, kWindowIconPx);
+  window_icon_ = std::string(picture);
+  if (frame_ > 0) give_window_icon();
+}
+
+// Painting the icon costs about a millisecond, which the first frame need not wait for;
+// a headless window is never seen, and gets none.
+void App::give_window_icon() {
+  if (!window_icon_ || options_.headless) return;
+  platform_->window().set_icon(painters_.paint(*window_icon_, kWindowIconPx, kWindowIconPx), kWindowIconPx, kWindowIconPx);
+  window_icon_.reset();
 }
 
 Font* App::make_font(Element& owner, int size, std::string file) {
@@ -383,6 +392,7 @@ void App::step() {
   // A frame in which nothing happened looks like the last one: no need to draw it.
   bool draw = was_awake || awake_ || !events.empty() || frame_ == 0;
   if (!options_.headless && !hidden_ && draw && !paused()) draw_frame(true);
+  if (frame_ == 0) give_window_icon();
   ++frame_;
 }
 

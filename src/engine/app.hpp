@@ -128,7 +128,8 @@ class App : public Trackable, public TreeHost {
   Platform& platform() { return *platform_; }
   // The painters of every picture the tree may name; the game adds its own.
   Painters& painters() { return painters_; }
-  // The window's picture for the system, painted from a picture description.
+  // The window's picture for the system, painted from a picture description once the
+  // first frame is up (never in a headless run).
   void set_window_icon(std::string_view picture);
   static constexpr int kWindowIconPx = 128;  // what task bars and switchers scale down from
   void set_master_mute(bool m);
@@ -158,6 +159,7 @@ class App : public Trackable, public TreeHost {
   bool pause_frame();
   void end_of_frame();
   void draw_frame(bool present);
+  void give_window_icon();
   void pace_frame();
   Element* hit_test(Vec2 p) const;
 
@@ -173,6 +175,7 @@ class App : public Trackable, public TreeHost {
   std::vector<Element*> to_free_;
   std::vector<InputEvent> pending_input_;
   std::vector<InputEvent> held_input_;  // the window's events that came during a block
+  std::optional<std::string> window_icon_;  // to be painted and given to the window
   std::optional<double> pause_until_;   // the block of a window that cannot block
   Element* pressed_ = nullptr;  // the element holding the pointer
   bool keyed_press_ = false;    // the pointer is held by a key until the next frame

@@ -12,6 +12,7 @@
 #include "engine/platform/null/null_platform.hpp"
 #include "engine/platform/painters.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/app/setup.hpp"
 #include "game/layouts/paths.hpp"
 #include "game/pictures/painters.hpp"
 #include "game/pictures/textures.hpp"
@@ -169,12 +170,20 @@ TEST(GamePictures, EveryPictureOfEveryScreenIsPainted) {
 // lavender board square (cool: blue above red), clear of each other, with a transparent
 // margin around the square's rounded corners, painted at the size task bars scale from.
 TEST(GamePictures, TheWindowsIconIsAPinkBallOnALavenderSquare) {
-  TestApp t(true);
+  testing_support::TempDir dir;
+  AppOptions o = testing_support::headless_options(dir.path);
+  o.headless = false;  // a window to be seen
+  auto app = testing_support::make_app(o);
+  game::install(*app, {});
   int w = 0, h = 0;
-  const Pixels& icon = dynamic_cast<NullPlatform&>(t.app->platform()).window_icon(w, h);
+  auto& platform = dynamic_cast<NullPlatform&>(app->platform());
+  platform.window_icon(w, h);
+  EXPECT_EQ(w, 0) << "given once the first frame is up";
+  app->step();
+  const Pixels& icon = platform.window_icon(w, h);
   ASSERT_EQ(w, App::kWindowIconPx);
   ASSERT_EQ(h, App::kWindowIconPx);
-  ASSERT_EQ(icon, t.app->painters().paint(game::textures::kAppIcon, w, h));
+  ASSERT_EQ(icon, app->painters().paint(game::textures::kAppIcon, w, h));
   struct Rgba {
     int r, g, b, a;
   };
