@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -97,6 +98,7 @@ Pixels paint_shape(int w, int h, const F& shape) {
     // Corners this close in every channel are one smooth stretch: far less than a step
     // of 8 bits would show over one pixel.
     constexpr float kSmooth = 0.02f;
+    auto same = [](const Px& p, const Px& q) { return std::memcmp(&p, &q, sizeof(Px)) == 0; };
     auto near = [](const Px& p, const Px& q) {
       return std::abs(p.a - q.a) <= kSmooth && std::abs(p.r - q.r) <= kSmooth && std::abs(p.g - q.g) <= kSmooth &&
              std::abs(p.b - q.b) <= kSmooth;
@@ -110,6 +112,15 @@ Pixels paint_shape(int w, int h, const F& shape) {
         const Px& c10 = top[x + 1];
         const Px& c01 = bottom[x];
         const Px& c11 = bottom[x + 1];
+        if (same(c00, c10) && same(c00, c01) && same(c00, c11)) {
+          // Wholly inside or outside (most of any picture): the corners' own colour.
+          const std::size_t i = (static_cast<std::size_t>(py) * w + px) * 4;
+          if (c00.a > 0 && !(x > 0 && same(top[x - 1], c00) && same(bottom[x - 1], c00)))
+            put(px, py, c00.r, c00.g, c00.b, c00.a, 1);
+          else if (c00.a > 0)
+            std::copy_n(&out[i - 4], 4, &out[i]);  // as the pixel before, of the same corners
+          continue;
+        }
         if (near(c00, c10) && near(c00, c01) && near(c00, c11) && near(c10, c01) && near(c10, c11) && near(c01, c11)) {
           float r = 0, g = 0, b = 0, a = 0;
           for (const Px* p : {&c00, &c10, &c01, &c11}) {
