@@ -27,6 +27,7 @@
 #include "engine/app.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/platform/audio_channels.hpp"
+#include "engine/platform/sdl/renderer_choice.hpp"
 #include "engine/platform/sdl/sdl_parts.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
@@ -185,6 +186,32 @@ TEST(Font, OnlyAScreensWorthOfFontSizesStaysOpen) {
   EXPECT_EQ(text.open_fonts(), sdl::SdlText::kMaxOpenFonts);
   EXPECT_EQ(text.text_width(kDefaultFont, 30, "Level 12"), first) << "opened again, the same font";
   EXPECT_NE(text.font(kDefaultFont, 12, 0), nullptr);
+}
+
+// The renderer: accelerated with vsync where there is a graphics device (or the user
+// named a driver, which SDL then takes), SDL's software renderer everywhere else, also
+// for a GL that rasterizes in software; only an accelerated present waits for the display.
+TEST(RendererChoice, AGpuWhereThereIsOneSoftwareEverywhereElse) {
+  struct Case {
+    const char* what;
+    sdl::RendererFacts facts;
+    bool accelerated;
+  };
+  const Case cases[] = {
+      {"a graphics device", {false, 1, false, true}, true},
+      {"no graphics device", {false, 1, false, false}, false},
+      {"a driver named by the user", {false, 1, true, false}, true},
+      {"headless, with a graphics device", {true, 1, true, true}, false},
+      {"a picture of its own at twice the pixels", {false, 2, false, true}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sdl::want_accelerated(c.facts), c.accelerated) << c.what;
+  for (const char* soft : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa swrast", "Software Rasterizer"})
+    EXPECT_TRUE(sdl::gl_renderer_is_software(soft)) << soft;
+  for (const char* gpu : {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", ""})
+    EXPECT_FALSE(sdl::gl_renderer_is_software(gpu)) << gpu;
+  EXPECT_TRUE(sdl::present_waits_for_display(false, true));
+  EXPECT_FALSE(sdl::present_waits_for_display(true, true)) << "SDL's software renderer presents at once";
+  EXPECT_FALSE(sdl::present_waits_for_display(false, false));
 }
 
 // Round shapes and text over a background, every one lighter than it in every channel:

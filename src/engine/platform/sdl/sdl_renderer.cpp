@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/platform/painters.hpp"
+#include "engine/platform/sdl/renderer_choice.hpp"
 #include "engine/platform/sdl/sdl_parts.hpp"
 
 namespace engine::sdl {
@@ -78,8 +79,7 @@ std::string SdlRenderer::open(SdlWindow& window, const AppOptions& o, bool gpu) 
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    // SDL's software renderer takes the vsync flag but presents at once all the same.
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software_;
+    vsync_ = present_waits_for_display(software_, (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
   }
   return "";
 }
@@ -92,10 +92,7 @@ bool SdlRenderer::gl_is_software() {
   auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   if (!get) return false;
   const unsigned char* r = get(0x1F01);  // GL_RENDERER
-  if (!r) return false;
-  std::string_view name(reinterpret_cast<const char*>(r));
-  return name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos ||
-         name.find("swrast") != std::string_view::npos || name.find("Software") != std::string_view::npos;
+  return r && gl_renderer_is_software(reinterpret_cast<const char*>(r));
 }
 
 // The picture of its own follows the window's size; a renderer made anew has none of the
