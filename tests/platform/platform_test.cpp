@@ -354,6 +354,9 @@ TEST(PlatformAudio, AStoppedSoundFadesOutInsteadOfStoppingMidWave) {
   std::vector<int> s;
   const std::vector<std::int16_t> all = d.samples();
   for (std::size_t i = 0; i + static_cast<std::size_t>(channels) <= all.size(); i += static_cast<std::size_t>(channels)) s.push_back(all[i]);
+  std::size_t unlike = 0;  // the mono tone is on both channels alike
+  for (std::size_t i = 0; i + 1 < all.size(); i += 2) unlike += all[i] != all[i + 1];
+  EXPECT_EQ(unlike, 0u);
   std::size_t end = s.size();
   while (end > 0 && std::abs(s[end - 1]) <= 8) --end;
   const int ms = rate / 1000, full = static_cast<int>(amplitude * 32767);
@@ -373,6 +376,37 @@ TEST(PlatformAudio, AStoppedSoundFadesOutInsteadOfStoppingMidWave) {
   const double fade_ms = static_cast<double>(end - loud) / ms;
   EXPECT_GE(fade_ms, 2.0);
   EXPECT_LE(fade_ms, 30.0) << "a stop is still a stop";
+}
+
+// A stereo sound keeps its channels apart: a tone on the left, silence on the right.
+TEST(PlatformAudio, AStereoSoundKeepsItsChannels) {
+  static std::vector<unsigned char> wav = [] {
+    std::vector<unsigned char> mono = tone_wav(44100, 0.1, 440, 0.316);
+    // The same tone as the left channel of a stereo file whose right channel is silent.
+    std::vector<unsigned char> w(mono.begin(), mono.begin() + 44);
+    auto put32 = [&](std::size_t at, std::uint32_t v) { for (int i = 0; i < 4; ++i) w[at + i] = static_cast<unsigned char>(v >> (8 * i)); };
+    const std::uint32_t data = static_cast<std::uint32_t>(mono.size() - 44) * 2;
+    put32(4, 36 + data);
+    w[22] = 2;                 // channels
+    put32(28, 44100 * 4);      // bytes a second
+    w[32] = 4;                 // bytes a frame
+    put32(40, data);
+    for (std::size_t i = 44; i + 1 < mono.size(); i += 2) w.insert(w.end(), {mono[i], mono[i + 1], 0, 0});
+    return w;
+  }();
+  static std::array<Resource, 1> table{{{"resources/sounds/test_stereo.wav", wav.data(), wav.size()}}};
+  resources::add(table);
+  DiskSound d;
+  d.app->audio().play("resources/sounds/test_stereo.wav", false, 1.0f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const std::vector<std::int16_t> all = d.samples();
+  int left = 0, right = 0;
+  for (std::size_t i = 0; i + 1 < all.size(); i += 2) {
+    left = std::max(left, std::abs(static_cast<int>(all[i])));
+    right = std::max(right, std::abs(static_cast<int>(all[i + 1])));
+  }
+  EXPECT_GT(left, 9000);
+  EXPECT_EQ(right, 0);
 }
 
 // The device sleeps while nothing plays (an idle game costs no CPU): paused from its

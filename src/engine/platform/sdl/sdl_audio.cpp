@@ -163,11 +163,18 @@ void SdlAudio::mix_into(std::int16_t* out, int samples) {
   for (Voice& v : voices_) {
     if (!v.sound) continue;
     const std::vector<std::int16_t>& src = v.sound->samples;
+    // Output samples for each sample of the sound: a mono sound goes to every channel.
+    const std::size_t spread = v.sound->channels == 1 ? static_cast<std::size_t>(spec_.channels) : 1;
     std::size_t filled = 0;
-    while (filled < n && v.at < src.size()) {
-      const std::size_t take = std::min(n - filled, src.size() - v.at);
-      std::memcpy(part_.data() + filled, src.data() + v.at, take * sizeof(std::int16_t));
-      filled += take;
+    while (filled + spread <= n && v.at < src.size()) {
+      const std::size_t take = std::min((n - filled) / spread, src.size() - v.at);
+      if (spread == 1) {
+        std::memcpy(part_.data() + filled, src.data() + v.at, take * sizeof(std::int16_t));
+      } else {
+        for (std::size_t i = 0; i < take; ++i)
+          std::fill_n(part_.data() + filled + i * spread, spread, src[v.at + i]);
+      }
+      filled += take * spread;
       v.at += take;
       if (v.at >= src.size() && v.loop) v.at = 0;
     }
@@ -205,13 +212,14 @@ const SdlAudio::Sound& SdlAudio::sound(const std::string& path) {
     Uint32 len = 0;
     if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, &wav, &buf, &len)) {
       SDL_AudioCVT cvt;
-      if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, spec_.format, spec_.channels, spec_.freq) >= 0) {
+      s.channels = wav.channels == 1 ? 1 : spec_.channels;
+      if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, spec_.format, static_cast<Uint8>(s.channels), spec_.freq) >= 0) {
         std::vector<Uint8> work(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
         std::memcpy(work.data(), buf, len);
         cvt.buf = work.data();
         cvt.len = static_cast<int>(len);
         if (SDL_ConvertAudio(&cvt) == 0) {
-          const std::size_t frame = static_cast<std::size_t>(spec_.channels);
+          const std::size_t frame = static_cast<std::size_t>(s.channels);
           const std::size_t count = static_cast<std::size_t>(cvt.len_cvt) / 2 / frame * frame;
           s.samples.resize(count);
           std::memcpy(s.samples.data(), work.data(), count * 2);

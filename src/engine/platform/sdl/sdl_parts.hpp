@@ -155,7 +155,10 @@ class SdlAudio final : public AudioService {
 
  private:
   struct Sound {
-    std::vector<std::int16_t> samples;  // interleaved, in the device's format
+    // In the device's format and rate; a mono sound stays mono (half the memory, a
+    // minute of music 5 MB instead of 10) and is played on every channel alike.
+    std::vector<std::int16_t> samples;  // interleaved when there are several channels
+    int channels = 1;                    // 1, or the device's
     bool ok = false;
   };
   struct Voice {
