@@ -113,6 +113,7 @@ class SdlRenderer final : public Renderer {
   void present_picture();
   Tex make_texture(SDL_Surface* s, bool exact);
   const Seen* seen(const std::string& key, int w, int h, SDL_Color c);
+  void prepaint(const DrawList& list, const Painters& painters, float sx, float sy);
   void draw_texture(const DrawCmd& c, float sx, float sy, const Painters& painters);
   void draw_text(const DrawCmd& c, float sx, float sy);
   void draw_polyline(const DrawCmd& c, float sx, float sy, const Painters& painters);

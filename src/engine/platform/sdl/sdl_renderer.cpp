@@ -7,7 +7,11 @@
 // it is drawn. Textures and texts are kept in caches bounded by what a screen needs.
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <tuple>
 
 #include "engine/platform/painters.hpp"
 #include "engine/platform/sdl/renderer_choice.hpp"
@@ -16,12 +20,28 @@
 namespace engine::sdl {
 namespace {
 
+// A glow is soft all over: painted at most this large and scaled when drawn.
+constexpr int kGlowMaxPx = 128;
+constexpr int kMaxPicturePx = 2048;
+constexpr int kTrailHeadPx = 64;  // the round head of a trail
+
 // Texture sizes are rounded up to steps, so an element that grows in an animation
 // reuses a few textures instead of making one every frame.
 int quantize(float px) {
   int p = std::max(1, static_cast<int>(std::ceil(px)));
   int step = std::max(4, p / 8);
   return ((p + step - 1) / step) * step;
+}
+
+// The size a texture command's picture is painted at: a few sizes, rounded up in steps, so
+// that what grows in an animation reuses them; a glow never larger than its cap.
+std::pair<int, int> picture_size(const DrawCmd& c, const SDL_FRect& dst) {
+  int w = quantize(dst.w), h = quantize(dst.h);
+  if (c.texture == "glow") {
+    w = std::min(w, kGlowMaxPx);
+    h = std::min(h, kGlowMaxPx);
+  }
+  return {std::clamp(w, 1, kMaxPicturePx), std::clamp(h, 1, kMaxPicturePx)};
 }
 
 }  // namespace
@@ -35,8 +55,6 @@ namespace {
 
 // A screen's pictures, texts and the pictures they are tinted from, each at least this much.
 constexpr std::size_t kCacheFloor = 2u << 20;
-// A glow is soft all over: painted at most this large and scaled when drawn.
-constexpr int kGlowMaxPx = 128;
 
 Uint32 rgb_of(SDL_Color c) { return static_cast<Uint32>(c.r) << 16 | static_cast<Uint32>(c.g) << 8 | c.b; }
 bool is_white(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
@@ -133,6 +151,7 @@ void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 lo
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   seen_next_.clear();
+  prepaint(list, painters, sx, sy);
   for (const DrawCmd& c : list.cmds) {
     switch (c.kind) {
       case DrawCmd::Kind::rect: {
@@ -216,12 +235,7 @@ void SdlRenderer::draw_texture(const DrawCmd& c, float sx, float sy, const Paint
   const bool glow = c.texture == "glow";
   const bool same_size = !last || (last->w == at.w && last->h == at.h);
   const bool same_tint = !last || last->rgb == rgb_of(col);
-  // Painted at a few sizes, as before any of this; a glow never larger than its cap.
-  int w = quantize(dst.w), h = quantize(dst.h);
-  if (glow) {
-    w = std::min(w, kGlowMaxPx);
-    h = std::min(h, kGlowMaxPx);
-  }
+  auto [w, h] = picture_size(c, dst);
   // The glow's cap makes it a scaled copy of a small picture: kept small, scaled as drawn.
   const bool exact = same_size && !glow;
   // The tint is painted in on the software renderer, where tinting as it copies costs
@@ -333,7 +347,7 @@ void SdlRenderer::draw_polyline(const DrawCmd& c, float sx, float sy, const Pain
     SDL_Color col = to_sdl(c.color.with_alpha(c.color.a * a));
     return SDL_Vertex{{x, y}, col, {0, 0}};
   };
-  Tex* disc = texture("disc", 64, 64, 64, 64, SDL_Color{255, 255, 255, 255}, false, painters);
+  Tex* disc = texture("disc", kTrailHeadPx, kTrailHeadPx, kTrailHeadPx, kTrailHeadPx, SDL_Color{255, 255, 255, 255}, false, painters);
   for (std::size_t i = 1; i < n; ++i) {
     float f0 = static_cast<float>(i - 1) / static_cast<float>(n - 1), f1 = static_cast<float>(i) / static_cast<float>(n - 1);
     float w0 = c.width * sy * (0.25f + 0.75f * f0) / 2, w1 = c.width * sy * (0.25f + 0.75f * f1) / 2;
@@ -358,16 +372,65 @@ void SdlRenderer::draw_polyline(const DrawCmd& c, float sx, float sy, const Pain
   if (!verts.empty()) SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
 }
 
+// Every picture of the frame that is not painted yet is painted before the frame is drawn,
+// all in one pass, side by side on the machine's cores (the first frame of a screen
+// paints a dozen, the main menu's large blobs a millisecond or more each).
+void SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float sx, float sy) {
+  std::vector<std::tuple<std::string, int, int>> missing;
+  auto want = [&](const std::string& desc, int w, int h) {
+    const std::string key = desc + "@" + std::to_string(w) + "x" + std::to_string(h);
+    if (pictures_.find(key) || !painters.knows(desc)) return;
+    for (const auto& [d, mw, mh] : missing)
+      if (d == desc && mw == w && mh == h) return;
+    missing.emplace_back(desc, w, h);
+  };
+  for (const DrawCmd& c : list.cmds) {
+    if (c.kind == DrawCmd::Kind::polyline && c.points.size() >= 2) want("disc", kTrailHeadPx, kTrailHeadPx);
+    if (c.kind != DrawCmd::Kind::texture) continue;
+    const SDL_FRect dst{c.rect.pos.x * sx, c.rect.pos.y * sy, c.rect.size.x * sx, c.rect.size.y * sy};
+    if (dst.w < 0.5f || dst.h < 0.5f || to_sdl(c.color).a == 0) continue;
+    const auto [w, h] = picture_size(c, dst);
+    want(c.texture, w, h);
+  }
+  if (missing.empty()) return;
+  std::vector<Pixels> made(missing.size());
+  auto paint = [&](std::size_t i) {
+    const auto& [desc, w, h] = missing[i];
+    made[i] = painters.paint(desc, w, h);
+  };
+  // Each helper takes the next picture not yet taken; this thread is one of them, and
+  // paints them all where there are no helpers to be had.
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < missing.size();) paint(i);
+  };
+  std::vector<std::thread> helpers;
+#if !defined(__EMSCRIPTEN__)
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  try {
+    for (std::size_t t = 1; t < std::min(cores, missing.size()); ++t) helpers.emplace_back(work);
+  } catch (const std::system_error&) {  // fewer helpers, or none
+  }
+#endif
+  work();
+  for (std::thread& t : helpers) t.join();
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    const auto& [desc, w, h] = missing[i];
+    pictures_.put(desc + "@" + std::to_string(w) + "x" + std::to_string(h), std::move(made[i]),
+                  static_cast<std::size_t>(w) * h * 4);
+  }
+}
+
 // A picture painted at one size and shown at another (the same, or, for a texture
 // that is copied as it is, the whole pixels it is drawn at: scaled once, as SDL would
 // scale it on every copy), with a tint painted in (white: none). The painted picture is
 // kept apart, so that another tint or size of it is no new painting.
 SdlRenderer::Tex* SdlRenderer::texture(const std::string& desc, int w, int h, int out_w, int out_h, SDL_Color tint,
                                        bool exact, const Painters& painters) {
-  w = std::clamp(w, 1, 2048);
-  h = std::clamp(h, 1, 2048);
-  out_w = std::clamp(out_w, 1, 2048);
-  out_h = std::clamp(out_h, 1, 2048);
+  w = std::clamp(w, 1, kMaxPicturePx);
+  h = std::clamp(h, 1, kMaxPicturePx);
+  out_w = std::clamp(out_w, 1, kMaxPicturePx);
+  out_h = std::clamp(out_h, 1, kMaxPicturePx);
   const std::string size = "@" + std::to_string(w) + "x" + std::to_string(h);
   const std::string key = desc + size + (exact ? "=" : "~") + std::to_string(out_w) + "x" + std::to_string(out_h) + "/" +
                           std::to_string(rgb_of(tint));
