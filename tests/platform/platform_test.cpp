@@ -214,6 +214,41 @@ TEST(RendererChoice, AGpuWhereThereIsOneSoftwareEverywhereElse) {
   EXPECT_FALSE(sdl::present_waits_for_display(false, false));
 }
 
+// Outlined text fading and growing as a score flies off, frame after frame: at each alpha
+// it lies between the background and the text at full strength, as far from the ground as
+// its alpha says (its fill over its outline, each at that alpha), whether it keeps its
+// size or grows.
+TEST(PlatformDrawing, FadingTextIsDrawnAtItsAlpha) {
+  TestApp t(true);
+  Element& root = t.app->root();
+  auto* bg = root.add_child(std::make_unique<ColorRect>("bg", Color::hex("ffffff")));
+  bg->set_size(t.app->logical_size());
+  auto* text = root.add_child(std::make_unique<Label>("text", t.app->make_font(root, 80), "+100"));
+  text->set_font_color(Color::hex("000000"));
+  text->set_outline_size(6);
+  text->set_outline_color(Color::hex("000000"));
+  text->set_position({100, 400});
+  text->set_size({500, 200});
+  const std::filesystem::path file = t.dir.path / "fade.png";
+  auto darkest = [&] {
+    EXPECT_TRUE(t.app->screenshot(file));
+    const testing_support::Picture p = testing_support::read_png(file);
+    int d = 255;
+    for (int y = 300; y < 700; ++y)
+      for (int x = 0; x < 720; ++x) d = std::min(d, static_cast<int>(p.at(x, y)[0]));
+    return d;
+  };
+  EXPECT_LE(darkest(), 2) << "at full strength";
+  for (const float alpha : {0.75f, 0.5f, 0.25f}) {
+    for (const float grow : {1.0f, 1.5f}) {
+      text->set_modulate(Color{1, 1, 1, alpha});
+      text->set_scale({grow, grow});
+      const int want = static_cast<int>(std::lround(255 * (1 - alpha) * (1 - alpha)));
+      EXPECT_NEAR(darkest(), want, 4) << "alpha " << alpha << ", grown " << grow;
+    }
+  }
+}
+
 // Round shapes and text over a background, every one lighter than it in every channel:
 // where a shape meets the background, each drawn pixel must lie between the two colours.
 // A pixel darker than the background (and so darker than both its neighbours across the

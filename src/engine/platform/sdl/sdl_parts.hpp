@@ -100,6 +100,10 @@ class SdlRenderer final : public Renderer {
   struct TextTex {
     Tex fill, outline;
     int outline_px = 0;
+    // For text that fades or changes size on the software renderer: its glyph pictures,
+    // from which each frame's copy is made at its size with its alpha in it.
+    SDL_Surface* fill_px = nullptr;
+    SDL_Surface* outline_px_surface = nullptr;
   };
   // What a command drew in the last frame: a command that keeps its size and colour is
   // drawn from a texture of exactly its size with its colour in it, one that changes
@@ -116,6 +120,7 @@ class SdlRenderer final : public Renderer {
   void prepaint(const DrawList& list, const Painters& painters, float sx, float sy);
   void draw_texture(const DrawCmd& c, float sx, float sy, const Painters& painters);
   void draw_text(const DrawCmd& c, float sx, float sy);
+  Tex* faded_copy(const std::string& key, SDL_Surface* glyphs, int w, int h, Uint8 alpha);
   void draw_polyline(const DrawCmd& c, float sx, float sy, const Painters& painters);
   Tex* texture(const std::string& desc, int w, int h, int out_w, int out_h, SDL_Color tint, bool exact,
                const Painters& painters);
@@ -131,6 +136,7 @@ class SdlRenderer final : public Renderer {
   TextureCache<Tex> textures_;
   TextureCache<Pixels> pictures_;  // the painted pictures the textures are tinted from
   TextureCache<TextTex> texts_;
+  TextureCache<Tex> faded_;  // this frame's copies of fading text (see draw_text)
   std::unordered_map<std::string, Seen> seen_, seen_next_;
 };
 

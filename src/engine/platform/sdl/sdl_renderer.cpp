@@ -69,12 +69,16 @@ SdlRenderer::SdlRenderer(SdlText& text)
           [](TextTex& t) {
             SDL_DestroyTexture(t.fill.t);
             SDL_DestroyTexture(t.outline.t);
+            SDL_FreeSurface(t.fill_px);
+            SDL_FreeSurface(t.outline_px_surface);
           },
-          kCacheFloor) {}
+          kCacheFloor),
+      faded_([](Tex& t) { SDL_DestroyTexture(t.t); }, 0, 1) {}
 
 SdlRenderer::~SdlRenderer() {
   textures_.clear();
   texts_.clear();
+  faded_.clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (picture_) SDL_FreeSurface(picture_);
 }
@@ -123,6 +127,7 @@ bool SdlRenderer::fit_picture() {
   // Textures belong to the renderer made anew; the painted pictures stay.
   textures_.clear();
   texts_.clear();
+  faded_.clear();
   seen_.clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (picture_) SDL_FreeSurface(picture_);
@@ -173,6 +178,7 @@ void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 lo
   textures_.end_frame();
   pictures_.end_frame();
   texts_.end_frame();
+  faded_.end_frame();
   if (present && density_ > 1) present_picture();
   else if (present) SDL_RenderPresent(renderer_);
 }
@@ -269,14 +275,20 @@ void SdlRenderer::draw_text(const DrawCmd& c, float sx, float sy) {
   const bool exact = !last || last->w == size_key;
   // Its colour is made in, but for what changes from frame to frame, on the software renderer.
   const bool fold = software_ && (!last || last->rgb == rgb_of(col));
+  // Text that fades or changes size (a score flying off) on the software renderer: SDL
+  // copies a picture whose alpha it must scale as it goes, or that it must scale, through
+  // its slowest blitter. Each frame's copy is made at its size with its alpha in it
+  // instead, sampled as SDL samples a scaled copy, and copied as it is.
+  const bool faded = fold && (col.a < 255 || !exact);
   const SDL_Color ink = fold ? SDL_Color{col.r, col.g, col.b, 255} : SDL_Color{255, 255, 255, 255};
   const SDL_Color oc = to_sdl(c.outline);
   const SDL_Color oink = fold ? SDL_Color{oc.r, oc.g, oc.b, 255} : SDL_Color{255, 255, 255, 255};
   std::string key = c.font + "|" + std::to_string(px) + "|" + std::to_string(opx) + "|" + std::to_string(rgb_of(ink)) +
-                    "|" + std::to_string(opx > 0 ? rgb_of(oink) : 0) + "|" + (exact ? std::to_string(size_key) : "~") + "|" +
-                    c.text;
+                    "|" + std::to_string(opx > 0 ? rgb_of(oink) : 0) + "|" + (exact ? std::to_string(size_key) : "~") +
+                    (faded ? "|f" : "|") + c.text;
   TextTex* tt = texts_.find(key);
   if (!tt) {
+    TextTex made;
     // A glyph picture, scaled by k once for text that keeps its size.
     auto make = [&](SDL_Surface* s, Tex& out, int& w, int& h) {
       if (!s) return;
@@ -292,9 +304,15 @@ void SdlRenderer::draw_text(const DrawCmd& c, float sx, float sy) {
           SDL_FreeSurface(scaled);
         }
       }
+      if (faded) {
+        // Kept as pixels in one known format for the copies made from it.
+        SDL_Surface* own = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        (&out == &made.fill ? made.fill_px : made.outline_px_surface) = own;
+        return;
+      }
       out = make_texture(s, exact);
     };
-    TextTex made;
     int fw = 0, fh = 0, ow = 0, oh = 0;
     if (TTF_Font* f = text_.font(c.font, px, 0)) make(TTF_RenderUTF8_Blended(f, c.text.c_str(), ink), made.fill, fw, fh);
     if (opx > 0)
@@ -310,7 +328,7 @@ void SdlRenderer::draw_text(const DrawCmd& c, float sx, float sy) {
     const std::size_t bytes = 4u * (static_cast<std::size_t>(fw) * fh + static_cast<std::size_t>(ow) * oh) + 64;
     tt = &texts_.put(key, made, bytes);
   }
-  if (!tt->fill.t) return;
+  if (!tt->fill.t && !tt->fill_px) return;
   float rx = c.rect.pos.x * sx, ry = c.rect.pos.y * sy, rw = c.rect.size.x * sx, rh = c.rect.size.y * sy;
   const float tw = static_cast<float>(tt->fill.w) * k, th = static_cast<float>(tt->fill.h) * k;
   float x = rx;
@@ -318,6 +336,14 @@ void SdlRenderer::draw_text(const DrawCmd& c, float sx, float sy) {
   if (c.align == Align::right) x = rx + rw - tw;
   float y = ry + (rh - th) / 2;
   auto copy = [&](const Tex& t, float x0, float y0, SDL_Color mod) {
+    if (SDL_Surface* glyphs = &t == &tt->fill ? tt->fill_px : tt->outline_px_surface) {
+      const SDL_FRect d{x0, y0, static_cast<float>(t.w) * k, static_cast<float>(t.h) * k};
+      const SDL_Rect at{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+      if (at.w < 1 || at.h < 1) return;
+      Tex* f = faded_copy(key + (&t == &tt->fill ? "|fill" : "|outline"), glyphs, at.w, at.h, mod.a);
+      if (f && f->t) SDL_RenderCopy(renderer_, f->t, nullptr, &at);
+      return;
+    }
     SDL_SetTextureColorMod(t.t, fold ? 255 : mod.r, fold ? 255 : mod.g, fold ? 255 : mod.b);
     SDL_SetTextureAlphaMod(t.t, mod.a);
     const SDL_FRect d{x0, y0, static_cast<float>(t.w) * k, static_cast<float>(t.h) * k};
@@ -329,11 +355,42 @@ void SdlRenderer::draw_text(const DrawCmd& c, float sx, float sy) {
       SDL_RenderCopyF(renderer_, t.t, nullptr, &d);
     }
   };
-  if (tt->outline.t && oc.a > 0) {
+  if ((tt->outline.t || tt->outline_px_surface) && oc.a > 0) {
     const float o = static_cast<float>(tt->outline_px) * k;
     copy(tt->outline, x - o, y - o, oc);
   }
   copy(tt->fill, x, y, col);
+}
+
+// A copy of glyph pixels at w x h with their alpha times `alpha` / 255, as SDL's software
+// renderer would draw them scaled and faded: each pixel from the glyph pixel nearest to it
+// (in SDL's 16.16 steps), its alpha scaled as SDL scales it. Kept for this frame only.
+SdlRenderer::Tex* SdlRenderer::faded_copy(const std::string& key, SDL_Surface* glyphs, int w, int h, Uint8 alpha) {
+  const std::string k = key + "|" + std::to_string(w) + "x" + std::to_string(h) + "|" + std::to_string(alpha);
+  if (Tex* t = faded_.find(k)) return t;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  const Uint32 step_x = static_cast<Uint32>((static_cast<Uint64>(glyphs->w) << 16) / static_cast<Uint64>(w));
+  const Uint32 step_y = static_cast<Uint32>((static_cast<Uint64>(glyphs->h) << 16) / static_cast<Uint64>(h));
+  Uint32 sy = step_y / 2;
+  for (int y = 0; y < h; ++y, sy += step_y) {
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) +
+                                                      static_cast<std::ptrdiff_t>(std::min<Uint32>(sy >> 16, glyphs->h - 1)) * glyphs->pitch);
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
+    Uint32 sx = step_x / 2;
+    for (int x = 0; x < w; ++x, sx += step_x) {
+      const Uint32 p = src[std::min<Uint32>(sx >> 16, glyphs->w - 1)];
+      const Uint32 a = ((p >> 24) * alpha) / 255;
+      dst[x] = (a << 24) | (p & 0x00ffffffu);
+    }
+  }
+  Tex made;
+  made.t = SDL_CreateTextureFromSurface(renderer_, out);
+  made.w = w;
+  made.h = h;
+  SDL_FreeSurface(out);
+  if (made.t) SDL_SetTextureBlendMode(made.t, SDL_BLENDMODE_BLEND);
+  return &faded_.put(k, made, static_cast<std::size_t>(w) * h * 4);
 }
 
 // A trail: segments that grow from thin and faint (oldest point) to full (newest),
