@@ -489,6 +489,22 @@ TEST(PlatformAudio, TheDeviceSleepsWhileNothingPlays) {
   EXPECT_GT(loud, 44100 * 2 * 50 / 1000 / 2);
 }
 
+// The master mute set while the device rests closed holds for the sounds after it opens
+// again: nothing loud reaches the device.
+TEST(PlatformAudio, AMuteWhileTheDeviceRestsHoldsWhenItOpensAgain) {
+  add_tone("resources/sounds/test_blip.wav", 0.05);
+  DiskSound d;
+  d.app->audio().rest(0.0);
+  d.app->audio().rest(sdl::SdlAudio::kQuietBeforeClose);
+  ASSERT_FALSE(d.audio().device_open());
+  d.app->audio().set_master_mute(true);
+  d.app->audio().play("resources/sounds/test_blip.wav", false, 1.0f);
+  ASSERT_TRUE(d.audio().device_open());
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const std::vector<std::int16_t> s = d.samples();
+  EXPECT_EQ(std::count_if(s.begin(), s.end(), [](std::int16_t v) { return std::abs(v) > 100; }), 0);
+}
+
 // The table of sound handles stays at one handle a channel however many sounds end by
 // themselves (200 levels of drops, chimes and jingles), and a stop only ever reaches the
 // handle's own sound.

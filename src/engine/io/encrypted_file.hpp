@@ -24,8 +24,8 @@ ReadResult read_encrypted(const std::filesystem::path& file, std::string_view pa
 // stretching is most of what a read costs, and a start-up has other work to do meanwhile.
 // A read_encrypted of the same file and password takes the key if the file's salt is
 // still the one it was made for (and else derives its own); until then it waits for it.
-// Nothing is weakened: the same key from the same stretching, held in memory no longer
-// than the read needs it. Where there are no threads it does nothing.
+// Nothing is weakened: the same key from the same stretching, wiped once the read has
+// taken it (or at exit, if no read does). Where there are no threads it does nothing.
 void prefetch_key(const std::filesystem::path& file, std::string_view password);
 
 // Replaces the file atomically (see write_file_atomic: a new file is private to the

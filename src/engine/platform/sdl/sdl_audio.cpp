@@ -134,8 +134,12 @@ void SdlAudio::stop(int handle) {
   SDL_UnlockAudioDevice(device_);
 }
 
+// Kept also while the device rests closed, for the sounds after it opens again.
 void SdlAudio::set_master_mute(bool muted) {
-  if (!device_) return;
+  if (!device_) {
+    muted_ = muted;
+    return;
+  }
   SDL_LockAudioDevice(device_);
   muted_ = muted;
   SDL_UnlockAudioDevice(device_);

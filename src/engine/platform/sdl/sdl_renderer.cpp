@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -471,6 +474,11 @@ void SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float
 #endif
   work();
   for (std::thread& t : helpers) t.join();
+#if defined(__GLIBC__)
+  // The helpers' allocators keep what they freed while painting: given back at once, so
+  // that a few painting threads cost no memory after them.
+  if (!helpers.empty()) malloc_trim(0);
+#endif
   for (std::size_t i = 0; i < missing.size(); ++i) {
     const auto& [desc, w, h] = missing[i];
     pictures_.put(desc + "@" + std::to_string(w) + "x" + std::to_string(h), std::move(made[i]),
