@@ -85,7 +85,7 @@ std::future<std::unique_ptr<Prefetch>>& prefetched() {
   return f;
 }
 
-std::unique_ptr<Prefetch> derive_ahead(std::unique_ptr<Prefetch> p) {
+[[maybe_unused]] std::unique_ptr<Prefetch> derive_ahead(std::unique_ptr<Prefetch> p) {  // none in a browser
   // Only a regular file's head, never waiting (a FIFO would block an open for reading).
   std::array<char, kMagic.size() + kSaltBytes> head{};
   const int fd = ::open(p->file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
