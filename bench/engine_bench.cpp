@@ -207,4 +207,19 @@ void BM_StartupGameFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupGameFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The main menu's pictures painted at the sizes its first frame draws them in a window of
+// 490 x 870: the soft blobs, the play button's tile and icon.
+void BM_PaintPicture(benchmark::State& state) {
+  static const struct {
+    const char* desc;
+    int w, h;
+  } kPictures[] = {{"disc", 360, 360}, {"tile:0.32", 243, 108}, {"icon:play", 63, 63}, {"icon:sound_on", 54, 54}};
+  const auto& p = kPictures[state.range(0)];
+  Painters painters;
+  game::add_painters(painters);
+  for (auto _ : state) benchmark::DoNotOptimize(painters.paint(p.desc, p.w, p.h));
+  state.SetLabel(std::string(p.desc) + " " + std::to_string(p.w) + " x " + std::to_string(p.h));
+}
+BENCHMARK(BM_PaintPicture)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

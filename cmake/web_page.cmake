@@ -3,7 +3,7 @@
 # Included by CMakeLists.txt in an emscripten build, after the game's libraries.
 set(VELMO_WEB_PAGE ${CMAKE_SOURCE_DIR}/web/index.html)
 set(VELMO_WEB_STORAGE ${CMAKE_SOURCE_DIR}/src/engine/platform/web/web_storage.js)
-# SDL2_mixer's audio needs a few JavaScript library functions that nothing else names;
+# SDL2's audio in the browser needs a few JavaScript library functions that nothing else names;
 # scripts/web-deps.sh lists them in a file beside the libraries.
 find_file(VELMO_WEB_LIBRARY_FUNCS js-library-funcs.json PATH_SUFFIXES share/velmo-pilvex REQUIRED)
 

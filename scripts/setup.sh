@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/apt-install.sh cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+scripts/apt-install.sh cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev \
   libsodium-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev zlib1g-dev fonts-comfortaa \
   desktop-file-utils appstream
 [ "${1:-}" = --packages ] && exit 0

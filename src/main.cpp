@@ -12,10 +12,12 @@
 #include "engine/app.hpp"
 #include "engine/core/text_checks.hpp"
 #include "engine/driver.hpp"
+#include "engine/io/encrypted_file.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
 #include "game/levels/limits.hpp"
+#include "game/state/global.hpp"
 
 namespace {
 
@@ -140,7 +142,12 @@ int main(int argc, char** argv) {
   // on the real one when asked, so that a benchmark can see what play costs.
   options.virtual_clock = script.has_value() && !real_clock;
 
-  engine::App app(engine::make_sdl_platform(), options);
+  // The progress file's key is stretched while the window opens.
+  std::unique_ptr<engine::Platform> platform = engine::make_sdl_platform();
+  const std::filesystem::path data_dir =
+      options.data_dir ? *options.data_dir : platform->user_data().folder(options.org, options.title);
+  engine::io::prefetch_key(game::save_file(data_dir), game::default_save_pass());
+  engine::App app(std::move(platform), options);
   if (!app.platform_error().empty()) {
     // Without a window there is no game to run: say why, in one line, and end.
     std::cerr << "velmo-pilvex: " << engine::printable(app.platform_error()) << "\n";

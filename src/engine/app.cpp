@@ -96,7 +96,16 @@ std::filesystem::path App::data_dir() const {
 }
 
 void App::set_window_icon(std::string_view picture) {
-  platform_->window().set_icon(painters_.paint(picture, kWindowIconPx, kWindowIconPx), kWindowIconPx, kWindowIconPx);
+  window_icon_ = std::string(picture);
+  if (frame_ > 0) give_window_icon();
+}
+
+// Painting the icon costs about a millisecond, which the first frame need not wait for;
+// a headless window is never seen, and gets none.
+void App::give_window_icon() {
+  if (!window_icon_ || options_.headless) return;
+  platform_->window().set_icon(painters_.paint(*window_icon_, kWindowIconPx, kWindowIconPx), kWindowIconPx, kWindowIconPx);
+  window_icon_.reset();
 }
 
 Font* App::make_font(Element& owner, int size, std::string file) {
@@ -383,6 +392,7 @@ void App::step() {
   // A frame in which nothing happened looks like the last one: no need to draw it.
   bool draw = was_awake || awake_ || !events.empty() || frame_ == 0;
   if (!options_.headless && !hidden_ && draw && !paused()) draw_frame(true);
+  if (frame_ == 0) give_window_icon();
   ++frame_;
 }
 
@@ -396,15 +406,32 @@ void App::loop_once(double max_wait) {
     step();
     return;
   }
-  Window& window = platform_->window();
-  if (!awake_ && pending_input_.empty() && held_input_.empty()) window.wait_for_event(max_wait);
-  double start = window.clock_seconds();
-  step();
-  if (options_.headless) {
-    // No vsync without a screen: keep to about 60 frames a second.
-    int ms = static_cast<int>(1000.0 / 60.0 - (window.clock_seconds() - start) * 1000.0);
-    if (ms > 0) window.delay(ms);
+  if (!awake_ && pending_input_.empty() && held_input_.empty()) {
+    Window& window = platform_->window();
+    window.wait_for_event(std::min(max_wait, platform_->audio().rest(window.clock_seconds())));
   }
+  pace_frame();
+  step();
+}
+
+// Without a present that waits for the display, frames would come as fast as they can be
+// made: a frame waits for its turn instead, one refresh after the one before. The turns
+// are kept on the clock, so the rate holds however the sleeps round (a turn missed by a
+// sleep's rounding at most is made up); a frame later than that (a slow one, or the first
+// after a rest) starts the turns anew, so that the frames after it never come sooner.
+void App::pace_frame() {
+  Window& window = platform_->window();
+  // Where the host owns the frame loop (a browser's, in step with the screen), it paces.
+  if (!window.can_block() || (!options_.headless && platform_->renderer().vsync())) return;
+  const int hz = options_.headless ? 0 : window.refresh_rate();
+  const double period = 1.0 / (hz > 0 ? hz : 60);
+  double now = window.clock_seconds();
+  if (now < next_frame_) {
+    window.delay(static_cast<int>(std::ceil((next_frame_ - now) * 1000.0)));
+    now = window.clock_seconds();
+  }
+  constexpr double kSleepRounding = 0.002;
+  next_frame_ = now - next_frame_ <= kSleepRounding ? next_frame_ + period : now + period;
 }
 
 void App::draw_frame(bool present) {

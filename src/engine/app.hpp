@@ -76,8 +76,9 @@ class App : public Trackable, public TreeHost {
   void step();  // one frame: input, process, removals, screen switch, draw
   int run();    // until quit()
   // One pass of run(): on the real clock it first sleeps while nothing moves, until an
-  // event or for `max_wait` seconds at most, then makes one frame (kept to about 60 a
-  // second when headless). On the virtual clock it is step().
+  // event or for `max_wait` seconds at most, then makes one frame, never sooner than one
+  // refresh of the display after the last (60 a second when it does not say, and
+  // headless). On the virtual clock it is step().
   void loop_once(double max_wait);
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
@@ -127,7 +128,8 @@ class App : public Trackable, public TreeHost {
   Platform& platform() { return *platform_; }
   // The painters of every picture the tree may name; the game adds its own.
   Painters& painters() { return painters_; }
-  // The window's picture for the system, painted from a picture description.
+  // The window's picture for the system, painted from a picture description once the
+  // first frame is up (never in a headless run).
   void set_window_icon(std::string_view picture);
   static constexpr int kWindowIconPx = 128;  // what task bars and switchers scale down from
   void set_master_mute(bool m);
@@ -157,6 +159,8 @@ class App : public Trackable, public TreeHost {
   bool pause_frame();
   void end_of_frame();
   void draw_frame(bool present);
+  void give_window_icon();
+  void pace_frame();
   Element* hit_test(Vec2 p) const;
 
   std::unique_ptr<Platform> platform_;
@@ -171,6 +175,7 @@ class App : public Trackable, public TreeHost {
   std::vector<Element*> to_free_;
   std::vector<InputEvent> pending_input_;
   std::vector<InputEvent> held_input_;  // the window's events that came during a block
+  std::optional<std::string> window_icon_;  // to be painted and given to the window
   std::optional<double> pause_until_;   // the block of a window that cannot block
   Element* pressed_ = nullptr;  // the element holding the pointer
   bool keyed_press_ = false;    // the pointer is held by a key until the next frame
@@ -180,6 +185,7 @@ class App : public Trackable, public TreeHost {
   Vec2 logical_{0, 0};
   int window_w_ = 0, window_h_ = 0;
   double now_ = 0, last_frame_ = 0;
+  double next_frame_ = 0;  // the real clock's earliest start of the next frame
   std::uint64_t frame_ = 0;
   bool quit_ = false, awake_ = true, hidden_ = false, muted_ = false;
   std::function<void(BackFrom)> back_handler_;

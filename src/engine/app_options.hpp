@@ -13,7 +13,8 @@
 namespace engine {
 
 struct AppOptions {
-  bool headless = false;       // offscreen window, no presenting
+  bool headless = false;       // offscreen window, no presenting, no sound device
+  bool headless_sound = false;  // a sound device all the same (for testing the sound itself)
   bool virtual_clock = false;  // 60 frames a second of virtual time, no waiting
   std::string title = "App";
   std::string org = "app";

@@ -73,13 +73,14 @@ TEST(Platform, WithoutAWindowTheGameSaysWhyAndExitsWithOne) {
 }
 
 // No sound device (ALSA asked for a device no machine has): one line saying the game runs
-// silent, none of ALSA's own, and the game plays on.
+// silent, none of ALSA's own, and the game plays on. In a window (SDL's offscreen one):
+// headless runs open no sound device at all.
 TEST(Platform, WithoutASoundDeviceOneLineSaysTheGameRunsSilent) {
   TempDir dir;
   RunOptions o;
   o.stdin_text = "autoplay\nstate\n";
   o.env = {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:99,99"}};
-  RunResult r = run_binary({"--headless", "--script", "-", "--data-dir", dir.path.string(), "--level", "red", "1"}, o);
+  RunResult r = run_binary({"--script", "-", "--data-dir", dir.path.string(), "--level", "red", "1"}, o);
   ASSERT_TRUE(r.exited_with(0)) << r.describe();
   const std::vector<std::string> said = lines_of(r.err);
   ASSERT_EQ(said.size(), 1u) << r.err;

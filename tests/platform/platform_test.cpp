@@ -1,17 +1,21 @@
 // The SDL platform under the App, fed and read through SDL itself: what the window and
 // the system ask for, what it says when a font or a sound is missing, how text is
 // measured in the game's font, how soft edges are drawn (read back from a screenshot),
-// and how a stopped sound ends (read from the mixer).
+// how a stopped sound ends and that the sound device sleeps while
+// nothing plays (read from SDL's disk device).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <numbers>
 #include <string>
@@ -23,6 +27,8 @@
 #include "engine/app.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/platform/audio_channels.hpp"
+#include "engine/platform/sdl/renderer_choice.hpp"
+#include "engine/platform/sdl/sdl_parts.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
@@ -116,7 +122,7 @@ TEST(PlatformMessages, AMissingFontOrSoundIsSaidOnceAndTheGameGoesOn) {
   static const unsigned char kNotAWav[] = "RIFF\x04\0\0\0WAVEjunk";
   static const std::array<Resource, 1> kDamaged{{{"resources/sounds/damaged.wav", kNotAWav, sizeof kNotAWav}}};
   resources::add(kDamaged);
-  TestApp t;
+  TestApp t(false, 720, 1280, true);  // with a sound device: without one no sound is loaded
   testing::internal::CaptureStderr();
   Element& root = t.app->root();
   for (int px : {30, 60}) {
@@ -162,6 +168,85 @@ TEST(Font, TextWidthGrowsWithTextAndSize) {
   const float small = f->text_width("Level 12");
   EXPECT_LT(small, ab);
   EXPECT_NEAR(small, ab / 2, ab * 0.15f) << "about half the width at half the size";
+}
+
+// Text that fits itself to its box measures itself at many sizes: only so many fonts stay
+// open at once (the ones used longest ago close), and a size closed and opened again
+// measures as before, the ones in use meanwhile staying open.
+TEST(Font, OnlyAScreensWorthOfFontSizesStaysOpen) {
+  TestApp t;
+  game::ensure_assets();
+  auto& text = dynamic_cast<sdl::SdlText&>(t.app->text());
+  const float first = text.text_width(kDefaultFont, 30, "Level 12");
+  for (int px = 40; px < 40 + 3 * sdl::SdlText::kMaxOpenFonts; ++px) {
+    EXPECT_GT(text.text_width(kDefaultFont, px, "Level 12"), first);
+    EXPECT_GT(text.text_width(kDefaultFont, 12, "Level 12"), 0.0f);  // in use all along
+    ASSERT_LE(text.open_fonts(), sdl::SdlText::kMaxOpenFonts);
+  }
+  EXPECT_EQ(text.open_fonts(), sdl::SdlText::kMaxOpenFonts);
+  EXPECT_EQ(text.text_width(kDefaultFont, 30, "Level 12"), first) << "opened again, the same font";
+  EXPECT_NE(text.font(kDefaultFont, 12, 0), nullptr);
+}
+
+// The renderer: accelerated with vsync where there is a graphics device (or the user
+// named a driver, which SDL then takes), SDL's software renderer everywhere else, also
+// for a GL that rasterizes in software; only an accelerated present waits for the display.
+TEST(RendererChoice, AGpuWhereThereIsOneSoftwareEverywhereElse) {
+  struct Case {
+    const char* what;
+    sdl::RendererFacts facts;
+    bool accelerated;
+  };
+  const Case cases[] = {
+      {"a graphics device", {false, 1, false, true}, true},
+      {"no graphics device", {false, 1, false, false}, false},
+      {"a driver named by the user", {false, 1, true, false}, true},
+      {"headless, with a graphics device", {true, 1, true, true}, false},
+      {"a picture of its own at twice the pixels", {false, 2, false, true}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sdl::want_accelerated(c.facts), c.accelerated) << c.what;
+  for (const char* soft : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa swrast", "Software Rasterizer"})
+    EXPECT_TRUE(sdl::gl_renderer_is_software(soft)) << soft;
+  for (const char* gpu : {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", ""})
+    EXPECT_FALSE(sdl::gl_renderer_is_software(gpu)) << gpu;
+  EXPECT_TRUE(sdl::present_waits_for_display(false, true));
+  EXPECT_FALSE(sdl::present_waits_for_display(true, true)) << "SDL's software renderer presents at once";
+  EXPECT_FALSE(sdl::present_waits_for_display(false, false));
+}
+
+// Outlined text fading and growing as a score flies off, frame after frame: at each alpha
+// it lies between the background and the text at full strength, as far from the ground as
+// its alpha says (its fill over its outline, each at that alpha), whether it keeps its
+// size or grows.
+TEST(PlatformDrawing, FadingTextIsDrawnAtItsAlpha) {
+  TestApp t(true);
+  Element& root = t.app->root();
+  auto* bg = root.add_child(std::make_unique<ColorRect>("bg", Color::hex("ffffff")));
+  bg->set_size(t.app->logical_size());
+  auto* text = root.add_child(std::make_unique<Label>("text", t.app->make_font(root, 80), "+100"));
+  text->set_font_color(Color::hex("000000"));
+  text->set_outline_size(6);
+  text->set_outline_color(Color::hex("000000"));
+  text->set_position({100, 400});
+  text->set_size({500, 200});
+  const std::filesystem::path file = t.dir.path / "fade.png";
+  auto darkest = [&] {
+    EXPECT_TRUE(t.app->screenshot(file));
+    const testing_support::Picture p = testing_support::read_png(file);
+    int d = 255;
+    for (int y = 300; y < 700; ++y)
+      for (int x = 0; x < 720; ++x) d = std::min(d, static_cast<int>(p.at(x, y)[0]));
+    return d;
+  };
+  EXPECT_LE(darkest(), 2) << "at full strength";
+  for (const float alpha : {0.75f, 0.5f, 0.25f}) {
+    for (const float grow : {1.0f, 1.5f}) {
+      text->set_modulate(Color{1, 1, 1, alpha});
+      text->set_scale({grow, grow});
+      const int want = static_cast<int>(std::lround(255 * (1 - alpha) * (1 - alpha)));
+      EXPECT_NEAR(darkest(), want, 4) << "alpha " << alpha << ", grown " << grow;
+    }
+  }
 }
 
 // Round shapes and text over a background, every one lighter than it in every channel:
@@ -252,61 +337,61 @@ std::vector<unsigned char> tone_wav(int rate, double seconds, double hz, double 
   return w;
 }
 
-// What the mixer sends to the device, after every channel is mixed in.
-class MixCapture {
- public:
-  MixCapture() { Mix_SetPostMix(&MixCapture::take, this); }
-  ~MixCapture() { Mix_SetPostMix(nullptr, nullptr); }
+// An App whose sound goes to SDL's disk device: what the mixer sends to the device, in
+// real time, written to a file (read once the App is gone and the file closed).
+struct DiskSound {
+  testing_support::TempDir dir;
+  std::filesystem::path file = dir.path / "out.raw";
+  std::unique_ptr<App> app;
+  DiskSound() {
+    AppOptions o = testing_support::headless_options(dir.path);
+    o.headless_sound = true;
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    app = testing_support::make_app(o);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  sdl::SdlAudio& audio() { return dynamic_cast<sdl::SdlAudio&>(app->audio()); }
   std::vector<std::int16_t> samples() {
-    std::lock_guard lock(m_);
-    return s_;
+    app.reset();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> s(bytes.size() / 2);
+    std::memcpy(s.data(), bytes.data(), s.size() * 2);
+    return s;
   }
-  // Waits (real time: the dummy device plays at its own pace) until `count` samples came.
-  bool wait_for(std::size_t count) {
-    for (int i = 0; i < 400; ++i) {
-      if (samples().size() >= count) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-
- private:
-  static void take(void* self, Uint8* stream, int len) {
-    auto* c = static_cast<MixCapture*>(self);
-    std::lock_guard lock(c->m_);
-    const auto* p = reinterpret_cast<const std::int16_t*>(stream);
-    c->s_.insert(c->s_.end(), p, p + len / 2);
-  }
-  std::mutex m_;
-  std::vector<std::int16_t> s_;
 };
+
+void add_tone(const char* path, double seconds) {
+  static std::vector<std::vector<unsigned char>> kept;
+  kept.push_back(tone_wav(44100, seconds, 440, 0.316));  // -10 dBFS
+  static std::vector<std::array<Resource, 1>> tables;
+  tables.reserve(8);
+  tables.push_back({{{path, kept.back().data(), kept.back().size()}}});
+  resources::add(tables.back());
+}
 
 }  // namespace
 
 // A stop mid-wave (a star chime cut by the next star) fades the sound out over a few
 // milliseconds instead of jumping from -10 dBFS to silence, which clicks.
 TEST(PlatformAudio, AStoppedSoundFadesOutInsteadOfStoppingMidWave) {
-  TestApp t;  // the dummy audio device: mixed in real time, heard by no one
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels)) << "no mixer open";
-  ASSERT_EQ(format, AUDIO_S16SYS);
-  const double amplitude = 0.316;  // -10 dBFS
-  static const std::vector<unsigned char> wav = tone_wav(rate, 0.5, 440, amplitude);
-  static const std::array<Resource, 1> table{{{"resources/sounds/test_tone.wav", wav.data(), wav.size()}}};
-  resources::add(table);
+  add_tone("resources/sounds/test_tone.wav", 0.5);
+  DiskSound d;
+  const int handle = d.app->audio().play("resources/sounds/test_tone.wav", true, 1.0f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  d.app->audio().stop(handle);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
 
-  MixCapture capture;
-  const int handle = t.app->audio().play("resources/sounds/test_tone.wav", true, 1.0f);
-  const std::size_t per_ms = static_cast<std::size_t>(rate / 1000 * channels);
-  ASSERT_TRUE(capture.wait_for(capture.samples().size() + 150 * per_ms));
-  t.app->audio().stop(handle);
-  ASSERT_TRUE(capture.wait_for(capture.samples().size() + 150 * per_ms));
-
-  // The first channel of every frame, to the end of the sound.
+  // The first channel of every frame (stereo, 44100 a second), to the end of the sound.
+  const int rate = 44100, channels = 2;
+  const double amplitude = 0.316;
   std::vector<int> s;
-  const std::vector<std::int16_t> all = capture.samples();
+  const std::vector<std::int16_t> all = d.samples();
   for (std::size_t i = 0; i + static_cast<std::size_t>(channels) <= all.size(); i += static_cast<std::size_t>(channels)) s.push_back(all[i]);
+  std::size_t unlike = 0;  // the mono tone is on both channels alike
+  for (std::size_t i = 0; i + 1 < all.size(); i += 2) unlike += all[i] != all[i + 1];
+  EXPECT_EQ(unlike, 0u);
   std::size_t end = s.size();
   while (end > 0 && std::abs(s[end - 1]) <= 8) --end;
   const int ms = rate / 1000, full = static_cast<int>(amplitude * 32767);
@@ -326,6 +411,98 @@ TEST(PlatformAudio, AStoppedSoundFadesOutInsteadOfStoppingMidWave) {
   const double fade_ms = static_cast<double>(end - loud) / ms;
   EXPECT_GE(fade_ms, 2.0);
   EXPECT_LE(fade_ms, 30.0) << "a stop is still a stop";
+}
+
+// A stereo sound keeps its channels apart: a tone on the left, silence on the right.
+TEST(PlatformAudio, AStereoSoundKeepsItsChannels) {
+  static std::vector<unsigned char> wav = [] {
+    std::vector<unsigned char> mono = tone_wav(44100, 0.1, 440, 0.316);
+    // The same tone as the left channel of a stereo file whose right channel is silent.
+    std::vector<unsigned char> w(mono.begin(), mono.begin() + 44);
+    auto put32 = [&](std::size_t at, std::uint32_t v) { for (int i = 0; i < 4; ++i) w[at + i] = static_cast<unsigned char>(v >> (8 * i)); };
+    const std::uint32_t data = static_cast<std::uint32_t>(mono.size() - 44) * 2;
+    put32(4, 36 + data);
+    w[22] = 2;                 // channels
+    put32(28, 44100 * 4);      // bytes a second
+    w[32] = 4;                 // bytes a frame
+    put32(40, data);
+    for (std::size_t i = 44; i + 1 < mono.size(); i += 2) w.insert(w.end(), {mono[i], mono[i + 1], 0, 0});
+    return w;
+  }();
+  static std::array<Resource, 1> table{{{"resources/sounds/test_stereo.wav", wav.data(), wav.size()}}};
+  resources::add(table);
+  DiskSound d;
+  d.app->audio().play("resources/sounds/test_stereo.wav", false, 1.0f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const std::vector<std::int16_t> all = d.samples();
+  int left = 0, right = 0;
+  for (std::size_t i = 0; i + 1 < all.size(); i += 2) {
+    left = std::max(left, std::abs(static_cast<int>(all[i])));
+    right = std::max(right, std::abs(static_cast<int>(all[i + 1])));
+  }
+  EXPECT_GT(left, 9000);
+  EXPECT_EQ(right, 0);
+}
+
+// The device sleeps while nothing plays (an idle game costs no CPU): paused from its
+// opening, once a sound has ended by itself, once a looping one has been stopped; closed
+// once the game has rested quiet for a while, never while a sound plays nor before that
+// while is over; and it is back for the next sound.
+TEST(PlatformAudio, TheDeviceSleepsWhileNothingPlays) {
+  add_tone("resources/sounds/test_blip.wav", 0.05);
+  DiskSound d;
+  auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+  const double quiet = engine::sdl::SdlAudio::kQuietBeforeClose;
+  EXPECT_FALSE(d.audio().playing()) << "asleep from the start";
+  d.app->audio().play("resources/sounds/test_blip.wav", false, 1.0f);
+  EXPECT_TRUE(d.audio().playing());
+  settle();
+  EXPECT_FALSE(d.audio().playing()) << "asleep once the sound ended";
+  const int loop = d.app->audio().play("resources/sounds/test_blip.wav", true, 1.0f);
+  settle();
+  EXPECT_TRUE(d.audio().playing()) << "a looping sound plays on";
+  EXPECT_GT(d.app->audio().rest(100.0), 0.0);
+  EXPECT_GT(d.app->audio().rest(100.0 + 10 * quiet), 0.0);
+  EXPECT_TRUE(d.audio().device_open()) << "never closed under a playing sound";
+  d.app->audio().stop(loop);
+  settle();
+  EXPECT_FALSE(d.audio().playing()) << "asleep once the looping sound was stopped";
+
+  // Quiet from the first rest on: the loop is to come back when the while is over.
+  EXPECT_NEAR(d.app->audio().rest(200.0), quiet, 1e-9);
+  EXPECT_NEAR(d.app->audio().rest(200.0 + quiet / 2), quiet / 2, 1e-9);
+  EXPECT_TRUE(d.audio().device_open()) << "kept open for a sound that follows soon";
+  EXPECT_GE(d.app->audio().rest(200.0 + quiet), engine::AudioService::kRestForever);
+  EXPECT_FALSE(d.audio().device_open()) << "let go once the game has been quiet for a while";
+  d.app->audio().play("resources/sounds/test_blip.wav", false, 1.0f);
+  EXPECT_TRUE(d.audio().device_open());
+  EXPECT_TRUE(d.audio().playing()) << "and back for the next sound";
+  // A sound in between starts the while anew.
+  EXPECT_GT(d.app->audio().rest(300.0), 0.0);
+  settle();
+  EXPECT_FALSE(d.audio().playing());
+  EXPECT_NEAR(d.app->audio().rest(300.0 + quiet / 2), quiet, 1e-9);
+  EXPECT_TRUE(d.audio().device_open());
+  // What was played since the device came back reached it: a blip's worth at least.
+  const std::vector<std::int16_t> s = d.samples();
+  const auto loud = std::count_if(s.begin(), s.end(), [](std::int16_t v) { return std::abs(v) > 1000; });
+  EXPECT_GT(loud, 44100 * 2 * 50 / 1000 / 2);
+}
+
+// The master mute set while the device rests closed holds for the sounds after it opens
+// again: nothing loud reaches the device.
+TEST(PlatformAudio, AMuteWhileTheDeviceRestsHoldsWhenItOpensAgain) {
+  add_tone("resources/sounds/test_blip.wav", 0.05);
+  DiskSound d;
+  d.app->audio().rest(0.0);
+  d.app->audio().rest(sdl::SdlAudio::kQuietBeforeClose);
+  ASSERT_FALSE(d.audio().device_open());
+  d.app->audio().set_master_mute(true);
+  d.app->audio().play("resources/sounds/test_blip.wav", false, 1.0f);
+  ASSERT_TRUE(d.audio().device_open());
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const std::vector<std::int16_t> s = d.samples();
+  EXPECT_EQ(std::count_if(s.begin(), s.end(), [](std::int16_t v) { return std::abs(v) > 100; }), 0);
 }
 
 // The table of sound handles stays at one handle a channel however many sounds end by

@@ -56,10 +56,12 @@ std::unique_ptr<engine::App> make_app(const engine::AppOptions& options) {
   return std::make_unique<engine::App>(make_test_platform(), options);
 }
 
-TestApp::TestApp(bool with_game, int w, int h) : TestApp(std::filesystem::path{}, with_game, w, h) {}
+TestApp::TestApp(bool with_game, int w, int h, bool sound) : TestApp(std::filesystem::path{}, with_game, w, h, sound) {}
 
-TestApp::TestApp(const std::filesystem::path& data_dir, bool with_game, int w, int h) {
-  app = make_app(headless_options(data_dir.empty() ? dir.path : data_dir, w, h));
+TestApp::TestApp(const std::filesystem::path& data_dir, bool with_game, int w, int h, bool sound) {
+  engine::AppOptions o = headless_options(data_dir.empty() ? dir.path : data_dir, w, h);
+  o.headless_sound = sound;
+  app = make_app(o);
   drive = std::make_unique<engine::Driver>(*app);
   if (with_game) {
     game::StartOptions s;

@@ -33,9 +33,11 @@ std::unique_ptr<engine::App> make_app(const engine::AppOptions& options);
 
 struct TestApp {
   // `with_game`: install the game (layouts, process-wide objects, what they add to the
-  // state) without opening a screen.
-  explicit TestApp(bool with_game = false, int w = 720, int h = 1280);
-  explicit TestApp(const std::filesystem::path& data_dir, bool with_game = true, int w = 720, int h = 1280);
+  // state) without opening a screen. `sound`: with a sound device (SDL's dummy one), which
+  // headless runs otherwise never open.
+  explicit TestApp(bool with_game = false, int w = 720, int h = 1280, bool sound = false);
+  explicit TestApp(const std::filesystem::path& data_dir, bool with_game = true, int w = 720, int h = 1280,
+                   bool sound = false);
   TempDir dir;
   std::unique_ptr<engine::App> app;
   std::unique_ptr<engine::Driver> drive;

@@ -106,6 +106,44 @@ TEST_F(EncryptedFile, WrongPasswordIsDamaged) {
   EXPECT_EQ(read_encrypted(save_, kPass).status, ReadStatus::damaged);
 }
 
+// A key made ahead of the read is the read's key only for the same file, password and
+// salt: a file saved anew meanwhile, another password, another file, a damaged salt all
+// read as without it; a FIFO or a missing file keeps the key maker from nothing.
+TEST_F(EncryptedFile, AKeyMadeAheadReadsAsTheReadsOwn) {
+  using engine::io::prefetch_key;
+  const fs::path other = dir_ / "other.sav";
+  ASSERT_TRUE(write_encrypted(save_, kPass, "level 7"));
+  ASSERT_TRUE(write_encrypted(other, kPass, "level 9"));
+  prefetch_key(save_, kPass);
+  EXPECT_EQ(read_encrypted(save_, kPass).text, "level 7");
+
+  prefetch_key(save_, kPass);
+  ASSERT_TRUE(write_encrypted(save_, kPass, "level 8"));  // a new salt
+  EXPECT_EQ(read_encrypted(save_, kPass).text, "level 8");
+
+  prefetch_key(save_, "not-the-password");
+  EXPECT_EQ(read_encrypted(save_, kPass).text, "level 8");
+  prefetch_key(save_, kPass);
+  EXPECT_EQ(read_encrypted(save_, "not-the-password").status, ReadStatus::damaged);
+  prefetch_key(other, kPass);
+  EXPECT_EQ(read_encrypted(save_, kPass).text, "level 8");
+  EXPECT_EQ(read_encrypted(other, kPass).text, "level 9");
+
+  prefetch_key(save_, kPass);
+  std::string bytes = slurp(save_);
+  bytes[kSalt] = static_cast<char>(bytes[kSalt] ^ 1);
+  spit(save_, bytes);
+  EXPECT_EQ(read_encrypted(save_, kPass).status, ReadStatus::damaged);
+
+  const fs::path fifo = dir_ / "fifo.sav";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  prefetch_key(fifo, kPass);
+  prefetch_key(dir_ / "missing.sav", kPass);
+  EXPECT_EQ(read_encrypted(dir_ / "missing.sav", kPass).status, ReadStatus::missing);
+  ASSERT_TRUE(write_encrypted(save_, kPass, "level 3"));
+  EXPECT_EQ(read_encrypted(save_, kPass).text, "level 3");
+}
+
 TEST_F(EncryptedFile, AnyFlippedBitIsDamaged) {
   const std::string text = "unlocked: 1 2 3 4 5";
   ASSERT_TRUE(write_encrypted(save_, kPass, text));

@@ -420,3 +420,52 @@ TEST(Random, LaunchesOnTheRealClockDifferAtAnyUptimeAndFromProcessToProcess) {
   }
   EXPECT_EQ(all.size(), 3u);
 }
+
+// On the real clock a frame waits its turn, one refresh of the display after the one
+// before (60 a second when the display does not say), unless the present itself waits
+// for the display; the first frame after a rest or a slow frame comes at once, the next
+// one a refresh later.
+TEST(Clock, RealClockFramesNeverComeFasterThanTheDisplayRefreshes) {
+  struct Case {
+    int refresh;
+    bool vsync;
+    double frames_a_second;  // 0: not held back by the loop
+  };
+  for (const Case c : {Case{0, false, 60}, Case{144, false, 144}, Case{30, false, 30}, Case{0, true, 0}}) {
+    auto platform = std::make_unique<NullPlatform>();
+    NullPlatform* display = platform.get();
+    display->set_display(c.refresh, c.vsync);
+    testing_support::TempDir dir;
+    AppOptions o = testing_support::headless_options(dir.path);
+    o.headless = false;
+    o.virtual_clock = false;
+    App app(std::move(platform), o);
+    Window& clock = app.platform().window();
+    app.loop_once(5);
+    const double start = clock.clock_seconds();
+    for (int i = 0; i < 120; ++i) {
+      app.keep_awake();
+      app.loop_once(5);
+    }
+    const double took = clock.clock_seconds() - start;
+    if (c.frames_a_second == 0) {
+      EXPECT_EQ(took, 0.0) << "vsync: the loop never waits";
+    } else {
+      EXPECT_GE(took, 120 / c.frames_a_second - 1e-9) << c.refresh << " Hz";
+      EXPECT_LE(took, 120 / c.frames_a_second + 0.002) << c.refresh << " Hz: the sleeps' rounding does not add up";
+      // A slow frame (a picture painted, say) is not made up by a burst after it.
+      clock.delay(static_cast<int>(1500 / c.frames_a_second));
+      app.keep_awake();
+      app.loop_once(5);
+      const double after_slow = clock.clock_seconds();
+      app.keep_awake();
+      app.loop_once(5);
+      EXPECT_GE(clock.clock_seconds() - after_slow, 1 / c.frames_a_second - 1e-9) << c.refresh << " Hz";
+    }
+    // At rest the loop sleeps until an event (here: its longest wait); the frame after it
+    // is not held back again.
+    const double before_rest = clock.clock_seconds();
+    app.loop_once(5);
+    EXPECT_NEAR(clock.clock_seconds() - before_rest, 5.0, 1e-9) << c.refresh << " Hz";
+  }
+}

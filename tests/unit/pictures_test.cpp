@@ -2,6 +2,7 @@
 // platform makes of a frame, and that every picture the game's screens name is painted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/platform/null/null_platform.hpp"
 #include "engine/platform/painters.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/app/setup.hpp"
 #include "game/layouts/paths.hpp"
 #include "game/pictures/painters.hpp"
 #include "game/pictures/textures.hpp"
@@ -82,6 +84,49 @@ TEST(Painters, EachKnownKindPaintsItsShapeAndAnUnknownOneIsAFault) {
   EXPECT_FALSE(Painters().knows("ball")) << "the ball is the game's, not the engine's";
 }
 
+// Sampled n x n only where a pixel holds an edge or a step of colour, a picture is the
+// one sampled n x n everywhere: a shaded disc with a ring of another grey inside it and a
+// thin bar, small (4 x 4 samples) and large (2 x 2); its edges stay smooth.
+TEST(Painters, SupersamplingOnlyAtEdgesPaintsThePictureOfSupersamplingEverywhere) {
+  auto shape = [](float x, float y) {
+    const float dx = x - 0.5f, dy = y - 0.5f, r = std::sqrt(dx * dx + dy * dy);
+    if (std::abs(x - 0.2f) < 0.01f) return grey(0.2f);  // a stroke little more than a pixel wide at 60
+    if (r > 0.45f) return kNone;
+    return grey(r > 0.3f && r < 0.33f ? 0.5f : 1.0f - 0.4f * y);
+  };
+  for (int size : {60, 200}) {
+    SCOPED_TRACE(size);
+    const int n = size > 160 ? 2 : 4;
+    const Pixels got = paint_shape(size, size, shape);
+    Pixels want(got.size(), 0);
+    for (int py = 0; py < size; ++py)
+      for (int px = 0; px < size; ++px) {
+        float r = 0, a = 0;
+        for (int sy = 0; sy < n; ++sy)
+          for (int sx = 0; sx < n; ++sx) {
+            const Px p = shape((px + (sx + 0.5f) / n) / size, (py + (sy + 0.5f) / n) / size);
+            r += p.r * p.a;
+            a += p.a;
+          }
+        const std::size_t i = (static_cast<std::size_t>(py) * size + px) * 4;
+        want[i] = want[i + 1] = want[i + 2] = static_cast<std::uint8_t>(std::clamp(a > 0 ? r / a : 0.0f, 0.0f, 1.0f) * 255 + 0.5f);
+        want[i + 3] = static_cast<std::uint8_t>(std::clamp(a / (n * n), 0.0f, 1.0f) * 255 + 0.5f);
+      }
+    bleed_into_transparent(want, size, size);
+    int off = 0, soft = 0, soft_wanted = 0;
+    for (std::size_t i = 0; i < got.size(); i += 4) {
+      int worst = 0;
+      for (std::size_t k = 0; k < 4; ++k) worst = std::max(worst, std::abs(got[i + k] - want[i + k]));
+      off += worst > 2;
+      soft += got[i + 3] > 0 && got[i + 3] < 255;
+      soft_wanted += want[i + 3] > 0 && want[i + 3] < 255;
+    }
+    EXPECT_LE(off, size / 10) << "pixels that differ by more than 2 steps";
+    EXPECT_GE(soft, soft_wanted * 95 / 100) << "the edges stay as smooth";
+    EXPECT_GT(soft_wanted, size);
+  }
+}
+
 // The null platform keeps the frame it was given to draw, and a picture in it that no
 // painter paints is a fault there as it is on screen.
 TEST(NullPlatform, KeepsTheLastFrameAndHoldsItsPicturesToThePainters) {
@@ -125,12 +170,20 @@ TEST(GamePictures, EveryPictureOfEveryScreenIsPainted) {
 // lavender board square (cool: blue above red), clear of each other, with a transparent
 // margin around the square's rounded corners, painted at the size task bars scale from.
 TEST(GamePictures, TheWindowsIconIsAPinkBallOnALavenderSquare) {
-  TestApp t(true);
+  testing_support::TempDir dir;
+  AppOptions o = testing_support::headless_options(dir.path);
+  o.headless = false;  // a window to be seen
+  auto app = testing_support::make_app(o);
+  game::install(*app, {});
   int w = 0, h = 0;
-  const Pixels& icon = dynamic_cast<NullPlatform&>(t.app->platform()).window_icon(w, h);
+  auto& platform = dynamic_cast<NullPlatform&>(app->platform());
+  platform.window_icon(w, h);
+  EXPECT_EQ(w, 0) << "given once the first frame is up";
+  app->step();
+  const Pixels& icon = platform.window_icon(w, h);
   ASSERT_EQ(w, App::kWindowIconPx);
   ASSERT_EQ(h, App::kWindowIconPx);
-  ASSERT_EQ(icon, t.app->painters().paint(game::textures::kAppIcon, w, h));
+  ASSERT_EQ(icon, app->painters().paint(game::textures::kAppIcon, w, h));
   struct Rgba {
     int r, g, b, a;
   };

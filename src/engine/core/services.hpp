@@ -19,6 +19,15 @@ class AudioService {
   virtual int play(const std::string& path, bool loop, float volume) = 0;
   virtual void stop(int handle) = 0;
   virtual void set_master_mute(bool muted) = 0;
+  // Nothing moves and the frame loop is about to sleep, at `now` on the real clock: a
+  // sound device that has had nothing to play for a while may let go until the next
+  // sound, so that a game at rest costs no CPU at all. Returns how long the loop may
+  // sleep before it asks again (a large number: as long as it likes).
+  virtual double rest(double now) {
+    (void)now;
+    return kRestForever;
+  }
+  static constexpr double kRestForever = 1e9;
 };
 
 }  // namespace engine

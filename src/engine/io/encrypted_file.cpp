@@ -1,10 +1,16 @@
 #include "engine/io/encrypted_file.hpp"
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "engine/io/atomic_file.hpp"
@@ -53,10 +59,61 @@ class Key {
                          salt, kOpsLimit, kMemLimit, crypto_pwhash_ALG_ARGON2ID13) == 0;
   }
   const unsigned char* data() const { return bytes_.data(); }
+  void copy_from(const Key& other) { bytes_ = other.bytes_; }
 
  private:
   std::array<unsigned char, crypto_secretbox_KEYBYTES> bytes_{};
 };
+
+// The key being made ahead of a read (see prefetch_key), for one file and password.
+struct Prefetch {
+  std::filesystem::path file;
+  std::string password;
+  std::array<unsigned char, kSaltBytes> salt{};
+  Key key;
+  bool ready = false;
+  ~Prefetch() { sodium_memzero(password.data(), password.size()); }
+};
+
+std::mutex& prefetch_lock() {
+  static std::mutex m;
+  return m;
+}
+// Joined at exit if no read took it.
+std::future<std::unique_ptr<Prefetch>>& prefetched() {
+  static std::future<std::unique_ptr<Prefetch>> f;
+  return f;
+}
+
+[[maybe_unused]] std::unique_ptr<Prefetch> derive_ahead(std::unique_ptr<Prefetch> p) {  // none in a browser
+  // Only a regular file's head, never waiting (a FIFO would block an open for reading).
+  std::array<char, kMagic.size() + kSaltBytes> head{};
+  const int fd = ::open(p->file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return p;
+  struct stat st {};
+  const bool read_all = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                        ::read(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size());
+  ::close(fd);
+  if (!read_all || std::memcmp(head.data(), kMagic.data(), kMagic.size()) != 0 || !sodium_ready()) return p;
+  std::memcpy(p->salt.data(), head.data() + kMagic.size(), kSaltBytes);
+  p->ready = p->key.derive(p->password, p->salt.data());
+  return p;
+}
+
+// The key made ahead for this file, password and salt into `key`; false when there is none.
+bool take_prefetched(const std::filesystem::path& file, std::string_view password, const unsigned char* salt, Key& key) {
+  std::unique_ptr<Prefetch> p;
+  {
+    std::lock_guard<std::mutex> hold(prefetch_lock());
+    if (!prefetched().valid()) return false;
+    p = prefetched().get();
+  }
+  if (!p || !p->ready || p->file != file || p->password != password ||
+      sodium_memcmp(p->salt.data(), salt, kSaltBytes) != 0)
+    return false;
+  key.copy_from(p->key);
+  return true;
+}
 
 const unsigned char* bytes_of(const std::string& s, std::size_t offset) {
   return reinterpret_cast<const unsigned char*>(s.data()) + offset;
@@ -89,7 +146,7 @@ ReadResult read_encrypted_impl(const std::filesystem::path& file, std::string_vi
 
   Key key;
   // Argon2 fails only when it cannot get its memory; the file may be fine.
-  if (!key.derive(password, salt)) return {ReadStatus::unreadable, {}};
+  if (!take_prefetched(file, password, salt, key) && !key.derive(password, salt)) return {ReadStatus::unreadable, {}};
 
   // A 64-byte file holds an empty text; keep one spare byte so the buffer is never empty.
   std::string text(sealed_size - kTagBytes + 1, '\0');
@@ -139,6 +196,23 @@ ReadResult read_encrypted(const std::filesystem::path& file, std::string_view pa
   } catch (...) {  // allocation only; bad data must never take the game down
     return {ReadStatus::unreadable, {}};
   }
+}
+
+void prefetch_key(const std::filesystem::path& file, std::string_view password) {
+#if !defined(__EMSCRIPTEN__)
+  try {
+    auto p = std::make_unique<Prefetch>();
+    p->file = file;
+    p->password = std::string(password);
+    std::lock_guard<std::mutex> hold(prefetch_lock());
+    if (prefetched().valid()) return;  // one ahead at a time
+    prefetched() = std::async(std::launch::async, derive_ahead, std::move(p));
+  } catch (...) {  // no thread to be had: the read derives its key itself, as ever
+  }
+#else
+  (void)file;
+  (void)password;
+#endif
 }
 
 bool write_encrypted(const std::filesystem::path& file, std::string_view password,

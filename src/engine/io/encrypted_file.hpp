@@ -20,6 +20,14 @@ struct ReadResult {
 ReadResult read_encrypted(const std::filesystem::path& file, std::string_view password,
                           std::size_t max_bytes = 1 << 20);
 
+// Starts deriving the key of the file as it is now, on a thread of its own: the key
+// stretching is most of what a read costs, and a start-up has other work to do meanwhile.
+// A read_encrypted of the same file and password takes the key if the file's salt is
+// still the one it was made for (and else derives its own); until then it waits for it.
+// Nothing is weakened: the same key from the same stretching, wiped once the read has
+// taken it (or at exit, if no read does). Where there are no threads it does nothing.
+void prefetch_key(const std::filesystem::path& file, std::string_view password);
+
 // Replaces the file atomically (see write_file_atomic: a new file is private to the
 // user, a replaced one keeps its permission bits); false when nothing was saved, with
 // errno saying why.

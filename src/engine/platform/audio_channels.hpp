@@ -33,6 +33,7 @@ class FadeOut {
   void start(int frames);  // from the next samples on; at least one frame
   void cancel();           // for the channel's next sound
   void apply(std::int16_t* samples, int count, int channels);
+  bool done() const { return left_.load(std::memory_order_acquire) == 0; }  // faded to silence
 
  private:
   std::atomic<int> total_{1}, left_{-1};  // frames of the fade; frames still to fade, -1: none

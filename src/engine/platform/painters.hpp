@@ -6,7 +6,9 @@
 // grey shapes take their colour from the element's tints. The game adds its own pictures.
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -50,7 +52,11 @@ void bleed_into_transparent(Pixels& px, int w, int h);
 
 // Supersampled rendering of `shape(x, y)`, x and y from 0 to 1 across the picture:
 // several samples a pixel keep every edge smooth. Small pictures get 4 × 4, large ones
-// (whose edges span fewer pixels per feature) 2 × 2.
+// (whose edges span fewer pixels per feature) 2 × 2. Supersampling shows only where a
+// pixel holds an edge or a step of colour: the shape is first taken at every pixel's
+// corners, and a pixel whose four corners agree (inside, outside, or on a smooth shading)
+// is their mean; only the others are sampled n × n. Pictures too small for that to pay
+// are sampled n × n throughout.
 template <class F>
 Pixels paint_shape(int w, int h, const F& shape) {
   w = std::max(1, w);
@@ -58,25 +64,77 @@ Pixels paint_shape(int w, int h, const F& shape) {
   Pixels out(static_cast<std::size_t>(w) * h * 4, 0);
   const int n = std::max(w, h) > 160 ? 2 : 4;
   const float inv_n = 1.0f / static_cast<float>(n), inv_w = 1.0f / static_cast<float>(w), inv_h = 1.0f / static_cast<float>(h);
-  for (int py = 0; py < h; ++py) {
-    for (int px = 0; px < w; ++px) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int sy = 0; sy < n; ++sy)
-        for (int sx = 0; sx < n; ++sx) {
-          float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * inv_n) * inv_w;
-          float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * inv_n) * inv_h;
-          Px p = shape(x, y);
-          r += p.r * p.a;
-          g += p.g * p.a;
-          b += p.b * p.a;
-          a += p.a;
+  auto put = [&](int px, int py, float r, float g, float b, float a, int samples) {
+    std::size_t i = (static_cast<std::size_t>(py) * w + px) * 4;
+    float inv = a > 0 ? 1.0f / a : 0.0f;
+    out[i + 0] = static_cast<std::uint8_t>(std::clamp(r * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
+    out[i + 1] = static_cast<std::uint8_t>(std::clamp(g * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
+    out[i + 2] = static_cast<std::uint8_t>(std::clamp(b * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
+    out[i + 3] = static_cast<std::uint8_t>(std::clamp(a / static_cast<float>(samples), 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
+  auto supersample = [&](int px, int py) {
+    float r = 0, g = 0, b = 0, a = 0;
+    for (int sy = 0; sy < n; ++sy)
+      for (int sx = 0; sx < n; ++sx) {
+        float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * inv_n) * inv_w;
+        float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * inv_n) * inv_h;
+        Px p = shape(x, y);
+        r += p.r * p.a;
+        g += p.g * p.a;
+        b += p.b * p.a;
+        a += p.a;
+      }
+    put(px, py, r, g, b, a, n * n);
+  };
+  if (std::min(w, h) < 24) {
+    for (int py = 0; py < h; ++py)
+      for (int px = 0; px < w; ++px) supersample(px, py);
+  } else {
+    // Two rows of corners at a time: the pixels' top and bottom corners.
+    std::vector<Px> top(static_cast<std::size_t>(w) + 1), bottom(top.size());
+    auto row = [&](std::vector<Px>& corners, int cy) {
+      for (int cx = 0; cx <= w; ++cx) corners[static_cast<std::size_t>(cx)] = shape(static_cast<float>(cx) * inv_w, static_cast<float>(cy) * inv_h);
+    };
+    // Corners this close in every channel are one smooth stretch: far less than a step
+    // of 8 bits would show over one pixel.
+    constexpr float kSmooth = 0.02f;
+    auto same = [](const Px& p, const Px& q) { return std::memcmp(&p, &q, sizeof(Px)) == 0; };
+    auto near = [](const Px& p, const Px& q) {
+      return std::abs(p.a - q.a) <= kSmooth && std::abs(p.r - q.r) <= kSmooth && std::abs(p.g - q.g) <= kSmooth &&
+             std::abs(p.b - q.b) <= kSmooth;
+    };
+    row(top, 0);
+    for (int py = 0; py < h; ++py) {
+      row(bottom, py + 1);
+      for (int px = 0; px < w; ++px) {
+        const std::size_t x = static_cast<std::size_t>(px);
+        const Px& c00 = top[x];
+        const Px& c10 = top[x + 1];
+        const Px& c01 = bottom[x];
+        const Px& c11 = bottom[x + 1];
+        if (same(c00, c10) && same(c00, c01) && same(c00, c11)) {
+          // Wholly inside or outside (most of any picture): the corners' own colour.
+          const std::size_t i = (static_cast<std::size_t>(py) * w + px) * 4;
+          if (c00.a > 0 && !(x > 0 && same(top[x - 1], c00) && same(bottom[x - 1], c00)))
+            put(px, py, c00.r, c00.g, c00.b, c00.a, 1);
+          else if (c00.a > 0)
+            std::copy_n(&out[i - 4], 4, &out[i]);  // as the pixel before, of the same corners
+          continue;
         }
-      std::size_t i = (static_cast<std::size_t>(py) * w + px) * 4;
-      float inv = a > 0 ? 1.0f / a : 0.0f;
-      out[i + 0] = static_cast<std::uint8_t>(std::clamp(r * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
-      out[i + 1] = static_cast<std::uint8_t>(std::clamp(g * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
-      out[i + 2] = static_cast<std::uint8_t>(std::clamp(b * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
-      out[i + 3] = static_cast<std::uint8_t>(std::clamp(a * inv_n * inv_n, 0.0f, 1.0f) * 255.0f + 0.5f);
+        if (near(c00, c10) && near(c00, c01) && near(c00, c11) && near(c10, c01) && near(c10, c11) && near(c01, c11)) {
+          float r = 0, g = 0, b = 0, a = 0;
+          for (const Px* p : {&c00, &c10, &c01, &c11}) {
+            r += p->r * p->a;
+            g += p->g * p->a;
+            b += p->b * p->a;
+            a += p->a;
+          }
+          put(px, py, r, g, b, a, 4);
+        } else {
+          supersample(px, py);
+        }
+      }
+      std::swap(top, bottom);
     }
   }
   bleed_into_transparent(out, w, h);

@@ -49,6 +49,8 @@ class Window {
   // False where the frame loop belongs to the host (a browser calls each frame and draws
   // nothing until it returns): no frame may wait there, so a block becomes a pause.
   virtual bool can_block() const { return true; }
+  // Frames a second of the display the window is on; 0 when it does not say.
+  virtual int refresh_rate() { return 0; }
 };
 
 // Draws a frame's draw list into the window; pictures are painted by `painters`.
@@ -58,6 +60,8 @@ class Renderer {
   virtual void render(const DrawList& list, const Painters& painters, Vec2 logical, bool present) = 0;
   // RGBA pixels of the frame last rendered (before presenting); false when there are none.
   virtual bool read_pixels(std::vector<unsigned char>& rgba, int& w, int& h) = 0;
+  // A present waits for the display's next refresh, so frames never come faster.
+  virtual bool vsync() const { return false; }
 };
 
 class UserData {

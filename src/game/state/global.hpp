@@ -32,6 +32,8 @@ struct NivelSelect {
 
 // The progress file's password is a build setting (default "71kov").
 std::string default_save_pass();
+// The progress file in the game's data folder.
+std::filesystem::path save_file(const std::filesystem::path& data_dir);
 
 class Global : public engine::Element {
  public:

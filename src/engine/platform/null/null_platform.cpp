@@ -30,8 +30,10 @@ class NullWindow final : public Window {
   WindowInfo info() const override { return info_; }
   void delay(int ms) override { now_ += std::max(0, ms) / 1000.0; }
   bool can_block() const override { return can_block_; }
+  int refresh_rate() override { return refresh; }
 
   bool can_block_ = true;
+  int refresh = 0;
 
   WindowInfo info_;
   Pixels icon;
@@ -51,9 +53,11 @@ class NullRenderer final : public Renderer {
     ++frames;
   }
   bool read_pixels(std::vector<unsigned char>&, int&, int&) override { return false; }
+  bool vsync() const override { return vsync_on; }
 
   DrawList last;
   int frames = 0;
+  bool vsync_on = false;
 };
 
 class NullText final : public TextService {
@@ -111,6 +115,10 @@ UserData& NullPlatform::user_data() { return parts_->user_data; }
 
 const DrawList& NullPlatform::last_frame() const { return parts_->renderer.last; }
 int NullPlatform::frames_drawn() const { return parts_->renderer.frames; }
+void NullPlatform::set_display(int refresh_hz, bool vsync) {
+  parts_->window.refresh = refresh_hz;
+  parts_->renderer.vsync_on = vsync;
+}
 bool NullPlatform::muted() const { return parts_->audio.muted; }
 int NullPlatform::sounds_started() const { return parts_->audio.started; }
 void NullPlatform::set_can_block(bool can) { parts_->window.can_block_ = can; }

@@ -24,6 +24,8 @@ class NullPlatform final : public Platform {
   // What the App drew last, and how many frames it drew.
   const DrawList& last_frame() const;
   int frames_drawn() const;
+  // The display's refresh (0: not said) and whether a present waits for it.
+  void set_display(int refresh_hz, bool vsync);
   // Whether the master mute is on, and how many sounds were started.
   bool muted() const;
   int sounds_started() const;

@@ -1,41 +1,77 @@
-// Sound through SDL_mixer; without a sound device the game runs silent, and says so once.
+// Sound: the game's own small mixer on SDL's audio device. The sounds are short WAV files
+// made at build time; each is converted once to the device's format and mixed on the
+// audio thread, up to 32 at a time. The device is paused whenever nothing plays, and
+// closed once the game has rested quiet for a while.
+// Without a sound device the game runs silent, and says so once.
 #if defined(__linux__)
 #include <dlfcn.h>
 #endif
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/resources.hpp"
 #include "engine/platform/sdl/sdl_parts.hpp"
 
 namespace engine::sdl {
 
-SdlAudio::~SdlAudio() {
-  for (auto& [k, c] : chunks_)
-    if (c) Mix_FreeChunk(c);
-  if (audio_ok_) Mix_CloseAudio();
+namespace {
+constexpr int kRate = 44100, kChannels = 2, kBufferFrames = 1024;
 }
 
-void SdlAudio::open(const std::string& program) {
+SdlAudio::~SdlAudio() {
+  if (device_) SDL_CloseAudioDevice(device_);
+}
+
+void SdlAudio::open(const std::string& program, bool device) {
   program_ = program;
+  if (!device) return;
   quiet_alsa_errors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     say(program_, std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
     return;
   }
-  audio_ok_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-  if (!audio_ok_) {
-    say(program_, std::string("no sound device (") + Mix_GetError() + "): the game runs silent");
+  if (!open_device()) {
+    say(program_, std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
     return;
   }
-  Mix_AllocateChannels(kChannels);
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  // The fade works on the device's samples; in another format a stop is a plain halt.
-  if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_S16SYS) {
-    fade_frames_ = frequency * kFadeMs / 1000;
-    mix_channels_ = channels;
+  fade_frames_ = spec_.freq * kFadeMs / 1000;
+  sum_.resize(static_cast<std::size_t>(spec_.samples) * spec_.channels);
+  part_.resize(sum_.size());
+}
+
+bool SdlAudio::open_device() {
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kChannels;
+  want.samples = kBufferFrames;
+  want.callback = &SdlAudio::mix;
+  want.userdata = this;
+  // Exactly this format (SDL converts to the device's own where that differs), so the
+  // sounds made for it stay right when it is opened again. Opened paused.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+  paused_ = true;
+  return device_ != 0;
+}
+
+// Closing the device waits for SDL's audio thread to finish its buffer (tens of
+// milliseconds, which a tap in that moment would wait too), and opening it again delays
+// the next sound: so it is let go only once the game has been quiet for a while.
+double SdlAudio::rest(double now) {
+  if (!device_) return kRestForever;
+  if (!playing_nothing()) {
+    quiet_since_.reset();
+    return kQuietBeforeClose;  // to see again whether it is over by then
   }
+  if (!quiet_since_) quiet_since_ = now;
+  const double left = *quiet_since_ + kQuietBeforeClose - now;
+  if (left > 0) return left;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  resting_ = true;
+  quiet_since_.reset();
+  return kRestForever;
 }
 
 // ALSA writes its own errors straight to the terminal (eight lines when a machine has no
@@ -54,60 +90,158 @@ void SdlAudio::quiet_alsa_errors() {
 
 int SdlAudio::play(const std::string& path, bool loop, float volume) {
   ++generation_;
-  if (!audio_ok_) return generation_;
-  Mix_Chunk* c = chunk(path);
-  if (!c) return generation_;
-  // A free channel, chosen here so that its fade is cleared before the sound starts.
-  int ch = 0;
-  while (ch < kChannels && Mix_Playing(ch)) ++ch;
-  if (ch == kChannels) return generation_;
-  fades_[static_cast<std::size_t>(ch)].cancel();
-  Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-  if (Mix_PlayChannel(ch, c, loop ? -1 : 0) < 0) return generation_;
-  handles_.started(generation_, ch);
+  quiet_since_.reset();
+  if (!device_ && resting_) {
+    resting_ = false;
+    if (!open_device()) say(program_, std::string("the sound device went (") + SDL_GetError() + "): the game runs silent");
+  }
+  if (!device_) return generation_;
+  const Sound& s = sound(path);
+  if (!s.ok) return generation_;
+  SDL_LockAudioDevice(device_);
+  int v = 0;
+  while (v < kVoices && voices_[static_cast<std::size_t>(v)].sound) ++v;
+  if (v < kVoices) {
+    Voice& voice = voices_[static_cast<std::size_t>(v)];
+    voice.sound = &s;
+    voice.at = 0;
+    voice.loop = loop;
+    voice.volume = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * 256.0f + 0.5f);
+    voice.fade.cancel();
+    voice.fading = false;
+    handles_.started(generation_, v);
+    if (paused_) {
+      paused_ = false;
+      SDL_PauseAudioDevice(device_, 0);
+    }
+  }
+  SDL_UnlockAudioDevice(device_);
   return generation_;
 }
 
 // A sound cut off mid-wave clicks: it fades out over a few milliseconds instead, and its
-// channel is freed once it is silent. Only a handle's own sound is stopped, never a later
-// one that took its channel.
+// voice is free once it is silent. Only a handle's own sound is stopped, never a later
+// one that took its voice.
 void SdlAudio::stop(int handle) {
-  std::optional<int> ch = handles_.take(handle);
-  if (!ch || !audio_ok_ || !Mix_Playing(*ch)) return;
-  FadeOut& fade = fades_[static_cast<std::size_t>(*ch)];
-  if (fade_frames_ > 0) {
-    fade.start(fade_frames_);
-    if (Mix_RegisterEffect(*ch, &SdlAudio::fade_effect, nullptr, this) != 0) {
-      Mix_ExpireChannel(*ch, kFadeMs + kFadeMargin);
-      return;
-    }
-    fade.cancel();
+  std::optional<int> v = handles_.take(handle);
+  if (!v || !device_) return;
+  SDL_LockAudioDevice(device_);
+  Voice& voice = voices_[static_cast<std::size_t>(*v)];
+  if (voice.sound && !voice.fading) {
+    voice.fade.start(fade_frames_);
+    voice.fading = true;
   }
-  Mix_HaltChannel(*ch);
+  SDL_UnlockAudioDevice(device_);
 }
 
+// Kept also while the device rests closed, for the sounds after it opens again.
 void SdlAudio::set_master_mute(bool muted) {
-  if (audio_ok_) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+  if (!device_) {
+    muted_ = muted;
+    return;
+  }
+  SDL_LockAudioDevice(device_);
+  muted_ = muted;
+  SDL_UnlockAudioDevice(device_);
 }
 
-// Runs on the audio thread, for a channel being faded out.
-void SdlAudio::fade_effect(int channel, void* stream, int bytes, void* self) {
+bool SdlAudio::playing() { return device_ && !playing_nothing(); }
+
+bool SdlAudio::playing_nothing() {
+  SDL_LockAudioDevice(device_);
+  const bool quiet = paused_;
+  SDL_UnlockAudioDevice(device_);
+  return quiet;
+}
+
+// On the audio thread, with the device locked.
+void SdlAudio::mix(void* self, Uint8* stream, int bytes) {
   auto* a = static_cast<SdlAudio*>(self);
-  if (channel < 0 || channel >= kChannels) return;
-  a->fades_[static_cast<std::size_t>(channel)].apply(static_cast<std::int16_t*>(stream), bytes / 2, a->mix_channels_);
+  a->mix_into(reinterpret_cast<std::int16_t*>(stream), bytes / 2);
 }
 
-Mix_Chunk* SdlAudio::chunk(const std::string& path) {
-  auto it = chunks_.find(path);
-  if (it != chunks_.end()) return it->second;
+void SdlAudio::mix_into(std::int16_t* out, int samples) {
+  const std::size_t n = std::min(static_cast<std::size_t>(std::max(0, samples)), sum_.size());
+  std::fill(sum_.begin(), sum_.begin() + static_cast<std::ptrdiff_t>(n), 0);
+  bool any = false;
+  for (Voice& v : voices_) {
+    if (!v.sound) continue;
+    const std::vector<std::int16_t>& src = v.sound->samples;
+    // Output samples for each sample of the sound: a mono sound goes to every channel.
+    const std::size_t spread = v.sound->channels == 1 ? static_cast<std::size_t>(spec_.channels) : 1;
+    std::size_t filled = 0;
+    while (filled + spread <= n && v.at < src.size()) {
+      const std::size_t take = std::min((n - filled) / spread, src.size() - v.at);
+      if (spread == 1) {
+        std::memcpy(part_.data() + filled, src.data() + v.at, take * sizeof(std::int16_t));
+      } else {
+        for (std::size_t i = 0; i < take; ++i)
+          std::fill_n(part_.data() + filled + i * spread, spread, src[v.at + i]);
+      }
+      filled += take * spread;
+      v.at += take;
+      if (v.at >= src.size() && v.loop) v.at = 0;
+    }
+    std::fill(part_.begin() + static_cast<std::ptrdiff_t>(filled), part_.begin() + static_cast<std::ptrdiff_t>(n), 0);
+    if (v.fading) v.fade.apply(part_.data(), static_cast<int>(n), spec_.channels);
+    for (std::size_t i = 0; i < n; ++i) sum_[i] += part_[i] * v.volume;
+    if ((v.fading && v.fade.done()) || v.at >= src.size()) {
+      v.sound = nullptr;  // ended, or faded to silence
+      continue;
+    }
+    any = true;
+  }
+  const int master = muted_ ? 0 : 1;
+  for (std::size_t i = 0; i < n; ++i)
+    out[i] = static_cast<std::int16_t>(std::clamp(master * sum_[i] / 256, -32768, 32767));
+  std::fill(out + n, out + std::max<std::size_t>(n, static_cast<std::size_t>(std::max(0, samples))), 0);
+  if (!any && !paused_) {
+    // Nothing left to play: the device sleeps until the next sound (the lock is ours).
+    paused_ = true;
+    SDL_PauseAudioDevice(device_, 1);
+  }
+}
+
+// A sound in the device's format, loaded when first played; one that cannot be loaded
+// is said once and stays silent.
+const SdlAudio::Sound& SdlAudio::sound(const std::string& path) {
+  auto it = sounds_.find(path);
+  if (it != sounds_.end()) return it->second;
+  Sound& s = sounds_[path];
   auto bytes = resources::find(path);
-  Mix_Chunk* c = nullptr;
-  if (bytes) c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-  if (!c)
-    say(program_, "sound '" + path + "' cannot be loaded (" + (bytes ? Mix_GetError() : "not among the game's files") +
-                      "): it stays silent");
-  chunks_[path] = c;
-  return c;
+  std::string why = "not among the game's files";
+  if (bytes) {
+    SDL_AudioSpec wav{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, &wav, &buf, &len)) {
+      SDL_AudioCVT cvt;
+      s.channels = wav.channels == 1 ? 1 : spec_.channels;
+      if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, spec_.format, static_cast<Uint8>(s.channels), spec_.freq) >= 0) {
+        std::vector<Uint8> work(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+        std::memcpy(work.data(), buf, len);
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(len);
+        if (SDL_ConvertAudio(&cvt) == 0) {
+          const std::size_t frame = static_cast<std::size_t>(s.channels);
+          const std::size_t count = static_cast<std::size_t>(cvt.len_cvt) / 2 / frame * frame;
+          s.samples.resize(count);
+          std::memcpy(s.samples.data(), work.data(), count * 2);
+          s.ok = count > 0;
+          if (!s.ok) why = "no samples";
+        } else {
+          why = SDL_GetError();
+        }
+      } else {
+        why = SDL_GetError();
+      }
+      SDL_FreeWAV(buf);
+    } else {
+      why = SDL_GetError();
+    }
+  }
+  if (!s.ok) say(program_, "sound '" + path + "' cannot be loaded (" + why + "): it stays silent");
+  return s;
 }
 
 }  // namespace engine::sdl

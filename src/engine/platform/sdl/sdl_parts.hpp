@@ -1,23 +1,27 @@
 // The parts of the SDL platform, one a file: sdl_window.cpp (window, events, clock),
 // sdl_renderer.cpp (the draw list through SDL_Renderer, textures and glyphs at the
-// device pixel scale), sdl_text.cpp (fonts through SDL_ttf), sdl_audio.cpp (SDL_mixer,
-// silent when no audio device opens), sdl_user_data.cpp; sdl_platform.cpp opens them in
-// turn and closes them in the order SDL needs.
+// device pixel scale), sdl_text.cpp (fonts through SDL_ttf), sdl_audio.cpp (the game's
+// mixer on SDL's audio device, silent when none opens), sdl_user_data.cpp; sdl_platform.cpp
+// opens them in turn and closes them in the order SDL needs.
 #pragma once
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/app_options.hpp"
 #include "engine/core/color.hpp"
 #include "engine/platform/audio_channels.hpp"
+#include "engine/platform/painters.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/texture_cache.hpp"
 
 namespace engine::sdl {
 
@@ -45,6 +49,7 @@ class SdlWindow final : public Window {
   void set_icon(const std::vector<std::uint8_t>& rgba, int w, int h) override;
   WindowInfo info() const override;
   void delay(int ms) override;
+  int refresh_rate() override;
 
  private:
   SDL_Window* window_ = nullptr;
@@ -60,74 +65,139 @@ class SdlText final : public TextService {
   // The font file at a pixel size with an outline of `outline` pixels; nullptr when it
   // cannot be loaded (said once per file).
   TTF_Font* font(const std::string& file, int px, int outline);
+  // The fonts open at once, at most: a screen's texts and their outlines at their sizes.
+  static constexpr int kMaxOpenFonts = 24;
+  int open_fonts() const { return open_fonts_; }
 
  private:
+  struct OpenFont {
+    TTF_Font* font = nullptr;  // nullptr: the file cannot be loaded
+    std::uint64_t used = 0;
+  };
   std::string program_ = "app";
-  std::unordered_map<std::string, TTF_Font*> fonts_;
+  std::unordered_map<std::string, OpenFont> fonts_;
+  std::uint64_t uses_ = 0;
+  int open_fonts_ = 0;
   std::set<std::string> unusable_;  // font files already said to be missing
 };
 
 class SdlRenderer final : public Renderer {
  public:
-  explicit SdlRenderer(SdlText& text) : text_(text) {}
+  explicit SdlRenderer(SdlText& text);
   ~SdlRenderer() override;
   std::string open(SdlWindow& window, const AppOptions& o, bool gpu);
   void render(const DrawList& list, const Painters& painters, Vec2 logical, bool present) override;
   bool read_pixels(std::vector<unsigned char>& rgba, int& w, int& h) override;
+  bool vsync() const override { return vsync_; }
+  // The bytes of pictures and texts held, for the tests of the cache's bound.
+  std::size_t cached_bytes() const { return textures_.bytes() + pictures_.bytes() + texts_.bytes(); }
 
  private:
+  struct Tex {
+    SDL_Texture* t = nullptr;
+    int w = 0, h = 0;
+  };
   struct TextTex {
-    SDL_Texture* fill = nullptr;
-    SDL_Texture* outline = nullptr;
-    int w = 0, h = 0, ow = 0, oh = 0, outline_px = 0;
+    Tex fill, outline;
+    int outline_px = 0;
+    // For text that fades or changes size on the software renderer: its glyph pictures,
+    // from which each frame's copy is made at its size with its alpha in it.
+    SDL_Surface* fill_px = nullptr;
+    SDL_Surface* outline_px_surface = nullptr;
+  };
+  // What a command drew in the last frame: a command that keeps its size and colour is
+  // drawn from a texture of exactly its size with its colour in it, one that changes
+  // (an animation) from a few sizes, scaled and tinted as it is drawn.
+  struct Seen {
+    int w = 0, h = 0;
+    Uint32 rgb = 0;
   };
   bool gl_is_software();
   bool fit_picture();
   void present_picture();
-  SDL_Texture* from_surface(SDL_Surface* s);
+  Tex make_texture(SDL_Surface* s, bool exact);
+  const Seen* seen(const std::string& key, int w, int h, SDL_Color c);
+  void prepaint(const DrawList& list, const Painters& painters, float sx, float sy);
+  void draw_texture(const DrawCmd& c, float sx, float sy, const Painters& painters);
   void draw_text(const DrawCmd& c, float sx, float sy);
+  Tex* faded_copy(const std::string& key, SDL_Surface* glyphs, int w, int h, Uint8 alpha);
   void draw_polyline(const DrawCmd& c, float sx, float sy, const Painters& painters);
-  SDL_Texture* texture(const std::string& desc, int w, int h, const Painters& painters);
-  void clear_texts();
-  void clear_textures();
+  Tex* texture(const std::string& desc, int w, int h, int out_w, int out_h, SDL_Color tint, bool exact,
+               const Painters& painters);
 
   SdlText& text_;
   SDL_Renderer* renderer_ = nullptr;
+  bool vsync_ = false, software_ = true;
   // Above one pixel a point, the renderer draws into a picture of its own, `density_` times
   // the window's size, which is shown in the window (see AppOptions::pixel_density).
   int density_ = 1;
   SdlWindow* window_ = nullptr;
   SDL_Surface* picture_ = nullptr;
-  std::unordered_map<std::string, SDL_Texture*> textures_;
-  std::unordered_map<std::string, TextTex> texts_;
+  TextureCache<Tex> textures_;
+  TextureCache<Pixels> pictures_;  // the painted pictures the textures are tinted from
+  TextureCache<TextTex> texts_;
+  TextureCache<Tex> faded_;  // this frame's copies of fading text (see draw_text)
+  std::unordered_map<std::string, Seen> seen_, seen_next_;
 };
 
+// The game's own mixer on SDL's audio device: every sound is converted to the device's
+// format once, when first played, and mixed on the audio thread. The device is paused
+// while nothing plays, and closed once the game has rested with nothing to play for a
+// couple of seconds (SDL's audio thread wakes dozens of times a second even while
+// paused), opened again for the next sound.
 class SdlAudio final : public AudioService {
  public:
   ~SdlAudio() override;
-  void open(const std::string& program);
+  // Without `device` (headless runs) nothing is opened and nothing is said.
+  void open(const std::string& program, bool device);
   int play(const std::string& path, bool loop, float volume) override;
   void stop(int handle) override;
   void set_master_mute(bool muted) override;
+  double rest(double now) override;
+  static constexpr double kQuietBeforeClose = 2.0;  // seconds
   // The ALSA library held open for its quieted error handler; closed after SDL_Quit.
   void* take_alsa() { return std::exchange(alsa_, nullptr); }
+  bool playing();  // any sound on the device (it runs unpaused)
+  bool device_open() const { return device_ != 0; }
 
  private:
+  struct Sound {
+    // In the device's format and rate; a mono sound stays mono (half the memory, a
+    // minute of music 5 MB instead of 10) and is played on every channel alike.
+    std::vector<std::int16_t> samples;  // interleaved when there are several channels
+    int channels = 1;                    // 1, or the device's
+    bool ok = false;
+  };
+  struct Voice {
+    const Sound* sound = nullptr;  // nullptr: the voice is free
+    std::size_t at = 0;            // next sample
+    bool loop = false;
+    int volume = 0;  // of 256
+    FadeOut fade;
+    bool fading = false;
+  };
+  bool open_device();
+  bool playing_nothing();  // with the device open
   void quiet_alsa_errors();
   static void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
-  static void fade_effect(int channel, void* stream, int bytes, void* self);
-  Mix_Chunk* chunk(const std::string& path);
+  static void mix(void* self, Uint8* stream, int bytes);
+  void mix_into(std::int16_t* out, int samples);
+  const Sound& sound(const std::string& path);
 
-  static constexpr int kChannels = 32;
-  static constexpr int kFadeMs = 8;       // long enough not to click, short enough to be a stop
-  static constexpr int kFadeMargin = 40;  // then the channel, silent, is halted and free again
+  static constexpr int kVoices = 32;
+  static constexpr int kFadeMs = 8;  // long enough not to click, short enough to be a stop
   std::string program_ = "app";
   void* alsa_ = nullptr;
-  bool audio_ok_ = false;
-  std::unordered_map<std::string, Mix_Chunk*> chunks_;
-  ChannelHandles handles_{kChannels};
-  std::array<FadeOut, kChannels> fades_;
-  int fade_frames_ = 0, mix_channels_ = 2;
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec spec_{};
+  std::unordered_map<std::string, Sound> sounds_;
+  ChannelHandles handles_{kVoices};
+  std::array<Voice, kVoices> voices_{};  // touched under the device's lock only
+  std::vector<std::int32_t> sum_;        // the audio thread's own
+  std::vector<std::int16_t> part_;
+  int fade_frames_ = 0;
+  bool muted_ = false, paused_ = true, resting_ = false;
+  std::optional<double> quiet_since_;  // the first rest since the last sound ended
   int generation_ = 0;
 };
 

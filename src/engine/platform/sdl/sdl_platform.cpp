@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/core/text_checks.hpp"
+#include "engine/platform/sdl/renderer_choice.hpp"
 #include "engine/platform/sdl/sdl_parts.hpp"
 
 namespace engine {
@@ -23,10 +24,9 @@ namespace {
 
 // Without a graphics device any GL would rasterize in software: SDL's own software
 // renderer does the same work with a fraction of the memory.
-bool gpu_present() {
+bool graphics_device() {
 #ifdef __linux__
   std::error_code ec;
-  if (std::getenv("SDL_RENDER_DRIVER")) return true;  // the user chose
   return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
 #else
   return true;
@@ -67,11 +67,12 @@ class SdlPlatform final : public Platform {
     // and the sample count in the file says where it ends.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropframe");
     SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return std::string("cannot open a window: ") + SDL_GetError();
-    audio_->open(o.program);
+    // No SDL_INIT_TIMER: the game sets no SDL timers, and it would start a thread for them.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string("cannot open a window: ") + SDL_GetError();
+    audio_->open(o.program, !o.headless || o.headless_sound);
     text_->open(o.program);
-    // A picture of its own (a pixel density above 1) is drawn by SDL's software renderer.
-    const bool gpu = !o.headless && o.pixel_density <= 1 && gpu_present();
+    const bool gpu = want_accelerated({o.headless, o.pixel_density, std::getenv("SDL_RENDER_DRIVER") != nullptr,
+                                       !o.headless && graphics_device()});
     if (std::string error = window_->create(o, gpu); !error.empty()) return error;
     if (std::string error = renderer_->open(*window_, o, gpu); !error.empty()) return error;
     if (!o.headless) window_->show();

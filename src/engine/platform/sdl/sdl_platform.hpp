@@ -1,4 +1,5 @@
-// The SDL2 platform: an SDL window with SDL's renderer, SDL_ttf text and SDL_mixer sound.
+// The SDL2 platform: an SDL window with SDL's renderer, SDL_ttf text and our own mixer on SDL's
+// audio device.
 #pragma once
 #include <memory>
 

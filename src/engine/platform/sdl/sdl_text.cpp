@@ -8,7 +8,7 @@ namespace engine::sdl {
 
 SdlText::~SdlText() {
   for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
   if (TTF_WasInit()) TTF_Quit();
 }
 
@@ -25,11 +25,18 @@ float SdlText::text_width(const std::string& file, int px, std::string_view text
   return static_cast<float>(w);
 }
 
+// An open font costs a few hundred kilobytes (its face, its shaping tables, its glyphs),
+// and text that fits itself to its box measures itself at many sizes: the fonts used
+// longest ago are closed beyond a screen's worth. No caller keeps a font past its call.
 TTF_Font* SdlText::font(const std::string& file, int px, int outline) {
   px = std::clamp(px, 1, 1000);
   std::string key = file + "@" + std::to_string(px) + "/" + std::to_string(outline);
+  ++uses_;
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  if (it != fonts_.end()) {
+    it->second.used = uses_;
+    return it->second.font;
+  }
   auto bytes = resources::find(file);
   TTF_Font* f = nullptr;
   if (bytes) f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px);
@@ -37,7 +44,16 @@ TTF_Font* SdlText::font(const std::string& file, int px, int outline) {
   if (!f && unusable_.insert(file).second)
     say(program_, "font '" + file + "' cannot be loaded (" + (bytes ? TTF_GetError() : "not among the game's files") +
                       "): its text is not shown");
-  fonts_[key] = f;
+  if (f && open_fonts_ >= kMaxOpenFonts) {
+    auto oldest = fonts_.end();
+    for (auto i = fonts_.begin(); i != fonts_.end(); ++i)
+      if (i->second.font && (oldest == fonts_.end() || i->second.used < oldest->second.used)) oldest = i;
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+    --open_fonts_;
+  }
+  if (f) ++open_fonts_;
+  fonts_[key] = {f, uses_};
   return f;
 }
 

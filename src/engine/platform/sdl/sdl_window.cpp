@@ -234,4 +234,10 @@ WindowInfo SdlWindow::info() const {
 
 void SdlWindow::delay(int ms) { SDL_Delay(static_cast<Uint32>(std::max(0, ms))); }
 
+int SdlWindow::refresh_rate() {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? std::max(0, mode.refresh_rate) : 0;
+}
+
 }  // namespace engine::sdl
