@@ -332,7 +332,7 @@ TEST(PlatformDrawing, OwnBlendsAreSdlsToTheBit) {
     SDL_SetTextureColorMod(t, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(t, c.alpha);
     const SDL_FRect dst{3.7f, 2.4f, static_cast<float>(c.w) + 0.6f, static_cast<float>(c.h) + 0.3f};
-    SDL_RenderCopyF(r, t, &*std::make_unique<SDL_Rect>(SDL_Rect{0, 0, c.sw, c.sh}), &dst);
+    SDL_RenderCopyF(r, t, nullptr, &dst);
     SDL_RenderFlush(r);
     sdl::blend_scaled({own.data(), kW, kW, kH}, reinterpret_cast<const std::uint8_t*>(picture.data()), c.sw, c.sh, c.tint.r,
                       c.tint.g, c.tint.b, c.alpha, 3, 2, c.w, c.h);
