@@ -18,6 +18,7 @@
 #include <iterator>
 #include <mutex>
 #include <numbers>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "engine/platform/audio_channels.hpp"
 #include "engine/platform/sdl/renderer_choice.hpp"
 #include "engine/platform/sdl/sdl_parts.hpp"
+#include "engine/platform/sdl/soft_blend.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
@@ -246,6 +248,99 @@ TEST(PlatformDrawing, FadingTextIsDrawnAtItsAlpha) {
       const int want = static_cast<int>(std::lround(255 * (1 - alpha) * (1 - alpha)));
       EXPECT_NEAR(darkest(), want, 4) << "alpha " << alpha << ", grown " << grow;
     }
+  }
+}
+
+// The blends the game does itself on the software renderer's window picture (0x00RRGGBB)
+// against SDL's software renderer copying the same textures onto the same picture: equal to
+// the bit, for pixels clear, opaque and between, cut at every edge, scaled down and up,
+// tinted or not, faded or not.
+TEST(PlatformDrawing, OwnBlendsAreSdlsToTheBit) {
+  std::mt19937 rng(7);
+  auto pixel = [&] {
+    std::uint32_t p = static_cast<std::uint32_t>(rng());
+    if (rng() % 4 == 0) p &= 0x00ffffffu;  // clear
+    if (rng() % 4 == 0) p |= 0xff000000u;  // opaque
+    return p;
+  };
+  constexpr int kW = 100, kH = 60;
+  // Both pictures alike and random; SDL draws into one, the game into the other.
+  auto pictures = [&](SDL_Surface*& sdl, std::vector<std::uint32_t>& own) {
+    sdl = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    own.assign(static_cast<std::size_t>(kW) * kH, 0);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        own[static_cast<std::size_t>(y) * kW + x] = static_cast<std::uint32_t*>(sdl->pixels)[y * sdl->pitch / 4 + x] =
+            static_cast<std::uint32_t>(rng()) & 0x00ffffffu;
+  };
+  auto differing = [&](SDL_Surface* sdl, const std::vector<std::uint32_t>& own) {
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) n += static_cast<std::uint32_t*>(sdl->pixels)[y * sdl->pitch / 4 + x] != own[static_cast<std::size_t>(y) * kW + x];
+    return n;
+  };
+
+  // A copy with its own alpha at its size, inside and over each edge.
+  constexpr int kCw = 37, kCh = 23;
+  std::vector<std::uint32_t> copy(static_cast<std::size_t>(kCw) * kCh);
+  for (std::uint32_t& p : copy) p = pixel();
+  const SDL_Point places[] = {{20, 15}, {-9, -7}, {kW - kCw + 11, kH - kCh + 5}, {kW - 3, 2}, {-kCw, 0}};
+  for (const SDL_Point at : places) {
+    SDL_Surface* sdl = nullptr;
+    std::vector<std::uint32_t> own;
+    pictures(sdl, own);
+    if (HasFatalFailure()) return;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdl);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), kCw, kCh, 32, kCw * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, src);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    const SDL_Rect dst{at.x, at.y, kCw, kCh};
+    SDL_RenderCopy(r, t, nullptr, &dst);
+    SDL_RenderFlush(r);
+    sdl::blend_copy({own.data(), kW, kW, kH}, copy.data(), kCw, kCw, kCh, at.x, at.y);
+    EXPECT_EQ(differing(sdl, own), 0) << "a copy at " << at.x << "," << at.y;
+    SDL_DestroyTexture(t);
+    SDL_FreeSurface(src);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(sdl);
+  }
+
+  // A painted picture (bytes R, G, B, A) scaled, tinted and faded as it is copied.
+  struct Scaled {
+    int sw, sh, w, h;
+    SDL_Color tint;
+    Uint8 alpha;
+  };
+  const Scaled cases[] = {{40, 30, 97, 55, {255, 255, 255, 255}, 255},
+                          {40, 30, 97, 55, {200, 120, 33, 255}, 137},
+                          {64, 64, 23, 17, {90, 255, 240, 255}, 255},
+                          {64, 64, 61, 57, {255, 255, 255, 255}, 3},
+                          {16, 48, 80, 41, {17, 230, 128, 255}, 254}};
+  for (const Scaled& c : cases) {
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(c.sw) * c.sh);
+    for (std::uint32_t& p : picture) p = pixel();
+    SDL_Surface* sdl = nullptr;
+    std::vector<std::uint32_t> own;
+    pictures(sdl, own);
+    if (HasFatalFailure()) return;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdl);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), c.sw, c.sh, 32, c.sw * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, src);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    SDL_SetTextureColorMod(t, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(t, c.alpha);
+    const SDL_FRect dst{3.7f, 2.4f, static_cast<float>(c.w) + 0.6f, static_cast<float>(c.h) + 0.3f};
+    SDL_RenderCopyF(r, t, nullptr, &dst);
+    SDL_RenderFlush(r);
+    sdl::blend_scaled({own.data(), kW, kW, kH}, reinterpret_cast<const std::uint8_t*>(picture.data()), c.sw, c.sh, c.tint.r,
+                      c.tint.g, c.tint.b, c.alpha, 3, 2, c.w, c.h);
+    EXPECT_EQ(differing(sdl, own), 0) << c.sw << " x " << c.sh << " to " << c.w << " x " << c.h << ", alpha " << int{c.alpha};
+    SDL_DestroyTexture(t);
+    SDL_FreeSurface(src);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(sdl);
   }
 }
 

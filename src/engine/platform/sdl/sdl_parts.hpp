@@ -21,6 +21,7 @@
 #include "engine/platform/audio_channels.hpp"
 #include "engine/platform/painters.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/sdl/soft_blend.hpp"
 #include "engine/platform/texture_cache.hpp"
 
 namespace engine::sdl {
@@ -97,6 +98,13 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* t = nullptr;
     int w = 0, h = 0;
   };
+  // A copy of fading text made for the frame: its pixels cut to what shows, as a texture,
+  // or as pixels blended onto the picture by the game itself (see draw_text).
+  struct Faded {
+    SDL_Texture* t = nullptr;
+    SDL_Surface* px = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;  // the part that shows
+  };
   struct TextTex {
     Tex fill, outline;
     int outline_px = 0;
@@ -120,7 +128,8 @@ class SdlRenderer final : public Renderer {
   void prepaint(const DrawList& list, const Painters& painters, float sx, float sy);
   void draw_texture(const DrawCmd& c, float sx, float sy, const Painters& painters);
   void draw_text(const DrawCmd& c, float sx, float sy);
-  Tex* faded_copy(const std::string& key, SDL_Surface* glyphs, int w, int h, Uint8 alpha);
+  Faded* faded_copy(const std::string& key, SDL_Surface* glyphs, int w, int h, Uint8 alpha);
+  bool find_own_target();
   void draw_polyline(const DrawCmd& c, float sx, float sy, const Painters& painters);
   Tex* texture(const std::string& desc, int w, int h, int out_w, int out_h, SDL_Color tint, bool exact,
                const Painters& painters);
@@ -136,7 +145,11 @@ class SdlRenderer final : public Renderer {
   TextureCache<Tex> textures_;
   TextureCache<Pixels> pictures_;  // the painted pictures the textures are tinted from
   TextureCache<TextTex> texts_;
-  TextureCache<Tex> faded_;  // this frame's copies of fading text (see draw_text)
+  TextureCache<Faded> faded_;  // this frame's copies of fading text (see draw_text)
+  // This frame's picture, where the game blends onto it itself (see find_own_target).
+  bool own_blend_ = false;
+  PixelTarget target_;
+  int out_w_ = 0, out_h_ = 0;
   std::unordered_map<std::string, Seen> seen_, seen_next_;
 };
 

@@ -76,7 +76,12 @@ SdlRenderer::SdlRenderer(SdlText& text)
             SDL_FreeSurface(t.outline_px_surface);
           },
           kCacheFloor),
-      faded_([](Tex& t) { SDL_DestroyTexture(t.t); }, 0, 1) {}
+      faded_(
+          [](Faded& f) {
+            SDL_DestroyTexture(f.t);
+            SDL_FreeSurface(f.px);
+          },
+          0, 1) {}
 
 SdlRenderer::~SdlRenderer() {
   textures_.clear();
@@ -155,6 +160,9 @@ void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 lo
   if (!renderer_) return;
   int pw = 1, ph = 1;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  out_w_ = pw;
+  out_h_ = ph;
+  own_blend_ = find_own_target();
   float sx = static_cast<float>(pw) / logical.x, sy = static_cast<float>(ph) / logical.y;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -184,6 +192,21 @@ void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 lo
   faded_.end_frame();
   if (present && density_ > 1) present_picture();
   else if (present) SDL_RenderPresent(renderer_);
+}
+
+// SDL's software renderer draws a window into the window's own picture; where that picture
+// holds 0x00RRGGBB pixels, the copies SDL blends slowest (fading text, pictures that grow)
+// are blended onto it by the game itself (soft_blend.hpp), exactly as SDL would. Anything
+// else (a GPU, a picture of its own at a pixel density above 1, another pixel format) is
+// left to SDL.
+bool SdlRenderer::find_own_target() {
+  if (!software_ || density_ > 1 || !window_) return false;
+  SDL_Surface* s = SDL_GetWindowSurface(window_->sdl());
+  if (!s || s->format->format != SDL_PIXELFORMAT_RGB888 || s->w != out_w_ || s->h != out_h_ || s->pitch % 4 != 0 ||
+      SDL_MUSTLOCK(s))
+    return false;
+  target_ = PixelTarget{static_cast<std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
+  return true;
 }
 
 bool SdlRenderer::read_pixels(std::vector<unsigned char>& rgba, int& w, int& h) {
@@ -251,6 +274,17 @@ void SdlRenderer::draw_texture(const DrawCmd& c, float sx, float sy, const Paint
   // several times the copy; a GPU tints for nothing.
   const bool fold = software_ && same_tint && !is_white(col);
   const SDL_Color tint = fold ? SDL_Color{col.r, col.g, col.b, 255} : SDL_Color{255, 255, 255, 255};
+  // A picture that is scaled as it is drawn (a ring spreading from a square, a glow),
+  // blended by the game itself (see find_own_target) from the painted picture, as SDL
+  // would scale, tint, fade and blend it; only where it lies wholly in the picture and is
+  // scaled at all (SDL copies what it must cut at an edge, or need not scale, another way).
+  if (own_blend_ && !exact && (at.w != w || at.h != h) && at.x >= 0 && at.y >= 0 && at.x + at.w <= target_.w &&
+      at.y + at.h <= target_.h)
+    if (const Pixels* px = pictures_.find(c.texture + "@" + std::to_string(w) + "x" + std::to_string(h))) {
+      SDL_RenderFlush(renderer_);
+      blend_scaled(target_, px->data(), w, h, col.r, col.g, col.b, col.a, at.x, at.y, at.w, at.h);
+      return;
+    }
   Tex* t = texture(c.texture, w, h, exact ? at.w : w, exact ? at.h : h, tint, exact, painters);
   if (!t || !t->t) return;
   SDL_SetTextureColorMod(t->t, fold ? 255 : col.r, fold ? 255 : col.g, fold ? 255 : col.b);
@@ -343,8 +377,16 @@ void SdlRenderer::draw_text(const DrawCmd& c, float sx, float sy) {
       const SDL_FRect d{x0, y0, static_cast<float>(t.w) * k, static_cast<float>(t.h) * k};
       const SDL_Rect at{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
       if (at.w < 1 || at.h < 1) return;
-      Tex* f = faded_copy(key + (&t == &tt->fill ? "|fill" : "|outline"), glyphs, at.w, at.h, mod.a);
-      if (f && f->t) SDL_RenderCopy(renderer_, f->t, nullptr, &at);
+      const Faded* f = faded_copy(key + (&t == &tt->fill ? "|fill" : "|outline"), glyphs, at.w, at.h, mod.a);
+      if (!f) return;
+      if (f->px && own_blend_) {
+        SDL_RenderFlush(renderer_);  // what SDL holds back goes under it
+        blend_copy(target_, static_cast<const std::uint32_t*>(f->px->pixels) + static_cast<std::ptrdiff_t>(f->y) * (f->px->pitch / 4) + f->x,
+                   f->px->pitch / 4, f->w, f->h, at.x + f->x, at.y + f->y);
+      } else if (f->t) {
+        const SDL_Rect part{at.x + f->x, at.y + f->y, f->w, f->h};
+        SDL_RenderCopy(renderer_, f->t, nullptr, &part);
+      }
       return;
     }
     SDL_SetTextureColorMod(t.t, fold ? 255 : mod.r, fold ? 255 : mod.g, fold ? 255 : mod.b);
@@ -367,32 +409,56 @@ void SdlRenderer::draw_text(const DrawCmd& c, float sx, float sy) {
 
 // A copy of glyph pixels at w x h with their alpha times `alpha` / 255, as SDL's software
 // renderer would draw them scaled and faded: each pixel from the glyph pixel nearest to it
-// (in SDL's 16.16 steps), its alpha scaled as SDL scales it. Kept for this frame only.
-SdlRenderer::Tex* SdlRenderer::faded_copy(const std::string& key, SDL_Surface* glyphs, int w, int h, Uint8 alpha) {
-  const std::string k = key + "|" + std::to_string(w) + "x" + std::to_string(h) + "|" + std::to_string(alpha);
-  if (Tex* t = faded_.find(k)) return t;
+// (in SDL's 16.16 steps), its alpha scaled as SDL scales it. Only the rows and columns that
+// show anything are copied onto the picture (a blend of nothing leaves a pixel as it was;
+// glyphs have a line's height and margins around their ink). Kept for this frame only.
+SdlRenderer::Faded* SdlRenderer::faded_copy(const std::string& key, SDL_Surface* glyphs, int w, int h, Uint8 alpha) {
+  const std::string k =
+      key + "|" + std::to_string(w) + "x" + std::to_string(h) + "|" + std::to_string(alpha) + (own_blend_ ? "|own" : "");
+  if (Faded* f = faded_.find(k)) return f;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
   const Uint32 step_x = static_cast<Uint32>((static_cast<Uint64>(glyphs->w) << 16) / static_cast<Uint64>(w));
   const Uint32 step_y = static_cast<Uint32>((static_cast<Uint64>(glyphs->h) << 16) / static_cast<Uint64>(h));
+  int x0 = w, x1 = -1, y0 = h, y1 = -1;  // the pixels with any alpha, inclusive
   Uint32 sy = step_y / 2;
   for (int y = 0; y < h; ++y, sy += step_y) {
     const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) +
                                                       static_cast<std::ptrdiff_t>(std::min<Uint32>(sy >> 16, glyphs->h - 1)) * glyphs->pitch);
     auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
     Uint32 sx = step_x / 2;
+    int first = w, last = -1;
     for (int x = 0; x < w; ++x, sx += step_x) {
       const Uint32 p = src[std::min<Uint32>(sx >> 16, glyphs->w - 1)];
       const Uint32 a = ((p >> 24) * alpha) / 255;
       dst[x] = (a << 24) | (p & 0x00ffffffu);
+      if (a) {
+        first = std::min(first, x);
+        last = x;
+      }
+    }
+    if (last >= 0) {
+      x0 = std::min(x0, first);
+      x1 = std::max(x1, last);
+      y0 = std::min(y0, y);
+      y1 = y;
     }
   }
-  Tex made;
-  made.t = SDL_CreateTextureFromSurface(renderer_, out);
-  made.w = w;
-  made.h = h;
+  Faded made;
+  if (y1 >= 0) {
+    made = Faded{nullptr, nullptr, x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    if (own_blend_) {
+      made.px = out;
+      out = nullptr;
+    } else if (SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormatFrom(
+                   static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(made.y) * out->pitch + 4 * made.x, made.w,
+                   made.h, 32, out->pitch, SDL_PIXELFORMAT_ARGB8888)) {
+      made.t = SDL_CreateTextureFromSurface(renderer_, cut);
+      SDL_FreeSurface(cut);
+      if (made.t) SDL_SetTextureBlendMode(made.t, SDL_BLENDMODE_BLEND);
+    }
+  }
   SDL_FreeSurface(out);
-  if (made.t) SDL_SetTextureBlendMode(made.t, SDL_BLENDMODE_BLEND);
   return &faded_.put(k, made, static_cast<std::size_t>(w) * h * 4);
 }
 
