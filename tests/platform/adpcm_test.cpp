@@ -24,7 +24,7 @@ namespace {
 
 struct Decoded {
   bool ok = false;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec audio{};
   std::vector<std::int16_t> samples;
 };
 
@@ -32,7 +32,7 @@ Decoded decode(const std::vector<std::uint8_t>& wav) {
   Decoded d;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &d.spec, &buf, &len)) return d;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &d.audio, &buf, &len)) return d;
   d.samples.resize(len / 2);
   std::memcpy(d.samples.data(), buf, d.samples.size() * 2);
   SDL_FreeWAV(buf);
@@ -78,9 +78,9 @@ TEST(AdpcmSounds, SdlReadsThemBackCloseToTheSoundAndAsLongAsTheGameThinks) {
     EXPECT_LT(wav.size(), 100 + c.samples.size() / 2 + c.samples.size() / 100) << "about 4 bits a sample";
     const Decoded d = decode(wav);
     ASSERT_TRUE(d.ok) << SDL_GetError();
-    EXPECT_EQ(d.spec.freq, 44100);
-    EXPECT_EQ(d.spec.channels, 1);
-    EXPECT_EQ(d.spec.format, AUDIO_S16SYS);
+    EXPECT_EQ(d.audio.freq, 44100);
+    EXPECT_EQ(d.audio.channels, 1);
+    EXPECT_EQ(d.audio.format, AUDIO_S16SYS);
     // The last block is short, and the file's sample count cuts off what fills it up.
     ASSERT_EQ(d.samples.size(), c.samples.size());
     EXPECT_EQ(d.samples[0], synth::to_pcm16(c.samples[0])) << "each block begins with its sample as it is";

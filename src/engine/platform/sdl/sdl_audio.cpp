@@ -35,8 +35,8 @@ void SdlAudio::open(const std::string& program, bool device) {
     say(program_, std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
     return;
   }
-  fade_frames_ = spec_.freq * kFadeMs / 1000;
-  sum_.resize(static_cast<std::size_t>(spec_.samples) * spec_.channels);
+  fade_frames_ = device_format_.freq * kFadeMs / 1000;
+  sum_.resize(static_cast<std::size_t>(device_format_.samples) * device_format_.channels);
   part_.resize(sum_.size());
 }
 
@@ -50,7 +50,7 @@ bool SdlAudio::open_device() {
   want.userdata = this;
   // Exactly this format (SDL converts to the device's own where that differs), so the
   // sounds made for it stay right when it is opened again. Opened paused.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &device_format_, 0);
   paused_ = true;
   return device_ != 0;
 }
@@ -168,7 +168,7 @@ void SdlAudio::mix_into(std::int16_t* out, int samples) {
     if (!v.sound) continue;
     const std::vector<std::int16_t>& src = v.sound->samples;
     // Output samples for each sample of the sound: a mono sound goes to every channel.
-    const std::size_t spread = v.sound->channels == 1 ? static_cast<std::size_t>(spec_.channels) : 1;
+    const std::size_t spread = v.sound->channels == 1 ? static_cast<std::size_t>(device_format_.channels) : 1;
     std::size_t filled = 0;
     while (filled + spread <= n && v.at < src.size()) {
       const std::size_t take = std::min((n - filled) / spread, src.size() - v.at);
@@ -183,7 +183,7 @@ void SdlAudio::mix_into(std::int16_t* out, int samples) {
       if (v.at >= src.size() && v.loop) v.at = 0;
     }
     std::fill(part_.begin() + static_cast<std::ptrdiff_t>(filled), part_.begin() + static_cast<std::ptrdiff_t>(n), 0);
-    if (v.fading) v.fade.apply(part_.data(), static_cast<int>(n), spec_.channels);
+    if (v.fading) v.fade.apply(part_.data(), static_cast<int>(n), device_format_.channels);
     for (std::size_t i = 0; i < n; ++i) sum_[i] += part_[i] * v.volume;
     if ((v.fading && v.fade.done()) || v.at >= src.size()) {
       v.sound = nullptr;  // ended, or faded to silence
@@ -216,8 +216,8 @@ const SdlAudio::Sound& SdlAudio::sound(const std::string& path) {
     Uint32 len = 0;
     if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, &wav, &buf, &len)) {
       SDL_AudioCVT cvt;
-      s.channels = wav.channels == 1 ? 1 : spec_.channels;
-      if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, spec_.format, static_cast<Uint8>(s.channels), spec_.freq) >= 0) {
+      s.channels = wav.channels == 1 ? 1 : device_format_.channels;
+      if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, device_format_.format, static_cast<Uint8>(s.channels), device_format_.freq) >= 0) {
         std::vector<Uint8> work(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
         std::memcpy(work.data(), buf, len);
         cvt.buf = work.data();

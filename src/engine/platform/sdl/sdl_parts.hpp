@@ -202,7 +202,7 @@ class SdlAudio final : public AudioService {
   std::string program_ = "app";
   void* alsa_ = nullptr;
   SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec spec_{};
+  SDL_AudioSpec device_format_{};
   std::unordered_map<std::string, Sound> sounds_;
   ChannelHandles handles_{kVoices};
   std::array<Voice, kVoices> voices_{};  // touched under the device's lock only
