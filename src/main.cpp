@@ -144,9 +144,9 @@ int main(int argc, char** argv) {
 
   // The progress file's key is stretched while the window opens.
   std::unique_ptr<engine::Platform> platform = engine::make_sdl_platform();
-  const std::filesystem::path data_dir =
-      options.data_dir ? *options.data_dir : platform->user_data().folder(options.org, options.title);
-  engine::io::prefetch_key(game::save_file(data_dir), game::default_save_pass());
+  // The per-user folder is looked up once, here, and the App keeps it.
+  if (!options.data_dir) options.data_dir = platform->user_data().folder(options.org, options.title);
+  engine::io::prefetch_key(game::save_file(*options.data_dir), game::default_save_pass());
   engine::App app(std::move(platform), options);
   if (!app.platform_error().empty()) {
     // Without a window there is no game to run: say why, in one line, and end.

@@ -109,7 +109,7 @@ void App::give_window_icon() {
 }
 
 Font* App::make_font(Element& owner, int size, std::string file) {
-  return owner.keep(std::make_unique<Font>(&platform_->text(), size, std::move(file)));
+  return owner.keep(std::make_unique<Font>(&text(), size, std::move(file)));
 }
 
 void App::forget(Element* e) {
@@ -143,15 +143,21 @@ void App::hold_input(const std::vector<InputEvent>& during) {
     if (e.type != InputEvent::Type::pointer_press) held_input_.push_back(e);
 }
 
+// The window's new events, then those pushed (by a script or the keyboard) since the last
+// frame.
+void App::gather_input(std::vector<InputEvent>& out) {
+  platform_->window().poll(out, logical_);
+  out.insert(out.end(), pending_input_.begin(), pending_input_.end());
+  pending_input_.clear();
+}
+
 // A frame of the pause (see block): true while it lasts. Its input is held as a block
 // holds it; the frame that ends it is a whole frame, whose time step spans the pause.
 bool App::pause_frame() {
   if (!pause_until_) return false;
   if (now_ < *pause_until_) {
     std::vector<InputEvent> during;
-    platform_->window().poll(during, logical_);
-    during.insert(during.end(), pending_input_.begin(), pending_input_.end());
-    pending_input_.clear();
+    gather_input(during);
     hold_input(during);
     return true;
   }
@@ -379,9 +385,7 @@ void App::step() {
   // resize.
   std::vector<InputEvent> events = std::move(held_input_);
   held_input_.clear();
-  platform_->window().poll(events, logical_);
-  events.insert(events.end(), pending_input_.begin(), pending_input_.end());
-  pending_input_.clear();
+  gather_input(events);
   for (const InputEvent& e : events) dispatch(e);
   if (!events.empty() || pointer_down_) awake_ = true;
 

@@ -123,7 +123,7 @@ class App : public Trackable, public TreeHost {
   // Seeds the generator from the clock (and the seed option).
   void randomize();
   PluginRegistry& plugins() { return plugins_; }
-  TextService& text() override;
+  TextService& text();
   AudioService& audio() override;
   Platform& platform() { return *platform_; }
   // The painters of every picture the tree may name; the game adds its own.
@@ -155,6 +155,7 @@ class App : public Trackable, public TreeHost {
   void press(Element* e, Vec2 at);
   void release(Vec2 at);
   void apply_resize(int w, int h);
+  void gather_input(std::vector<InputEvent>& out);
   void hold_input(const std::vector<InputEvent>& during);
   bool pause_frame();
   void end_of_frame();

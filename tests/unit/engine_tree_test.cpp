@@ -136,7 +136,6 @@ struct BareHost : TreeHost {
   void keep_awake() override { ++awake; }
   void defer_free(Element* e) override { to_free.push_back(e); }
   void forget(Element* e) override { forgotten.push_back(e); }
-  TextService& text() override { return platform->text(); }
   AudioService& audio() override { return platform->audio(); }
 
   std::unique_ptr<Platform> platform = testing_support::make_test_platform();

@@ -18,7 +18,6 @@ class TreeHost {
   virtual void defer_free(Element* e) = 0;
   // The element is leaving the tree: the host lets go of every pointer to it.
   virtual void forget(Element* e) = 0;
-  virtual TextService& text() = 0;
   virtual AudioService& audio() = 0;
 
  protected:

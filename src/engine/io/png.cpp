@@ -112,7 +112,7 @@ bool write_png_impl(const std::filesystem::path& file, int width, int height, co
 #endif
   raw = {};
 
-std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::vector<unsigned char> ihdr;
   put_u32(ihdr, static_cast<std::uint32_t>(width));
   put_u32(ihdr, static_cast<std::uint32_t>(height));

@@ -39,8 +39,9 @@ void install(engine::App& app, const StartOptions& start) {
   ring.color = engine::Color::hex("4a3a8a");
   app.focus().set_style(ring);
   // The process-wide objects: none uses another when it is created.
-  app.add_global(std::make_unique<Global>(save_file(app.data_dir()), default_save_pass()));
-  app.add_global(std::make_unique<Ajustes>(app.data_dir() / kAjustesArchivo));
+  const std::filesystem::path dir = app.data_dir();
+  app.add_global(std::make_unique<Global>(save_file(dir), default_save_pass()));
+  app.add_global(std::make_unique<Ajustes>(dir / kAjustesArchivo));
   app.add_global(std::make_unique<RandomColor>());
   make_ads(app, start.demo_ads);
   make_timer_salir(app);
