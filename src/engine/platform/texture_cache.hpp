@@ -60,7 +60,6 @@ class TextureCache {
     total_ = frame_bytes_ = last_frame_bytes_ = 0;
   }
   std::size_t bytes() const { return total_; }
-  std::size_t size() const { return entries_.size(); }
   std::size_t budget() const {
     return std::max(floor_, static_cast<std::size_t>(headroom_) * std::max(frame_bytes_, last_frame_bytes_));
   }

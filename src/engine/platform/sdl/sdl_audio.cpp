@@ -27,11 +27,7 @@ void SdlAudio::open(const std::string& program, bool device) {
   program_ = program;
   if (!device) return;
   quiet_alsa_errors();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    say(program_, std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
-    return;
-  }
-  if (!open_device()) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !open_device()) {
     say(program_, std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
     return;
   }

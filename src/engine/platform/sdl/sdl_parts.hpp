@@ -90,8 +90,6 @@ class SdlRenderer final : public Renderer {
   void render(const DrawList& list, const Painters& painters, Vec2 logical, bool present) override;
   bool read_pixels(std::vector<unsigned char>& rgba, int& w, int& h) override;
   bool vsync() const override { return vsync_; }
-  // The bytes of pictures and texts held, for the tests of the cache's bound.
-  std::size_t cached_bytes() const { return textures_.bytes() + pictures_.bytes() + texts_.bytes(); }
 
  private:
   struct Tex {
@@ -129,7 +127,7 @@ class SdlRenderer final : public Renderer {
   void draw_texture(const DrawCmd& c, float sx, float sy, const Painters& painters);
   void draw_text(const DrawCmd& c, float sx, float sy);
   Faded* faded_copy(const std::string& key, SDL_Surface* glyphs, int w, int h, Uint8 alpha);
-  bool find_own_target();
+  bool find_own_target(int out_w, int out_h);
   void draw_polyline(const DrawCmd& c, float sx, float sy, const Painters& painters);
   Tex* texture(const std::string& desc, int w, int h, int out_w, int out_h, SDL_Color tint, bool exact,
                const Painters& painters);
@@ -149,7 +147,6 @@ class SdlRenderer final : public Renderer {
   // This frame's picture, where the game blends onto it itself (see find_own_target).
   bool own_blend_ = false;
   PixelTarget target_;
-  int out_w_ = 0, out_h_ = 0;
   std::unordered_map<std::string, Seen> seen_, seen_next_;
 };
 

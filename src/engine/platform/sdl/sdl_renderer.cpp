@@ -28,6 +28,11 @@ constexpr int kGlowMaxPx = 128;
 constexpr int kMaxPicturePx = 2048;
 constexpr int kTrailHeadPx = 64;  // the round head of a trail
 
+// The key of a picture painted at w x h in the cache of painted pictures.
+std::string picture_key(const std::string& desc, int w, int h) {
+  return desc + "@" + std::to_string(w) + "x" + std::to_string(h);
+}
+
 // Texture sizes are rounded up to steps, so an element that grows in an animation
 // reuses a few textures instead of making one every frame.
 int quantize(float px) {
@@ -160,9 +165,7 @@ void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 lo
   if (!renderer_) return;
   int pw = 1, ph = 1;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  out_w_ = pw;
-  out_h_ = ph;
-  own_blend_ = find_own_target();
+  own_blend_ = find_own_target(pw, ph);
   float sx = static_cast<float>(pw) / logical.x, sy = static_cast<float>(ph) / logical.y;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -199,10 +202,10 @@ void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 lo
 // are blended onto it by the game itself (soft_blend.hpp), exactly as SDL would. Anything
 // else (a GPU, a picture of its own at a pixel density above 1, another pixel format) is
 // left to SDL.
-bool SdlRenderer::find_own_target() {
+bool SdlRenderer::find_own_target(int out_w, int out_h) {
   if (!software_ || density_ > 1 || !window_) return false;
   SDL_Surface* s = SDL_GetWindowSurface(window_->sdl());
-  if (!s || s->format->format != SDL_PIXELFORMAT_RGB888 || s->w != out_w_ || s->h != out_h_ || s->pitch % 4 != 0 ||
+  if (!s || s->format->format != SDL_PIXELFORMAT_RGB888 || s->w != out_w || s->h != out_h || s->pitch % 4 != 0 ||
       SDL_MUSTLOCK(s))
     return false;
   target_ = PixelTarget{static_cast<std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
@@ -280,7 +283,7 @@ void SdlRenderer::draw_texture(const DrawCmd& c, float sx, float sy, const Paint
   // scaled at all (SDL copies what it must cut at an edge, or need not scale, another way).
   if (own_blend_ && !exact && (at.w != w || at.h != h) && at.x >= 0 && at.y >= 0 && at.x + at.w <= target_.w &&
       at.y + at.h <= target_.h)
-    if (const Pixels* px = pictures_.find(c.texture + "@" + std::to_string(w) + "x" + std::to_string(h))) {
+    if (const Pixels* px = pictures_.find(picture_key(c.texture, w, h))) {
       SDL_RenderFlush(renderer_);
       blend_scaled(target_, px->data(), w, h, col.r, col.g, col.b, col.a, at.x, at.y, at.w, at.h);
       return;
@@ -502,13 +505,13 @@ void SdlRenderer::draw_polyline(const DrawCmd& c, float sx, float sy, const Pain
 // all in one pass, side by side on the machine's cores (the first frame of a screen
 // paints a dozen, the main menu's large blobs a millisecond or more each).
 void SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float sx, float sy) {
-  std::vector<std::tuple<std::string, int, int>> missing;
+  std::vector<std::tuple<std::string, std::string, int, int>> missing;  // key, picture, size
   auto want = [&](const std::string& desc, int w, int h) {
-    const std::string key = desc + "@" + std::to_string(w) + "x" + std::to_string(h);
+    std::string key = picture_key(desc, w, h);
     if (pictures_.find(key) || !painters.knows(desc)) return;
-    for (const auto& [d, mw, mh] : missing)
-      if (d == desc && mw == w && mh == h) return;
-    missing.emplace_back(desc, w, h);
+    for (const auto& m : missing)
+      if (std::get<0>(m) == key) return;
+    missing.emplace_back(std::move(key), desc, w, h);
   };
   for (const DrawCmd& c : list.cmds) {
     if (c.kind == DrawCmd::Kind::polyline && c.points.size() >= 2) want("disc", kTrailHeadPx, kTrailHeadPx);
@@ -521,7 +524,7 @@ void SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float
   if (missing.empty()) return;
   std::vector<Pixels> made(missing.size());
   auto paint = [&](std::size_t i) {
-    const auto& [desc, w, h] = missing[i];
+    const auto& [key, desc, w, h] = missing[i];
     made[i] = painters.paint(desc, w, h);
   };
   // Each helper takes the next picture not yet taken; this thread is one of them, and
@@ -546,9 +549,8 @@ void SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float
   if (!helpers.empty()) malloc_trim(0);
 #endif
   for (std::size_t i = 0; i < missing.size(); ++i) {
-    const auto& [desc, w, h] = missing[i];
-    pictures_.put(desc + "@" + std::to_string(w) + "x" + std::to_string(h), std::move(made[i]),
-                  static_cast<std::size_t>(w) * h * 4);
+    const auto& [key, desc, w, h] = missing[i];
+    pictures_.put(key, std::move(made[i]), static_cast<std::size_t>(w) * h * 4);
   }
 }
 
@@ -562,13 +564,12 @@ SdlRenderer::Tex* SdlRenderer::texture(const std::string& desc, int w, int h, in
   h = std::clamp(h, 1, kMaxPicturePx);
   out_w = std::clamp(out_w, 1, kMaxPicturePx);
   out_h = std::clamp(out_h, 1, kMaxPicturePx);
-  const std::string size = "@" + std::to_string(w) + "x" + std::to_string(h);
-  const std::string key = desc + size + (exact ? "=" : "~") + std::to_string(out_w) + "x" + std::to_string(out_h) + "/" +
+  const std::string painted = picture_key(desc, w, h);
+  const std::string key = painted + (exact ? "=" : "~") + std::to_string(out_w) + "x" + std::to_string(out_h) + "/" +
                           std::to_string(rgb_of(tint));
   if (Tex* t = textures_.find(key)) return t;
-  const std::string picture_key = desc + size;
-  Pixels* px = pictures_.find(picture_key);
-  if (!px) px = &pictures_.put(picture_key, painters.paint(desc, w, h), static_cast<std::size_t>(w) * h * 4);
+  Pixels* px = pictures_.find(painted);
+  if (!px) px = &pictures_.put(painted, painters.paint(desc, w, h), static_cast<std::size_t>(w) * h * 4);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px->data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   if (s && (out_w != w || out_h != h)) {
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, out_w, out_h, 32, SDL_PIXELFORMAT_RGBA32);
