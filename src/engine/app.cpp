@@ -117,15 +117,21 @@ void App::forget(Element* e) {
   focus_.forget(e);
   to_free_.erase(std::remove(to_free_.begin(), to_free_.end(), e), to_free_.end());
   if (scene_ == e) scene_ = nullptr;
+  std::erase_if(after_pause_, [e](const AfterPause& a) { return a.owner == e; });
 }
 
-void App::block(int ms) {
-  if (ms <= 0) return;
-  if (!platform_->window().can_block()) {
+void App::block(int ms, Element* owner, std::function<void()> then) {
+  if (ms > 0 && !platform_->window().can_block()) {
     const double until = now_ + ms / 1000.0;
     pause_until_ = std::max(pause_until_.value_or(until), until);
+    if (then) after_pause_.push_back({owner, std::move(then)});
     return;
   }
+  if (ms > 0) wait_blocked(ms);
+  if (then) then();
+}
+
+void App::wait_blocked(int ms) {
   if (options_.virtual_clock)
     now_ += ms / 1000.0;
   else
@@ -387,6 +393,8 @@ void App::step() {
   held_input_.clear();
   gather_input(events);
   for (const InputEvent& e : events) dispatch(e);
+  if (!paused())
+    for (AfterPause& a : std::exchange(after_pause_, {})) a.then();
   if (!events.empty() || pointer_down_) awake_ = true;
 
   process_tree(root_.get(), dt);

@@ -86,8 +86,11 @@ class App : public Trackable, public TreeHost {
   // dropped; whatever else came is handled in the next frame. Where the window cannot
   // block (a browser's), the frame loop pauses instead: the frame that asked is not
   // drawn, and the frames until the time is up handle no input, process nothing and
-  // draw nothing, so the player sees and feels the same.
-  void block(int ms);
+  // draw nothing, so the player sees and feels the same. `then`, when given, is what
+  // comes after the block: at once after a real one, and after a pause in the first frame
+  // past it, after that frame's input and before its tree is processed; never once
+  // `owner` has left the tree.
+  void block(int ms, Element* owner = nullptr, std::function<void()> then = {});
   bool paused() const { return pause_until_.has_value(); }
   double now() const override { return now_; }
   std::uint64_t frame() const { return frame_; }
@@ -155,6 +158,7 @@ class App : public Trackable, public TreeHost {
   void press(Element* e, Vec2 at);
   void release(Vec2 at);
   void apply_resize(int w, int h);
+  void wait_blocked(int ms);  // a real block, on the window or the virtual clock
   void gather_input(std::vector<InputEvent>& out);
   void hold_input(const std::vector<InputEvent>& during);
   bool pause_frame();
@@ -178,6 +182,11 @@ class App : public Trackable, public TreeHost {
   std::vector<InputEvent> held_input_;  // the window's events that came during a block
   std::optional<std::string> window_icon_;  // to be painted and given to the window
   std::optional<double> pause_until_;   // the block of a window that cannot block
+  struct AfterPause {
+    Element* owner;
+    std::function<void()> then;
+  };
+  std::vector<AfterPause> after_pause_;  // what comes once the pause is over
   Element* pressed_ = nullptr;  // the element holding the pointer
   bool keyed_press_ = false;    // the pointer is held by a key until the next frame
   Focus focus_;

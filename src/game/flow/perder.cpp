@@ -76,10 +76,6 @@ void Perder::ready() {
 }
 
 void Perder::process(double) {
-  if (after_pause_) {
-    after_pause_ = false;
-    finish_after_pause();
-  }
   if (!progress_bar) return;
   // The effects fade into the screen's own background.
   Color fade = self_modulate().with_alpha(0);
@@ -113,15 +109,9 @@ void Perder::mostrar_estrella(const FilaEstrella& fila, engine::Element* star, C
 }
 
 void Perder::finish() {
-  engine::App& a = *engine::app_of(*this);
-  a.block(kPausaAnuncioMs);
-  // Where the frame loop pauses instead (a browser's), the rest waits for the first frame
-  // after the pause, so that it comes after it there too.
-  if (a.paused()) {
-    after_pause_ = true;
-    return;
-  }
-  finish_after_pause();
+  // Where the frame loop pauses instead of blocking (a browser's), the rest comes after
+  // the pause there too.
+  engine::app_of(*this)->block(kPausaAnuncioMs, this, [this] { finish_after_pause(); });
 }
 
 void Perder::finish_after_pause() {

@@ -70,7 +70,6 @@ class Perder : public engine::ColorRect {
 
   engine::Animator* animator_ = nullptr;
   engine::Animator* entrance_ = nullptr;  // the buttons' pop-in; apart, so it never re-arms the finish
-  bool after_pause_ = false;  // the finish step waits for the end of the frame loop's pause
 };
 
 }  // namespace game
