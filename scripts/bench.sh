@@ -129,6 +129,8 @@ sample() { awk -v kind="$2" -v n="$3" -v f="$4" '$1 == "sample" && $2 == kind &&
 put() { echo "$2" >>"$work/m.$1"; }
 # CPU % of a core between two samples: ticks, times in ms, ticks a second.
 cpu_pct() { awk -v a="$1" -v b="$2" -v ta="$3" -v tb="$4" -v hz="$5" 'BEGIN { printf "%.3f", (b - a) / hz / ((tb - ta) / 1000) * 100 }'; }
+# CPU % between samples A and B of one KIND in file F: cpu_between F KIND A B HZ.
+cpu_between() { cpu_pct "$(sample "$1" "$2" "$3" 4)" "$(sample "$1" "$2" "$4" 4)" "$(sample "$1" "$2" "$3" 3)" "$(sample "$1" "$2" "$4" 3)" "$5"; }
 
 # ---------------------------------------------------------------- what the game is given
 # A progress file, as a player has one (its key is derived at start-up): one level played.
@@ -197,7 +199,7 @@ floor_launches() {  # the floor's launches, one of each measure
   f=$work/floor.idle.$i
   launch $window "$f" --timeout $((idle_end + 30)) --probe "$probe" --sample $settle --sample $idle_end \
     --end-after "$idle_end.05" -- "$floor" --seconds 600 --refresh
-  put floor.idle "$(cpu_pct "$(sample "$f" at 1 4)" "$(sample "$f" at 2 4)" "$(sample "$f" at 1 3)" "$(sample "$f" at 2 3)" "$(fig "$f" clk_tck)")"
+  put floor.idle "$(cpu_between "$f" at 1 2 "$(fig "$f" clk_tck)")"
   put floor.rss "$(sample "$f" at 1 5)"
   put floor.hwm "$(sample "$f" at 1 6)"
   grep -h '^refresh_hz' "$f.log" | head -n1 | awk '{ print $2 }' >"$work/refresh"
@@ -224,7 +226,7 @@ game_launches() {  # the game's launches, one of each measure
   launch $window "$f" --timeout $((idle_end + 30)) --probe "$probe" --sample $settle --sample $idle_end \
     --end-after "$idle_end.05" -- "$game" --data-dir "$work/data"
   hz=$(fig "$f" clk_tck)
-  put game.idle "$(cpu_pct "$(sample "$f" at 1 4)" "$(sample "$f" at 2 4)" "$(sample "$f" at 1 3)" "$(sample "$f" at 2 3)" "$hz")"
+  put game.idle "$(cpu_between "$f" at 1 2 "$hz")"
   put game.rss "$(sample "$f" at 1 5)"
   put game.hwm "$(sample "$f" at 1 6)"
   # The opening animation: its frames, from the first present to the last before the rest.
@@ -237,8 +239,8 @@ game_launches() {  # the game's launches, one of each measure
   fresh_data
   launch $window "$f" --timeout $((idle_end + 60)) --probe "$probe" --stdin "$work/drag.txt" -- \
     "$game" --real-clock --level red 1 --data-dir "$work/data" --script -
-  put game.level.idle "$(cpu_pct "$(sample "$f" line 1 4)" "$(sample "$f" line 2 4)" "$(sample "$f" line 1 3)" "$(sample "$f" line 2 3)" "$hz")"
-  put game.drag.cpu "$(cpu_pct "$(sample "$f" line 2 4)" "$(sample "$f" line 3 4)" "$(sample "$f" line 2 3)" "$(sample "$f" line 3 3)" "$hz")"
+  put game.level.idle "$(cpu_between "$f" line 1 2 "$hz")"
+  put game.drag.cpu "$(cpu_between "$f" line 2 3 "$hz")"
   [ "$(sample "$f" line 3 7)" -gt "$(sample "$f" line 2 7)" ] || die "nothing was drawn during the drag (see $f.log)"
   put game.drag.fps "$(awk -v a="$(sample "$f" line 2 7)" -v b="$(sample "$f" line 3 7)" -v ta="$(sample "$f" line 2 3)" \
     -v tb="$(sample "$f" line 3 3)" 'BEGIN { printf "%.2f", (b - a) / ((tb - ta) / 1000) }')"

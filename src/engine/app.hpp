@@ -210,5 +210,7 @@ Vec2 expand_logical_size(int window_w, int window_h, Vec2 design);
 
 // The App whose tree the element is in; nullptr when it is in none.
 inline App* app_of(const Element& e) { return dynamic_cast<App*>(e.host()); }
+// The same for an element that may be missing: none for none.
+inline App* app_of(const Element* e) { return e ? app_of(*e) : nullptr; }
 
 }  // namespace engine

@@ -40,7 +40,7 @@ void TableroCuadrados::init(engine::Element* container, int columns, int rows, s
   int n = static_cast<int>(cells) - numero_huecos;
 
   std::vector<Color> colores;
-  engine::App* app = container ? engine::app_of(*container) : nullptr;
+  engine::App* app = engine::app_of(container);
   RandomColor* rc = app ? random_color(*app) : nullptr;
   if (colorAleatorio) {
     std::string family = (app && global(*app)) ? global(*app)->nivel_select.color : std::string{};
@@ -71,7 +71,7 @@ int TableroCuadrados::numero_de(const Color& c) const {
 }
 
 void TableroCuadrados::spawn_cuadrado(std::span<const Hueco> huecos, const std::vector<Color>& colores) {
-  engine::App* in = main_container ? engine::app_of(*main_container) : nullptr;
+  engine::App* in = engine::app_of(main_container);
   if (!in) return;
   engine::App& app = *in;
   std::size_t k = 0;
@@ -124,7 +124,7 @@ Celda TableroCuadrados::global_position_2_grid(Vec2 p) const {
 std::optional<Vec2> TableroCuadrados::tablero_position_4_pieza(ButtonPiezaBall* ball, Vec2 point, Color color) {
   Celda cell = global_position_2_grid(point);
   if (cell.columna < 0 || cell.columna >= width || cell.fila < 0 || cell.fila >= height) return std::nullopt;
-  engine::App* app = main_container ? engine::app_of(*main_container) : nullptr;
+  engine::App* app = engine::app_of(main_container);
   Global* g = app ? global(*app) : nullptr;
   if (g) g->movimientos += 1;  // every drop on the board is a move
   Cuadrado* sq = at(cell);
@@ -155,7 +155,7 @@ void TableroCuadrados::hue_sort() {
 }
 
 void TableroCuadrados::shuffle_ball_colors() {
-  engine::App* app = main_container ? engine::app_of(*main_container) : nullptr;
+  engine::App* app = engine::app_of(main_container);
   if (app) app->random().shuffle(colores_cuadrados);
   ordenar();
 }

@@ -32,7 +32,7 @@ void TableroPelotas::obter_colores(const std::vector<engine::Color>& colores) {
     }
   }
   for (auto& g : groups_) todos_colores_pelotas.push_back(g.get());
-  engine::App* app = main_container ? engine::app_of(*main_container) : nullptr;
+  engine::App* app = engine::app_of(main_container);
   if (app) app->random().shuffle(todos_colores_pelotas);
 }
 
@@ -42,7 +42,7 @@ int TableroPelotas::first_column(int n) const {
 }
 
 void TableroPelotas::spawn_pieza() {
-  engine::App* in = main_container ? engine::app_of(*main_container) : nullptr;
+  engine::App* in = engine::app_of(main_container);
   if (!in) return;
   engine::App& app = *in;
   int n = static_cast<int>(todos_colores_pelotas.size());

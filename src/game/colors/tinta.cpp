@@ -8,10 +8,13 @@ using engine::Color;
 
 Color sombreado(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+double lectura(Color texto, Color fondo, float sombra) {
+  return std::min(engine::contrast_ratio(texto, fondo), engine::contrast_ratio(texto, sombreado(fondo, sombra)));
+}
+
 Color tinta(Color fondo, double minimo, float sombra) {
   fondo.a = 1;
-  const Color oscuro = sombreado(fondo, sombra);
-  auto lee = [&](Color c) { return std::min(engine::contrast_ratio(c, fondo), engine::contrast_ratio(c, oscuro)); };
+  auto lee = [&](Color c) { return lectura(c, fondo, sombra); };
   // Toward black and toward white in small steps, the darker side first at equal steps.
   constexpr int kSteps = 50;
   for (int k = 1; k <= kSteps; ++k) {
@@ -27,7 +30,7 @@ Color tinta(Color fondo, double minimo, float sombra) {
 TintaConHalo tinta_callada(Color fondo, double minimo, float sombra) {
   const Color t = tinta(fondo, minimo, sombra);
   fondo.a = 1;
-  if (std::min(engine::contrast_ratio(t, fondo), engine::contrast_ratio(t, sombreado(fondo, sombra))) >= 4.5) return {t, std::nullopt};
+  if (lectura(t, fondo, sombra) >= 4.5) return {t, std::nullopt};
   return {t, halo(fondo, t)};
 }
 

@@ -15,6 +15,10 @@ engine::Color tinta(engine::Color fondo, double minimo, float sombra = 1.0f);
 // `c` at `k` of its brightness, as a shaded picture tinted `c` shows it.
 engine::Color sombreado(engine::Color c, float k);
 
+// How well text of colour `texto` reads on `fondo` shaded down to `sombra`: its contrast
+// ratio where it is lowest, on the ground itself or on its shade.
+double lectura(engine::Color texto, engine::Color fondo, float sombra);
+
 // A halo for text of colour `tinta_texto` on `fondo`: a pale or deep tone of the
 // background's hue on the side away from the text, so the glyphs' edges read on any
 // shading of the background.

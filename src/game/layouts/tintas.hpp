@@ -18,10 +18,9 @@ inline constexpr float kSombraTile = 0.92f;
 // Text on a tile tinted `tile`, in a deep shade of the colour `hue`: the lightest that
 // reads at 4.5 : 1 on all of the tile (black when none does).
 inline engine::Color tinta_en(engine::Color tile, engine::Color hue) {
-  const engine::Color shaded = sombreado(tile, kSombraTile);
   for (int k = 0; k <= 50; ++k) {
     const engine::Color c = hue.lerp(engine::colors::black, static_cast<float>(k) / 50.0f);
-    if (std::min(engine::contrast_ratio(c, tile), engine::contrast_ratio(c, shaded)) >= 4.6) return c;
+    if (lectura(c, tile, kSombraTile) >= 4.6) return c;
   }
   return engine::colors::black;
 }
