@@ -28,6 +28,26 @@ constexpr int kGlowMaxPx = 128;
 constexpr int kMaxPicturePx = 2048;
 constexpr int kTrailHeadPx = 64;  // the round head of a trail
 
+// `s` stretched to w x h in its own format (freed then), or `s` itself where it cannot be.
+SDL_Surface* stretched(SDL_Surface* s, int w, int h) {
+  SDL_Surface* out = w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format) : nullptr;
+  if (out && SDL_SoftStretchLinear(s, nullptr, out, nullptr) == 0) {
+    SDL_FreeSurface(s);
+    return out;
+  }
+  if (out) SDL_FreeSurface(out);
+  return s;
+}
+
+// Where a texture command lands in device pixels.
+SDL_FRect device_rect(const DrawCmd& c, float sx, float sy) {
+  return {c.rect.pos.x * sx, c.rect.pos.y * sy, c.rect.size.x * sx, c.rect.size.y * sy};
+}
+
+// SDL's software renderer draws a copy over the whole pixels of its size: one under a
+// pixel wide or high shows nothing.
+bool covers_a_pixel(const SDL_FRect& dst) { return dst.w >= 1 && dst.h >= 1; }
+
 // The key of a picture painted at w x h in the cache of painted pictures.
 std::string picture_key(const std::string& desc, int w, int h) {
   return desc + "@" + std::to_string(w) + "x" + std::to_string(h);
@@ -258,14 +278,12 @@ SdlRenderer::Tex SdlRenderer::make_texture(SDL_Surface* s, bool exact) {
 }
 
 void SdlRenderer::draw_texture(const DrawCmd& c, float sx, float sy, const Painters& painters) {
-  SDL_FRect dst{c.rect.pos.x * sx, c.rect.pos.y * sy, c.rect.size.x * sx, c.rect.size.y * sy};
-  if (dst.w < 0.5f || dst.h < 0.5f) return;
+  const SDL_FRect dst = device_rect(c, sx, sy);
   const SDL_Color col = to_sdl(c.color);
-  if (col.a == 0) return;  // faded to nothing
+  if (!covers_a_pixel(dst) || col.a == 0) return;  // nothing to see, or faded to nothing
   // SDL's software renderer places a copy at the whole pixels below its corner and
   // makes it as wide as the whole pixels of its width.
   const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
-  if (at.w < 1 || at.h < 1) return;
   const Seen* last = seen(std::to_string(c.order) + "|" + c.texture, at.w, at.h, col);
   const bool glow = c.texture == "glow";
   const bool same_size = !last || (last->w == at.w && last->h == at.h);
@@ -334,16 +352,8 @@ void SdlRenderer::draw_text(const DrawCmd& c, float sx, float sy) {
       if (!s) return;
       w = s->w;
       h = s->h;
-      if (exact && k != 1.0f) {
-        const int sw = static_cast<int>(static_cast<float>(s->w) * k), sh = static_cast<float>(s->h) * k > 0 ? static_cast<int>(static_cast<float>(s->h) * k) : 0;
-        SDL_Surface* scaled = sw > 0 && sh > 0 ? SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, s->format->format) : nullptr;
-        if (scaled && SDL_SoftStretchLinear(s, nullptr, scaled, nullptr) == 0) {
-          SDL_FreeSurface(s);
-          s = scaled;
-        } else if (scaled) {
-          SDL_FreeSurface(scaled);
-        }
-      }
+      if (exact && k != 1.0f)
+        s = stretched(s, static_cast<int>(static_cast<float>(s->w) * k), static_cast<int>(static_cast<float>(s->h) * k));
       if (faded) {
         // Kept as pixels in one known format for the copies made from it.
         SDL_Surface* own = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -516,8 +526,8 @@ void SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float
   for (const DrawCmd& c : list.cmds) {
     if (c.kind == DrawCmd::Kind::polyline && c.points.size() >= 2) want("disc", kTrailHeadPx, kTrailHeadPx);
     if (c.kind != DrawCmd::Kind::texture) continue;
-    const SDL_FRect dst{c.rect.pos.x * sx, c.rect.pos.y * sy, c.rect.size.x * sx, c.rect.size.y * sy};
-    if (dst.w < 0.5f || dst.h < 0.5f || to_sdl(c.color).a == 0) continue;
+    const SDL_FRect dst = device_rect(c, sx, sy);
+    if (!covers_a_pixel(dst) || to_sdl(c.color).a == 0) continue;  // as draw_texture skips them
     const auto [w, h] = picture_size(c, dst);
     want(c.texture, w, h);
   }
@@ -571,15 +581,7 @@ SdlRenderer::Tex* SdlRenderer::texture(const std::string& desc, int w, int h, in
   Pixels* px = pictures_.find(painted);
   if (!px) px = &pictures_.put(painted, painters.paint(desc, w, h), static_cast<std::size_t>(w) * h * 4);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px->data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (s && (out_w != w || out_h != h)) {
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, out_w, out_h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (scaled && SDL_SoftStretchLinear(s, nullptr, scaled, nullptr) == 0) {
-      SDL_FreeSurface(s);
-      s = scaled;
-    } else if (scaled) {
-      SDL_FreeSurface(scaled);
-    }
-  }
+  if (s && (out_w != w || out_h != h)) s = stretched(s, out_w, out_h);
   if (s && !is_white(tint)) {
     // As SDL tints a copy: each channel times the tint's, over 255, rounded down.
     if (s->pixels == px->data()) {
