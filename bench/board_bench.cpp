@@ -23,6 +23,7 @@
 #include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
 #include "game/levels/catalogue.hpp"
+#include "game/layouts/paths.hpp"
 #include "game/state/global.hpp"
 
 namespace {
@@ -41,6 +42,13 @@ std::unique_ptr<engine::App> make_app() {
   s.first_screen = false;
   game::install(*app, s);
   return app;
+}
+
+// The game screen of purple 15 (sixteen balls in the tray), the screen every frame
+// benchmark of the board draws.
+void open_purple_15(engine::App& app) {
+  game::global(app)->nivel_select = {"purple", 6, 15};
+  app.change_scene(game::layouts::kGame);
 }
 
 Patron full_random() {
@@ -193,9 +201,7 @@ struct BusyGame {
   int frame = 0;
 
   BusyGame() {
-    game::Global* g = game::global(*app);
-    g->nivel_select = {"purple", 6, 15};
-    app->change_scene("scenes/ventanas/Game");
+    open_purple_15(*app);
     app->step();
     game = dynamic_cast<game::Game*>(app->current_scene());
     for (Celda c : game->Cuadrados.celdas_en_orden_columnas())
@@ -259,8 +265,7 @@ void BM_GameFrameSoftwareDraw(benchmark::State& state) {
     state.SetLabel("16 balls, one dragged with a full trail, 20 pop-ups");
   } else {
     auto app = make_app();
-    game::global(*app)->nivel_select = {"purple", 6, 15};
-    app->change_scene("scenes/ventanas/Game");
+    open_purple_15(*app);
     for (int i = 0; i < 10; ++i) app->step();
     for (auto _ : state) {
       app->step();
@@ -285,8 +290,7 @@ std::unique_ptr<engine::App> screen_at_rest(bool menu) {
   if (menu) {
     app->change_scene(game::first_screen());
   } else {
-    game::global(*app)->nivel_select = {"purple", 6, 15};
-    app->change_scene("scenes/ventanas/Game");
+    open_purple_15(*app);
   }
   for (int i = 0; i < 180; ++i) app->step();  // past every opening animation
   return app;

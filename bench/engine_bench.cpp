@@ -23,6 +23,7 @@
 #include "game/app/setup.hpp"
 #include "game/assets.hpp"
 #include "game/pictures/painters.hpp"
+#include "game/pictures/textures.hpp"
 
 namespace {
 
@@ -213,7 +214,10 @@ void BM_PaintPicture(benchmark::State& state) {
   static const struct {
     const char* desc;
     int w, h;
-  } kPictures[] = {{"disc", 360, 360}, {"tile:0.32", 243, 108}, {"icon:play", 63, 63}, {"icon:sound_on", 54, 54}};
+  } kPictures[] = {{game::textures::kBlob, 360, 360},
+                    {game::textures::kPlayTile, 243, 108},
+                    {game::textures::kIconPlay, 63, 63},
+                    {game::textures::kIconSoundOn, 54, 54}};
   const auto& p = kPictures[state.range(0)];
   Painters painters;
   game::add_painters(painters);
