@@ -15,9 +15,9 @@ class AdMobPlugin : public engine::Plugin {
   // Production or test mode, the object the plugin addresses its event reports to, the
   // child-directed-treatment flag and the highest content rating of the ads.
   virtual void init(bool is_real, int instance_id, bool child_directed, const std::string& max_content_rating) = 0;
-  virtual void loadBanner(const std::string& unit_id, bool is_top) = 0;
-  virtual void loadInterstitial(const std::string& unit_id) = 0;
-  virtual void showInterstitial() = 0;
+  virtual void load_banner(const std::string& unit_id, bool is_top) = 0;
+  virtual void load_interstitial(const std::string& unit_id) = 0;
+  virtual void show_interstitial() = 0;
   // The window changed size: the plugin lays its banner out again.
   virtual void resize() = 0;
 };

@@ -8,15 +8,15 @@
 
 namespace game {
 
-Main::Main() : engine::ColorRect("Main", engine::Color::hex("fdf6ee")) {}
+MainMenu::MainMenu() : engine::ColorRect("Main", engine::Color::hex("fdf6ee")) {}
 
-void Main::ready() {
+void MainMenu::ready() {
   Global* g = global(*engine::app_of(*this));
   if (g && g->mute)
     if (auto* m = find_as<engine::Button>("Mute")) m->set_pressed(true);
 }
 
-void Main::describe(nlohmann::json& out) const {
+void MainMenu::describe(nlohmann::json& out) const {
   nlohmann::json j;
   auto* m = find_as<engine::Button>("Mute");
   j["mute"] = m ? nlohmann::json(m->is_pressed()) : nlohmann::json(nullptr);

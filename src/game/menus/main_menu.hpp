@@ -7,9 +7,9 @@
 
 namespace game {
 
-class Main : public engine::ColorRect {
+class MainMenu : public engine::ColorRect {
  public:
-  Main();
+  MainMenu();
   // Brings the toggle into line with global's mute (the toggle's own handler then runs
   // once more with true, which changes nothing).
   void ready() override;

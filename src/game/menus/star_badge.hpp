@@ -15,7 +15,7 @@ namespace game {
 
 // Shows the badge for rating r inside `button` (1 bronze, 2 silver, 3 gold); any other
 // rating shows nothing. It never hides: every button is built with its badge hidden.
-void mostrar_estrellas(engine::Element& button, int r);
+void show_rating(engine::Element& button, int r);
 
 // The name of the star picture that the button's badge shows, or null.
 nlohmann::json badge_shown(const engine::Element& button);
@@ -27,8 +27,8 @@ std::unique_ptr<engine::Element> make_star_badge(float size);
 // The metal of a rating (1 bronze, 2 silver, 3 gold): its soft fill and the deep tone of
 // its rim, which sets an earned star off from any ground.
 struct Metal {
-  const char* relleno;
-  const char* borde;
+  const char* fill;
+  const char* rim;
 };
 const Metal& metal(int r);
 

@@ -9,15 +9,15 @@
 
 namespace game {
 
-class Numeros : public engine::Button {
+class NumbersToggle : public engine::Button {
  public:
-  Numeros();
+  NumbersToggle();
   // Takes the setting's state, then writes every change of it.
   void ready() override;
 };
 
 // The toggle as the main menu and the game screen show it: a white tile of `side`
 // pixels with "123" in ink, and its slash.
-std::unique_ptr<Numeros> make_numeros(engine::App& app, float side);
+std::unique_ptr<NumbersToggle> make_numbers_toggle(engine::App& app, float side);
 
 }  // namespace game

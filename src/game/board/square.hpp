@@ -8,20 +8,20 @@
 
 namespace game {
 
-class ButtonPiezaBall;
+class Ball;
 
-class Cuadrado : public engine::Sprite {
+class Square : public engine::Sprite {
  public:
-  Cuadrado() : engine::Sprite("Cuadrado", textures::kSquareTile) {}
+  Square() : engine::Sprite("Cuadrado", textures::kSquareTile) {}
 
-  ButtonPiezaBall* pelota = nullptr;
-  int puntuacion = 100;
+  Ball* ball = nullptr;
+  int points = 100;
 
   void ready() override;
-  void mostrar_puntuacion();
+  void show_points();
 
-  engine::Element* puntos() const { return get("Puntos"); }
-  engine::Sprite* efecto() const { return get_as<engine::Sprite>("efecto"); }
+  engine::Element* points_popup() const { return get("Puntos"); }
+  engine::Sprite* flash() const { return get_as<engine::Sprite>("efecto"); }
   engine::Animator* animator() const { return get_as<engine::Animator>("Animator"); }
   void draw(engine::DrawList& out, const engine::DrawCmd& base) const override;
 };

@@ -1,31 +1,31 @@
-#include "game/menus/numeros.hpp"
+#include "game/menus/numbers_toggle.hpp"
 
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/pictures/textures.hpp"
-#include "game/state/ajustes.hpp"
+#include "game/state/settings.hpp"
 
 namespace game {
 
-Numeros::Numeros() : engine::Button("numeros", textures::kButtonTile) { set_toggle_mode(true); }
+NumbersToggle::NumbersToggle() : engine::Button("numeros", textures::kButtonTile) { set_toggle_mode(true); }
 
-void Numeros::ready() {
+void NumbersToggle::ready() {
   auto show_state = [this](bool on) {
     if (engine::Element* slash = find_child("tachado", false)) slash->set_visible(!on);
   };
   engine::App* app = engine::app_of(*this);
-  Ajustes* a = app ? ajustes(*app) : nullptr;
-  if (a) set_pressed(a->numeros());
+  Settings* a = app ? settings(*app) : nullptr;
+  if (a) set_pressed(a->numbers());
   show_state(is_pressed());
   toggled.connect(this, [this, show_state](bool on) {
     show_state(on);
     engine::App* app = engine::app_of(*this);
-    if (Ajustes* s = app ? ajustes(*app) : nullptr) s->set_numeros(on);
+    if (Settings* s = app ? settings(*app) : nullptr) s->set_numbers(on);
   });
 }
 
-std::unique_ptr<Numeros> make_numeros(engine::App& app, float side) {
-  auto t = std::make_unique<Numeros>();
+std::unique_ptr<NumbersToggle> make_numbers_toggle(engine::App& app, float side) {
+  auto t = std::make_unique<NumbersToggle>();
   t->set_size({side, side});
   t->set_self_modulate(engine::Color::hex("ffffff"));
   const engine::Color ink = engine::Color::hex("5b4b9a");

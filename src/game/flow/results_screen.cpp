@@ -1,4 +1,4 @@
-#include "game/flow/perder.hpp"
+#include "game/flow/results_screen.hpp"
 
 #include <cmath>
 #include <string>
@@ -10,50 +10,50 @@
 #include "engine/widgets/sound_player.hpp"
 #include "game/ads/ads.hpp"
 #include "game/colors/colormap.hpp"
-#include "game/layouts/paths.hpp"
 #include "game/levels/limits.hpp"
 #include "game/state/global.hpp"
+#include "game/ui/paths.hpp"
 
 namespace game {
 
 using engine::Color;
 using engine::Vec2;
 
-double eficiencia(int piezas_totales, int movimientos) {
-  if (movimientos <= 0) return 100.0;
-  return static_cast<double>(piezas_totales) / static_cast<double>(movimientos) * 100.0;
+double efficiency(int total_squares, int moves) {
+  if (moves <= 0) return 100.0;
+  return static_cast<double>(total_squares) / static_cast<double>(moves) * 100.0;
 }
 
-Siguiente::Siguiente() : Button("siguiente") {}
+NextButton::NextButton() : Button("siguiente") {}
 
-void Siguiente::ready() {
+void NextButton::ready() {
   Button::ready();  // the press feedback; with no `load_scene` it opens nothing itself
   activated.connect(this, [this] {
     engine::App& a = *engine::app_of(*this);
     Global* g = global(a);
     if (!g) return;
-    if (g->nivel_select.subnivel >= kLevelsPerSet) {
-      a.change_scene(layouts::kSubLevel);
+    if (g->selection.level_number >= kLevelsPerSet) {
+      a.change_scene(layouts::kLevelChoice);
       return;
     }
-    g->nivel_select.subnivel += 1;
+    g->selection.level_number += 1;
     a.change_scene(layouts::kGame);
   });
 }
 
-Perder::Perder() : engine::ColorRect("Perder", Color::hex("fbf5ee")) {
+ResultsScreen::ResultsScreen() : engine::ColorRect("Perder", Color::hex("fbf5ee")) {
   animator_ = add_child(std::make_unique<engine::Animator>("Animator"));
   entrance_ = add_child(std::make_unique<engine::Animator>("AnimatorBotones"));
 }
 
-void Perder::ready() {
+void ResultsScreen::ready() {
   engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
   progress_bar = get_as<engine::ProgressBar>("LevelBox/puntos/progress_bar");
-  animator_->finished.connect(this, [this](int) { finalizado = true; });
+  animator_->finished.connect(this, [this](int) { animation_ended = true; });
 
-  std::string color = g ? g->nivel_select.color : std::string();
-  int subnivel = g ? g->nivel_select.subnivel : 0;
+  std::string color = g ? g->selection.family : std::string();
+  int level_number = g ? g->selection.level_number : 0;
   if (auto* label = find_as<engine::Label>("LabelNivel")) {
     // An unknown set keeps the layout's colours.
     if (const ColorFamily* fam = color_family(color)) {
@@ -63,10 +63,10 @@ void Perder::ready() {
       Color c = Color::hex(fam->font_color);
       if (progress_bar && c.s() > 0.1f) progress_bar->set_fill(c.lerp(engine::colors::white, 0.5f));
     }
-    label->set_text(color + " " + std::to_string(subnivel));
+    label->set_text(color + " " + std::to_string(level_number));
   }
 
-  efficiency = g ? eficiencia(g->piezas_totales, g->movimientos) : 0.0;
+  efficiency = g ? game::efficiency(g->total_squares, g->moves) : 0.0;
   if (progress_bar) {
     animator_->animate_float(
         progress_bar, [bar = progress_bar](float v) { bar->set_value(v); }, 0.0f, static_cast<float>(efficiency),
@@ -75,48 +75,48 @@ void Perder::ready() {
   }
 }
 
-void Perder::process(double) {
+void ResultsScreen::process(double) {
   if (!progress_bar) return;
   // The effects fade into the screen's own background.
   Color fade = self_modulate().with_alpha(0);
-  for (const FilaEstrella& fila : kFilasEstrellas) {
-    engine::Element* star = find_child(fila.estrella);
-    if (star && progress_bar->value() >= fila.umbral && !star->visible()) mostrar_estrella(fila, star, fade);
+  for (const StarTier& tier : kStarTiers) {
+    engine::Element* star = find_child(tier.star);
+    if (star && progress_bar->value() >= tier.threshold && !star->visible()) show_star(tier, star, fade);
   }
   if (auto* pct = get_as<engine::Label>("LevelBox/puntos/porcentaje"))
     pct->set_text(std::to_string(static_cast<int>(std::floor(progress_bar->value()))) + "%");
-  if (!animator_->running() && finalizado) finish();
+  if (!animator_->running() && animation_ended) finish();
 }
 
-void Perder::mostrar_estrella(const FilaEstrella& fila, engine::Element* star, Color fade) {
+void ResultsScreen::show_star(const StarTier& tier, engine::Element* star, Color fade) {
   star->show();
   // The layout may mark the star's empty place, which gives way to it, and light the
   // place from behind once it is earned.
   if (engine::Element* place = star->parent()) {
-    if (engine::Element* hueco = place->find_child("hueco", false)) hueco->hide();
-    if (engine::Element* brillo = place->find_child("brillo", false)) brillo->show();
+    if (engine::Element* empty_star = place->find_child("hueco", false)) empty_star->hide();
+    if (engine::Element* glow = place->find_child("brillo", false)) glow->show();
   }
   if (auto* player = find_as<engine::SoundPlayer>("Player")) {
-    player->set_stream(fila.sonido);
+    player->set_stream(tier.sound);
     player->play();  // cuts off the chime of a star shown just before
   }
-  if (engine::Element* efecto = star->find_child("efecto", false)) {
-    animator_->animate(efecto, engine::Property::scale, Vec2{3, 3}, Vec2{1, 1}, kEfectoSeconds, engine::Curve::linear);
-    animator_->animate(efecto, engine::Property::modulate, star->self_modulate(), fade, kEfectoSeconds, engine::Curve::linear);
+  if (engine::Element* flash = star->find_child("efecto", false)) {
+    animator_->animate(flash, engine::Property::scale, Vec2{3, 3}, Vec2{1, 1}, kFlashSeconds, engine::Curve::linear);
+    animator_->animate(flash, engine::Property::modulate, star->self_modulate(), fade, kFlashSeconds, engine::Curve::linear);
     animator_->start();
   }
-  ++estrellas;
+  ++earned;
 }
 
-void Perder::finish() {
+void ResultsScreen::finish() {
   // Where the frame loop pauses instead of blocking (a browser's), the rest comes after
   // the pause there too.
-  engine::app_of(*this)->block(kPausaAnuncioMs, this, [this] { finish_after_pause(); });
+  engine::app_of(*this)->block(kAdPauseMs, this, [this] { finish_after_pause(); });
 }
 
-void Perder::finish_after_pause() {
+void ResultsScreen::finish_after_pause() {
   engine::App& a = *engine::app_of(*this);
-  if (Ads* service = ads(a)) service->showInterstitial();
+  if (Ads* service = ads(a)) service->show_interstitial();
   for (const char* name : {"home", "reintentar", "siguiente"}) {
     engine::Element* b = find_child(name);
     if (!b) continue;
@@ -124,18 +124,18 @@ void Perder::finish_after_pause() {
     entrance_->animate(b, engine::Property::scale, Vec2{0.6f, 0.6f}, Vec2{1, 1}, 0.6, engine::Curve::elastic, engine::Ease::out);
   }
   entrance_->start();
-  if (Global* g = global(a)) g->save_game(estrellas);
-  finalizado = false;
+  if (Global* g = global(a)) g->save_game(earned);
+  animation_ended = false;
 }
 
-void Perder::describe(nlohmann::json& out) const {
+void ResultsScreen::describe(nlohmann::json& out) const {
   nlohmann::json stars = nlohmann::json::object();
   nlohmann::json shown = nlohmann::json::array();
-  for (const FilaEstrella& fila : kFilasEstrellas) {
-    const engine::Element* star = find_child(fila.estrella);
+  for (const StarTier& tier : kStarTiers) {
+    const engine::Element* star = find_child(tier.star);
     bool v = star && star->visible();
-    stars[fila.estrella] = v;
-    if (v) shown.push_back(fila.estrella);
+    stars[tier.star] = v;
+    if (v) shown.push_back(tier.star);
   }
   auto visible = [this](const char* name) {
     const engine::Element* e = find_child(name);
@@ -147,8 +147,8 @@ void Perder::describe(nlohmann::json& out) const {
                    {"label", label ? label->text() : std::string()},
                    {"stars", stars},
                    {"shown", shown},
-                   {"estrellas", estrellas},
-                   {"finalizado", finalizado},
+                   {"estrellas", earned},
+                   {"finalizado", animation_ended},
                    {"home", visible("home")},
                    {"reintentar", visible("reintentar")},
                    {"siguiente", visible("siguiente")}};

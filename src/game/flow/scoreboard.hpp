@@ -10,9 +10,9 @@ namespace game {
 // The fitting never goes below this size, so the loop always ends.
 inline constexpr int kMinFontSize = 8;
 
-class Marcador : public engine::Sprite {
+class Scoreboard : public engine::Sprite {
  public:
-  Marcador() : engine::Sprite("Marcador", textures::kScorePanel) {}
+  Scoreboard() : engine::Sprite("Marcador", textures::kScorePanel) {}
   void process(double dt) override;
   // Lowers the label's font size by whole pixels until its text fits its width.
   static void adapt_text_size(engine::Label& label);

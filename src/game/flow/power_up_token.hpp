@@ -1,4 +1,4 @@
-// Power-up tokens `BotonPoder` and their slot `SlotPoder`. A token is dragged out of the
+// Power-up tokens `BotonPoder` and their slot `PowerUpSlot`. A token is dragged out of the
 // slot and let go anywhere: every release costs 5 moves and fires its power-up; one that
 // takes effect uses the token up, one that does not sends it bouncing home.
 #pragma once
@@ -12,15 +12,15 @@
 namespace game {
 
 // What every release of a token costs, in moves.
-inline constexpr int kCostePoder = 5;
+inline constexpr int kPowerUpCost = 5;
 
-enum class PODERES { SUFFLE = 0, AUTO_COLOCAR = 1, HUE_SORT = 2, STOP_TIME = 3, MULTIPLICA_PUNTOS = 4 };
+enum class PowerUp { shuffle = 0, auto_place = 1, hue_sort = 2, stop_time = 3, multiply_points = 4 };
 
-class BotonPoder : public engine::Button {
+class PowerUpToken : public engine::Button {
  public:
-  explicit BotonPoder(PODERES p = PODERES::SUFFLE) : engine::Button("BotonPoder"), poder(p) {}
+  explicit PowerUpToken(PowerUp p = PowerUp::shuffle) : engine::Button("BotonPoder"), power_up(p) {}
 
-  PODERES poder;
+  PowerUp power_up;
   std::optional<engine::Vec2> initial_position;  // home: screen position of the top-left corner
   bool moving = false;
 
@@ -28,17 +28,17 @@ class BotonPoder : public engine::Button {
   void process(double dt) override;
   void on_press();
   void on_release();
-  bool ejecutar_poder();
+  bool fire();
   bool hue_sort();
   bool shuffle_ball_colors();
   engine::Animator* animator() const { return get_as<engine::Animator>("Animator"); }
 };
 
-class SlotPoder : public engine::Sprite {
+class PowerUpSlot : public engine::Sprite {
  public:
-  SlotPoder() : engine::Sprite("SlotPoder2", textures::kScorePanel) {}
-  void set_initial_position_poder(engine::Vec2 slot);
-  BotonPoder* token() const { return find_as<BotonPoder>("BotonPoder"); }
+  PowerUpSlot() : engine::Sprite("SlotPoder2", textures::kScorePanel) {}
+  void set_token_home(engine::Vec2 slot);
+  PowerUpToken* token() const { return find_as<PowerUpToken>("BotonPoder"); }
 };
 
 }  // namespace game

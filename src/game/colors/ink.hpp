@@ -7,29 +7,29 @@
 
 namespace game {
 
-// The tone of `fondo`'s hue nearest to it that still reads at `minimo` : 1 against it,
+// The tone of `fondo`'s hue nearest to it that still reads at `minimum` : 1 against it,
 // also where a shaded picture shows `fondo` at only `sombra` of its brightness; when no
 // tone reaches that, black or white, whichever stands out more.
-engine::Color tinta(engine::Color fondo, double minimo, float sombra = 1.0f);
+engine::Color ink(engine::Color ground, double minimum, float shade = 1.0f);
 
 // `c` at `k` of its brightness, as a shaded picture tinted `c` shows it.
-engine::Color sombreado(engine::Color c, float k);
+engine::Color shaded(engine::Color c, float k);
 
 // How well text of colour `texto` reads on `fondo` shaded down to `sombra`: its contrast
 // ratio where it is lowest, on the ground itself or on its shade.
-double lectura(engine::Color texto, engine::Color fondo, float sombra);
+double legibility(engine::Color text, engine::Color ground, float shade);
 
-// A halo for text of colour `tinta_texto` on `fondo`: a pale or deep tone of the
+// A halo for text of colour `text_ink` on `fondo`: a pale or deep tone of the
 // background's hue on the side away from the text, so the glyphs' edges read on any
 // shading of the background.
-engine::Color halo(engine::Color fondo, engine::Color tinta_texto);
+engine::Color halo(engine::Color ground, engine::Color text_ink);
 
-// Quiet text on `fondo` shaded down to `sombra`: `tinta(fondo, minimo, sombra)`, and, on a
+// Quiet text on `fondo` shaded down to `sombra`: `ink(fondo, minimum, sombra)`, and, on a
 // middle colour where no tone reaches 4.5 : 1 on all of the shading, a halo as well.
-struct TintaConHalo {
-  engine::Color tinta;
+struct HaloedInk {
+  engine::Color ink;
   std::optional<engine::Color> halo;
 };
-TintaConHalo tinta_callada(engine::Color fondo, double minimo, float sombra);
+HaloedInk quiet_ink(engine::Color ground, double minimum, float shade);
 
 }  // namespace game
