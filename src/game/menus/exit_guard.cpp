@@ -5,6 +5,7 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/ui/paths.hpp"
+#include "game/ui/place.hpp"
 
 namespace game {
 

@@ -13,10 +13,6 @@ namespace game {
 
 inline constexpr double kExitGuardSeconds = 1.0;
 
-// The element a screen names its notice's place with: a spot where the notice covers
-// nothing that can be tapped. Without one the notice keeps to the window's bottom.
-inline constexpr const char* kNoticeSpot = "sitio_aviso";
-
 // What the notice says: the way the player asked, said again, and what a second time
 // does there (`leaves`: it leaves the game, from the main menu; else it goes to the main menu).
 std::string back_notice(engine::BackFrom from, bool leaves);

@@ -7,8 +7,17 @@
 #include <memory>
 
 #include "engine/core/element.hpp"
+#include "engine/widgets/sprite.hpp"
 #include "game/design.hpp"
-#include "game/menus/exit_guard.hpp"
+
+namespace game {
+
+// The element a screen names its back notice's place with: a spot where the notice covers
+// nothing that can be tapped. Without one the exit guard keeps its notice to the window's
+// bottom.
+inline constexpr const char* kNoticeSpot = "sitio_aviso";
+
+}  // namespace game
 
 namespace game::layouts {
 
