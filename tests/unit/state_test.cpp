@@ -71,8 +71,8 @@ struct SaveCase {
   const char* name;
   std::function<void(StarsTable&)> before;  // the table before the finish
   int set_row, level_number, stars;
-  int want_entry;  // entry subnivel-1 of row nivel afterwards
-  int want_set;    // entry 25 of row nivel afterwards
+  int want_entry;  // entry level_number-1 of row set_row afterwards
+  int want_set;    // entry 25 of row set_row afterwards
   bool written;
 };
 

@@ -1,5 +1,5 @@
-// `Ball`: one coloured ball of the tray, the piece the player moves. Frame
-// table of one drag:
+// `Ball` (element `PiezaBall`): one coloured ball of the tray, the piece the player
+// moves. Frame table of one drag:
 //   press                 -> moving: the ball's centre follows the pointer, the trail is fed
 //   release, refused      -> wrong sound, bounce back to the tray cell (0.5 s)
 //   release, accepted     -> correct sound, elastic glide onto the cell (0.5 s), the tray

@@ -27,7 +27,7 @@ struct ColorFamily {
 const std::map<std::string, ColorFamily, std::less<>>& colormap_base();
 // The family with this key, or nullptr.
 const ColorFamily* color_family(std::string_view key);
-// The family key whose `level` is n ("rainbow" for 0 ... "pink" for 7), or "".
+// The family key whose `set_row` is n ("rainbow" for 0 ... "pink" for 7), or "".
 std::string family_of_set_row(int n);
 
 // The colour the pastel mix averages with: white with every channel halved.

@@ -1,4 +1,4 @@
-// The game screen `Game`: runs one level from its set-up to its completion — builds the
+// The game screen `Game` (layout `scenes/ventanas/Game`): runs one level from its set-up to its completion — builds the
 // board and the tray from the level record, keeps the scoreboard up to date, notices
 // when every square holds a ball, shows the picture's name with the completion sound,
 // and when that sound has ended switches to the results screen.

@@ -1,5 +1,5 @@
-// Power-up tokens `BotonPoder` and their slot `PowerUpSlot`. A token is dragged out of the
-// slot and let go anywhere: every release costs 5 moves and fires its power-up; one that
+// Power-up tokens `PowerUpToken` (element `BotonPoder`) and their slot `PowerUpSlot`
+// (element `SlotPoder2`). A token is dragged out of the slot and let go anywhere: every release costs 5 moves and fires its power-up; one that
 // takes effect uses the token up, one that does not sends it bouncing home.
 #pragma once
 #include <optional>

@@ -1,7 +1,8 @@
-// The results screen `Perder`: names the level in its colour set's colours, fills the
+// The results screen `ResultsScreen` (layout and root `Perder`): names the level in its colour set's colours, fills the
 // bar up to the level's efficiency, awards bronze, silver and gold as the bar passes 50,
-// 75 and 95, and once every animation on it is over shows the interstitial, reveals
-// `home`, `reintentar` and `siguiente`, and hands the star count to `global`.
+// 75 and 95, and once every animation on it is over shows the interstitial, reveals the
+// home, retry and next buttons (`home`, `reintentar`, `siguiente`), and hands the star
+// count to `global`.
 #pragma once
 #include <array>
 
@@ -38,7 +39,7 @@ inline constexpr int kAdPauseMs = 500;
 // with no move made nothing was wasted: 100.
 double efficiency(int total_squares, int moves);
 
-// `siguiente`: opens the next level of the same colour set (after level 25, the level
+// The next button (`siguiente`): opens the next level of the same colour set (after level 25, the level
 // choice), with the press feedback of every navigation button. A level without a record
 // (purple 15) plays as the game screen's default board, as from its level button.
 class NextButton : public Button {

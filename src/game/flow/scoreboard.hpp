@@ -1,4 +1,4 @@
-// The scoreboard `Marcador`: a panel with the move counter and the score, whose shared
+// The scoreboard `Scoreboard` (element `Marcador`): a panel with the move counter and the score, whose shared
 // font shrinks until both numbers fit.
 #pragma once
 #include "engine/widgets/label.hpp"

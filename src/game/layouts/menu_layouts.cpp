@@ -1,4 +1,4 @@
-// The menus: the main menu `Main`, the colour-set screen, the level selection `SubLevel`,
+// The menus: the main menu `MainMenu`, the colour-set screen `SetChoice`, the level choice `LevelChoice`,
 // and the look of the back-button guard's notice. Every screen keeps its content on one
 // design-sized panel: the main menu's stays centred in a larger window, the two choice
 // screens' hugs the window's top, so their headers never float in a tall one. The buttons

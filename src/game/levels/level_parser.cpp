@@ -293,7 +293,7 @@ class Parser {
     }
   }
 
-  // A level without a readable colorAleatorio is taken for what its legend says it is.
+  // A level without a readable `colorAleatorio:` line is taken for what its legend says it is.
   bool picture() const { return cur_.random_colors ? !*cur_.random_colors : cur_.has_legend; }
 
   void legend_line(std::string_view line) {

@@ -10,11 +10,11 @@
 namespace game {
 
 // Frame table of the guard:
-//   state  | salir | notice | back request                         | timer runs out
+//   state  | armed | notice | back request                         | timer runs out
 //   idle   | clear | hidden | -> armed: timer 1 s, notice          | (not running)
-//   armed  | set   | shown  | Main showing: quit, else go to Main; | -> idle
+//   armed  | set   | shown  | main menu: quit, else go to it;      | -> idle
 //          |       |        | stays armed, timer not restarted     |
-// A second request never disarms, so a third within the same second quits from Main.
+// A second request never disarms, so a third within the same second quits from the main menu.
 // A request a whole second after the first finds the guard idle, also in the frame in
 // which the second runs out (input comes before the timer in a frame).
 

@@ -1,6 +1,7 @@
-// `timerSalir`: the back-button exit guard, a process-wide object with its own drawing
+// The exit guard `ExitGuard` (element `timerSalir`): the back-button guard, a process-wide object with its own drawing
 // layer above every screen. A first back request only shows a notice for a second; a
-// second one within that second goes home to `Main`, or quits when `Main` is showing.
+// second one within that second goes home to the main menu, or quits when the main menu
+// is showing.
 #pragma once
 #include <string>
 

@@ -1,4 +1,4 @@
-// The level selection `SubLevel`: the levels of the chosen colour set as rows of
+// The level choice `LevelChoice` (layout `scenes/ventanas/nivel/SubLevel`): the levels of the chosen colour set as rows of
 // numbered level buttons, each with its best rating. A level button records its number
 // in global's selection and opens the game screen.
 #pragma once

@@ -1,6 +1,6 @@
-// The numbers toggle `numeros`: pressed means every colour of the board carries its
-// number. It shows and writes the setting kept in `ajustes`; while it is off a slash
-// lies over its "123".
+// The numbers toggle `NumbersToggle` (element `numeros`): pressed means every colour of the
+// board carries its number. It shows and writes the setting kept in `Settings`; while it
+// is off a slash lies over its "123".
 #pragma once
 #include <memory>
 

@@ -15,7 +15,7 @@ namespace game {
 
 class SetButton : public engine::Button {
  public:
-  // `color`: the family key of the button's set, set by the layout.
+  // `family`: the family key of the button's set, set by the layout.
   explicit SetButton(std::string family = {}, std::string texture = textures::kSquareTile);
   std::string family;
   float top() const { return feedback_.top(); }
@@ -28,7 +28,7 @@ class SetButton : public engine::Button {
   PressFeedback feedback_;
 };
 
-// The colour-set screen's root, `Colores`: tells the scripting which badge each set shows.
+// The colour-set screen `SetChoice` (layout and root `Colores`): tells the scripting which badge each set shows.
 class SetChoice : public engine::ColorRect {
  public:
   SetChoice();

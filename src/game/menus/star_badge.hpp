@@ -1,5 +1,5 @@
-// The rating badge `star` of the selection buttons: a picture for each rating (`bronce`,
-// `plata`, `oro`: one, two or three stars of its metal side by side), all hidden until the
+// The rating badge `star` of the selection buttons: a picture for each rating (bronze,
+// silver, gold: elements `bronce`, `plata`, `oro`, one, two or three stars of its metal side by side), all hidden until the
 // button shows its rating.
 #pragma once
 #include <memory>
@@ -32,7 +32,7 @@ struct Metal {
 };
 const Metal& metal(int r);
 
-// An earned star of side `size`: filled in `fill` (its own tint), with a rim `borde`
+// An earned star of side `size`: filled in `fill` (its own tint), with a rim (element `borde`)
 // in `rim` drawn over its edge, `rim_share` of its size wide.
 std::unique_ptr<engine::Sprite> make_star(std::string name, float size, engine::Color fill, engine::Color rim, float rim_share);
 

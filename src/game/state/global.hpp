@@ -20,7 +20,7 @@ class App;
 
 namespace game {
 
-// Row r of the stars table belongs to the colour set whose `level` is r; entries 0..24
+// Row r of the stars table belongs to the colour set whose `set_row` is r; entries 0..24
 // are levels 1..25, entry 25 the set rating (the lowest of the 25).
 using StarsTable = std::array<std::array<int, kStarsRowEntries>, kSetCount>;
 
@@ -48,7 +48,7 @@ class Global : public engine::Element {
   std::filesystem::path save_file_path;
   std::string save_pass;
 
-  // Reads the progress file into `estrellas`; called once at creation.
+  // Reads the progress file into `stars`; called once at creation.
   void load_game();
   // A better rating n (0..3) for the selected level: stored, set rating recomputed, file written.
   void save_game(int n);

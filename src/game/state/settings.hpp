@@ -1,4 +1,4 @@
-// `ajustes`: what the player sets that the progress file does not hold — for now the
+// `Settings` (element `ajustes`): what the player sets that the progress file does not hold — for now the
 // numbers assist. Kept in a small JSON file of its own beside the progress file,
 // replaced whole and atomically at every change; a missing, damaged or foreign file
 // gives the defaults and is replaced at the next change. The progress file is never
