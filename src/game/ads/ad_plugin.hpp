@@ -9,6 +9,12 @@
 namespace game {
 
 inline constexpr const char* kAdPluginName = "AdMob";
+// The plugin's calls by their own names, as the ad service counts them for the state.
+inline constexpr const char* kInitCall = "init";
+inline constexpr const char* kLoadBannerCall = "loadBanner";
+inline constexpr const char* kLoadInterstitialCall = "loadInterstitial";
+inline constexpr const char* kShowInterstitialCall = "showInterstitial";
+inline constexpr const char* kResizeCall = "resize";
 
 class AdMobPlugin : public engine::Plugin {
  public:

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/ads/demo_ads.hpp"
+#include "game/state_keys.hpp"
 
 // The ad build settings come from CMake; these are the same defaults for a build
 // without them.
@@ -66,7 +67,7 @@ void Ads::start_up() {
   if (settings.no_ads || !app) return;
   if (auto* plugin = app->plugins().find_as<AdMobPlugin>(kAdPluginName)) {
     admob = plugin;
-    ++calls_["init"];
+    ++calls_[kInitCall];
     admob->init(settings.is_real, instance_id(), settings.child_directed, settings.max_content_rating);
     load_banner();
     load_interstitial();
@@ -78,25 +79,25 @@ void Ads::start_up() {
 
 void Ads::load_banner() {
   if (!admob) return;
-  ++calls_["loadBanner"];
+  ++calls_[kLoadBannerCall];
   admob->load_banner(settings.is_real ? settings.banner_unit_real : settings.banner_unit_test, settings.banner_on_top);
 }
 
 void Ads::load_interstitial() {
   if (!admob) return;
-  ++calls_["loadInterstitial"];
+  ++calls_[kLoadInterstitialCall];
   admob->load_interstitial(settings.is_real ? settings.interstitial_unit_real : settings.interstitial_unit_test);
 }
 
 void Ads::show_interstitial() {
   if (!admob) return;
-  ++calls_["showInterstitial"];
+  ++calls_[kShowInterstitialCall];
   admob->show_interstitial();
 }
 
 void Ads::on_resize() {
   if (!admob) return;
-  ++calls_["resize"];
+  ++calls_[kResizeCall];
   admob->resize();
 }
 
@@ -104,8 +105,8 @@ void Ads::describe(nlohmann::json& out) const {
   nlohmann::json calls = nlohmann::json::object();
   for (const auto& [name, n] : calls_) calls[name] = n;
   out["ads"] = {{"plugin", admob != nullptr},
-                {"sin_anuncios", settings.no_ads},
-                {"isReal", settings.is_real},
+                {keys::kNoAds, settings.no_ads},
+                {keys::kIsReal, settings.is_real},
                 {"calls", calls}};
 }
 

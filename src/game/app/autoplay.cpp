@@ -3,6 +3,7 @@
 #include "game/board/ball.hpp"
 #include "game/board/square.hpp"
 #include "game/flow/game.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
@@ -12,7 +13,7 @@ Game* running_game(engine::App& app) { return dynamic_cast<Game*>(app.current_sc
 
 // A ball at rest in the tray that can be taken, and an empty square of its colour.
 bool next_move(Game& g, Ball*& ball, Square*& square) {
-  engine::Element* tray = g.get("CPiezas");
+  engine::Element* tray = g.get(names::kTrayBox);
   if (!tray) return false;
   for (auto& c : tray->children()) {
     auto* b = dynamic_cast<Ball*>(c.get());

@@ -15,6 +15,7 @@
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
@@ -22,7 +23,7 @@ struct ColorGroup;
 
 class Ball : public engine::Button {
  public:
-  Ball() : engine::Button("PiezaBall") {}
+  Ball() : engine::Button(names::kBall) {}
 
   std::optional<engine::Vec2> initial_position;  // the tray cell, relative to the tray container
   bool moving = false;
@@ -50,7 +51,7 @@ class Ball : public engine::Button {
 
   engine::Sprite* ball() const { return get_as<engine::Sprite>("ball"); }
   engine::TrailLine* trail() const { return get_as<engine::TrailLine>("trail"); }
-  engine::SoundPlayer* sound() const { return get_as<engine::SoundPlayer>("Sonido"); }
+  engine::SoundPlayer* sound() const { return get_as<engine::SoundPlayer>(names::kBallSound); }
   engine::Animator* animator() const { return get_as<engine::Animator>("Animator"); }
 
   void describe_into(nlohmann::json& out) const;

@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "game/ui/names.hpp"
+
 namespace game {
 
 using engine::Color;
 using engine::Vec2;
 
 void Square::ready() {
-  if (auto* label = get_as<engine::Label>("Puntos/puntuacion")) label->set_text("+" + std::to_string(points));
+  if (auto* label = get_as<engine::Label>(names::kPointsLabel)) label->set_text("+" + std::to_string(points));
   if (auto* a = animator())
     a->finished.connect(this, [this](int) {
       if (auto* p = points_popup()) p->set_z(1);

@@ -6,6 +6,7 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/pictures/textures.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
@@ -13,7 +14,7 @@ class Ball;
 
 class Square : public engine::Sprite {
  public:
-  Square() : engine::Sprite("Cuadrado", textures::kSquareTile) {}
+  Square() : engine::Sprite(names::kSquare, textures::kSquareTile) {}
 
   Ball* ball = nullptr;
   int points = 100;
@@ -21,8 +22,8 @@ class Square : public engine::Sprite {
   void ready() override;
   void show_points();
 
-  engine::Element* points_popup() const { return get("Puntos"); }
-  engine::Sprite* flash() const { return get_as<engine::Sprite>("efecto"); }
+  engine::Element* points_popup() const { return get(names::kPointsPopup); }
+  engine::Sprite* flash() const { return get_as<engine::Sprite>(names::kFlash); }
   engine::Animator* animator() const { return get_as<engine::Animator>("Animator"); }
   void draw(engine::DrawList& out, const engine::DrawCmd& base) const override;
 };

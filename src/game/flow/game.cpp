@@ -15,6 +15,8 @@
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
 #include "game/state/settings.hpp"
+#include "game/state_keys.hpp"
+#include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 
 namespace game {
@@ -51,7 +53,7 @@ Game::Game() : engine::ColorRect("Game", engine::Color::hex("fbf3ea")) {}
 void Game::ready() {
   engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
-  auto* name_label = find_as<engine::Label>("nombre_fin");
+  auto* name_label = find_as<engine::Label>(names::kPictureName);
   if (name_label) name_label->hide();
   if (g) {
     g->moves = 0;
@@ -71,8 +73,8 @@ void Game::ready() {
 
   a.window_resized.connect(this, [this](Vec2) { resize(); });
   a.randomize();  // a new order of colours and groups every game
-  board.init(get("CTablero"), kBoardColumns, kBoardRows, pattern, random_colors);
-  tray.init(get("CPiezas"), kTrayColumns, kTrayRows, board);
+  board.init(get(names::kBoardBox), kBoardColumns, kBoardRows, pattern, random_colors);
+  tray.init(get(names::kTrayBox), kTrayColumns, kTrayRows, board);
   if (g) g->total_squares = static_cast<int>(board.square_colors.size());
   init_power_ups();
 
@@ -84,15 +86,15 @@ void Game::ready() {
   a.element_pressed.connect(this, [this](engine::Element* e) {
     if (dynamic_cast<Ball*>(e)) end_hint();
   });
-  if (auto* anim = get_as<engine::Animator>("pista/Animator"))
+  if (auto* anim = get_as<engine::Animator>(names::kHintAnimator))
     anim->finished.connect(this, [this](int) {
-      if (engine::Element* p = find_child("pista", false)) p->hide();
+      if (engine::Element* p = find_child(names::kHint, false)) p->hide();
     });
   show_numbers();  // already in the first frame drawn
 }
 
 void Game::init_power_ups() {
-  auto* slot = find_as<PowerUpSlot>("SlotPoder2");
+  auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
   engine::App* app = engine::app_of(*this);
   if (!slot || !app) return;
   if (auto token = app->instance(layouts::kHueSortToken)) slot->add_child(std::move(token));
@@ -103,8 +105,8 @@ void Game::process(double) {
   engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
   if (g) {
-    if (auto* l = get_as<engine::Label>("CPuntuacion/Marcador/movimientos")) l->set_text(std::to_string(g->moves));
-    if (auto* l = get_as<engine::Label>("CPuntuacion/Marcador/puntuacion")) l->set_text(std::to_string(g->score));
+    if (auto* l = get_as<engine::Label>(names::kMovesCounter)) l->set_text(std::to_string(g->moves));
+    if (auto* l = get_as<engine::Label>(names::kScoreCounter)) l->set_text(std::to_string(g->score));
   }
   if (!completed && board.filled_squares == static_cast<int>(board.square_colors.size())) {
     completed = true;
@@ -115,8 +117,8 @@ void Game::process(double) {
   show_guides();
   if (hint_active_) move_hint();
   // What the token costs stands beside it for as long as it is there.
-  if (auto* slot = find_as<PowerUpSlot>("SlotPoder2"))
-    if (engine::Element* cost = slot->find_child("coste", false))
+  if (auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot))
+    if (engine::Element* cost = slot->find_child(names::kCostPill, false))
       cost->set_visible(slot->token() && !slot->token()->queued_for_removal());
 }
 
@@ -146,9 +148,9 @@ void Game::show_numbers() {
   for (const auto& col : board.squares)
     for (Square* sq : col)
       if (sq)
-        if (auto* l = sq->find_as<engine::Label>("numero")) l->set_visible(on && !sq->ball && write_number(*l, sq->self_modulate(), false));
-  for_each_ball(get("CPiezas"), [&](Ball& b) {
-    if (auto* l = b.find_as<engine::Label>("numero")) l->set_visible(on && write_number(*l, b.color(), true));
+        if (auto* l = sq->find_as<engine::Label>(names::kNumber)) l->set_visible(on && !sq->ball && write_number(*l, sq->self_modulate(), false));
+  for_each_ball(get(names::kTrayBox), [&](Ball& b) {
+    if (auto* l = b.find_as<engine::Label>(names::kNumber)) l->set_visible(on && write_number(*l, b.color(), true));
   });
 }
 
@@ -160,7 +162,7 @@ void Game::follow_focus() {
   if (!placed || !placed->disabled()) return;
   std::vector<Ball*> balls;
   std::size_t after = 0;
-  for_each_ball(get("CPiezas"), [&](Ball& b) {
+  for_each_ball(get(names::kTrayBox), [&](Ball& b) {
     if (&b == placed) after = balls.size();
     if (engine::Focus::can_focus(b)) balls.push_back(&b);
   });
@@ -169,7 +171,7 @@ void Game::follow_focus() {
 
 Ball* Game::dragged_ball() const {
   Ball* held = nullptr;
-  for_each_ball(get("CPiezas"), [&](Ball& b) {
+  for_each_ball(get(names::kTrayBox), [&](Ball& b) {
     if (!held && b.moving) held = &b;
   });
   return held;
@@ -179,7 +181,7 @@ void Game::show_guides() {
   engine::App& a = *engine::app_of(*this);
   const Vec2 cell{board.offset, board.offset};
   // A dragged ball's centre is under the pointer: a release there is judged on this cell.
-  if (engine::Element* target = find_child("objetivo", false)) {
+  if (engine::Element* target = find_child(names::kDropTarget, false)) {
     Cell c = board.cell_at(a.pointer_position());
     bool show = dragged_ball() && on_board(board, c);
     if (show) {
@@ -204,13 +206,13 @@ void Game::move_hint() {
   engine::App& a = *engine::app_of(*this);
   if (a.now() < next_hint_at_) return;
   next_hint_at_ = a.now() + kHintInterval;
-  auto* hint = find_as<engine::Sprite>("pista");
+  auto* hint = find_as<engine::Sprite>(names::kHint);
   auto* anim = hint ? hint->find_as<engine::Animator>("Animator") : nullptr;
   if (!anim) return;
   // The first ball at rest in the tray that has an empty square of its colour.
   Ball* ball = nullptr;
   Square* destination = nullptr;
-  for_each_ball(get("CPiezas"), [&](Ball& b) {
+  for_each_ball(get(names::kTrayBox), [&](Ball& b) {
     if (ball || b.disabled() || b.moving || (b.animator() && b.animator()->running())) return;
     for (Cell c : board.cells_in_column_order()) {
       Square* sq = board.at(c);
@@ -242,7 +244,7 @@ void Game::move_hint() {
 void Game::end_hint() {
   if (!hint_active_) return;
   hint_active_ = false;
-  if (auto* hint = find_child("pista", false)) {
+  if (auto* hint = find_child(names::kHint, false)) {
     if (auto* anim = hint->find_as<engine::Animator>("Animator")) anim->stop_all();
     hint->hide();
   }
@@ -276,7 +278,7 @@ bool Game::key_pressed(const engine::InputEvent& key) {
 }
 
 void Game::completion() {
-  if (auto* name_label = find_as<engine::Label>("nombre_fin")) {
+  if (auto* name_label = find_as<engine::Label>(names::kPictureName)) {
     name_label->show();
     if (auto* anim = name_label->find_as<engine::Animator>("Animator")) {
       anim->animate(name_label, engine::Property::scale, Vec2{0.2f, 0.2f}, Vec2{1, 1}, 2.5, engine::Curve::bounce, engine::Ease::out);
@@ -297,8 +299,8 @@ void Game::on_sound_finished() {
 }
 
 void Game::resize() {
-  board.resize(get("CTablero"));
-  if (auto* slot = find_as<PowerUpSlot>("SlotPoder2")) slot->set_token_home(slot->global_position());
+  board.resize(get(names::kBoardBox));
+  if (auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot)) slot->set_token_home(slot->global_position());
 }
 
 void Game::describe(nlohmann::json& out) const {
@@ -309,7 +311,7 @@ void Game::describe(nlohmann::json& out) const {
   b["x_start"] = board.x_start;
   b["y_start"] = board.y_start;
   b["offset"] = board.offset;
-  b["piezas_colocadas"] = board.filled_squares;
+  b[keys::kFilledSquares] = board.filled_squares;
   nlohmann::json squares = nlohmann::json::array();
   for (Cell c : board.cells_in_column_order()) {
     const Square* sq = board.at(c);
@@ -320,7 +322,7 @@ void Game::describe(nlohmann::json& out) const {
   out["board"] = b;
 
   nlohmann::json balls = nlohmann::json::array();
-  for_each_ball(get("CPiezas"), [&](const Ball& ball) {
+  for_each_ball(get(names::kTrayBox), [&](const Ball& ball) {
     if (ball.disabled()) return;
     nlohmann::json j;
     ball.describe_into(j);
@@ -337,27 +339,27 @@ void Game::describe(nlohmann::json& out) const {
     }
 
   nlohmann::json gj;
-  gj["nivel_completado"] = completed;
-  if (auto* name_label = find_as<engine::Label>("nombre_fin")) gj["nombre_fin"] = {{"text", name_label->text()}, {"visible", name_label->visible()}};
-  if (auto* l = get_as<engine::Label>("CPuntuacion/Marcador/movimientos"))
-    gj["movimientos"] = {{"text", l->text()}, {"font_size", l->font() ? l->font()->size() : 0}};
-  if (auto* l = get_as<engine::Label>("CPuntuacion/Marcador/puntuacion"))
-    gj["puntuacion"] = {{"text", l->text()}, {"font_size", l->font() ? l->font()->size() : 0}};
-  auto* slot = find_as<PowerUpSlot>("SlotPoder2");
-  gj["poder"] = slot && slot->token() && !slot->token()->queued_for_removal();
-  const engine::Element* cost = slot ? slot->find_child("coste", false) : nullptr;
-  const auto* cost_label = cost ? cost->get_as<engine::Label>("texto") : nullptr;
-  gj["coste"] = cost_label && cost->visible() ? nlohmann::json(cost_label->text()) : nlohmann::json(nullptr);
+  gj[keys::kCompleted] = completed;
+  if (auto* name_label = find_as<engine::Label>(names::kPictureName)) gj[keys::kPictureName] = {{"text", name_label->text()}, {"visible", name_label->visible()}};
+  if (auto* l = get_as<engine::Label>(names::kMovesCounter))
+    gj[keys::kMoves] = {{"text", l->text()}, {"font_size", l->font() ? l->font()->size() : 0}};
+  if (auto* l = get_as<engine::Label>(names::kScoreCounter))
+    gj[keys::kScore] = {{"text", l->text()}, {"font_size", l->font() ? l->font()->size() : 0}};
+  auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
+  gj[keys::kPowerUp] = slot && slot->token() && !slot->token()->queued_for_removal();
+  const engine::Element* cost = slot ? slot->find_child(names::kCostPill, false) : nullptr;
+  const auto* cost_label = cost ? cost->get_as<engine::Label>(names::kText) : nullptr;
+  gj[keys::kCost] = cost_label && cost->visible() ? nlohmann::json(cost_label->text()) : nlohmann::json(nullptr);
   gj["cursor"] = {cursor.column, cursor.row};
-  const engine::Element* target = find_child("objetivo", false);
+  const engine::Element* target = find_child(names::kDropTarget, false);
   if (target && target->visible()) {
     Cell c = board.cell_at(target->global_rect().center());
-    gj["objetivo"] = {c.column, c.row};
+    gj[keys::kTarget] = {c.column, c.row};
   } else {
-    gj["objetivo"] = nullptr;
+    gj[keys::kTarget] = nullptr;
   }
-  const engine::Element* hint = find_child("pista", false);
-  gj["pista"] = {{"activa", hint_active_}, {"visible", hint && hint->visible()}};
+  const engine::Element* hint = find_child(names::kHint, false);
+  gj[keys::kHint] = {{keys::kActive, hint_active_}, {"visible", hint && hint->visible()}};
   out["game"] = gj;
 }
 

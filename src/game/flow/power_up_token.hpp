@@ -8,6 +8,7 @@
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/pictures/textures.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
@@ -18,7 +19,7 @@ enum class PowerUp { shuffle = 0, auto_place = 1, hue_sort = 2, stop_time = 3, m
 
 class PowerUpToken : public engine::Button {
  public:
-  explicit PowerUpToken(PowerUp p = PowerUp::shuffle) : engine::Button("BotonPoder"), power_up(p) {}
+  explicit PowerUpToken(PowerUp p = PowerUp::shuffle) : engine::Button(names::kPowerUpToken), power_up(p) {}
 
   PowerUp power_up;
   std::optional<engine::Vec2> initial_position;  // home: screen position of the top-left corner
@@ -36,9 +37,9 @@ class PowerUpToken : public engine::Button {
 
 class PowerUpSlot : public engine::Sprite {
  public:
-  PowerUpSlot() : engine::Sprite("SlotPoder2", textures::kScorePanel) {}
+  PowerUpSlot() : engine::Sprite(names::kPowerUpSlot, textures::kScorePanel) {}
   void set_token_home(engine::Vec2 slot);
-  PowerUpToken* token() const { return find_as<PowerUpToken>("BotonPoder"); }
+  PowerUpToken* token() const { return find_as<PowerUpToken>(names::kPowerUpToken); }
 };
 
 }  // namespace game

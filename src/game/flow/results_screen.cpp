@@ -12,6 +12,8 @@
 #include "game/colors/colormap.hpp"
 #include "game/levels/limits.hpp"
 #include "game/state/global.hpp"
+#include "game/state_keys.hpp"
+#include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 
 namespace game {
@@ -24,7 +26,7 @@ double efficiency(int total_squares, int moves) {
   return static_cast<double>(total_squares) / static_cast<double>(moves) * 100.0;
 }
 
-NextButton::NextButton() : Button("siguiente") {}
+NextButton::NextButton() : Button(names::kNextButton) {}
 
 void NextButton::ready() {
   Button::ready();  // the press feedback; with no `load_scene` it opens nothing itself
@@ -41,20 +43,20 @@ void NextButton::ready() {
   });
 }
 
-ResultsScreen::ResultsScreen() : engine::ColorRect("Perder", Color::hex("fbf5ee")) {
+ResultsScreen::ResultsScreen() : engine::ColorRect(names::kResultsScreen, Color::hex("fbf5ee")) {
   animator_ = add_child(std::make_unique<engine::Animator>("Animator"));
-  entrance_ = add_child(std::make_unique<engine::Animator>("AnimatorBotones"));
+  entrance_ = add_child(std::make_unique<engine::Animator>(names::kButtonsAnimator));
 }
 
 void ResultsScreen::ready() {
   engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
-  progress_bar = get_as<engine::ProgressBar>("LevelBox/puntos/progress_bar");
+  progress_bar = get_as<engine::ProgressBar>(names::kEfficiencyBar);
   animator_->finished.connect(this, [this](int) { animation_ended = true; });
 
   std::string color = g ? g->selection.family : std::string();
   int level_number = g ? g->selection.level_number : 0;
-  if (auto* label = find_as<engine::Label>("LabelNivel")) {
+  if (auto* label = find_as<engine::Label>(names::kLevelTitle)) {
     // An unknown set keeps the layout's colours.
     if (const ColorFamily* fam = color_family(color)) {
       label->set_font_color(Color::hex(fam->font_color));
@@ -83,7 +85,7 @@ void ResultsScreen::process(double) {
     engine::Element* star = find_child(tier.star);
     if (star && progress_bar->value() >= tier.threshold && !star->visible()) show_star(tier, star, fade);
   }
-  if (auto* pct = get_as<engine::Label>("LevelBox/puntos/porcentaje"))
+  if (auto* pct = get_as<engine::Label>(names::kPercentLabel))
     pct->set_text(std::to_string(static_cast<int>(std::floor(progress_bar->value()))) + "%");
   if (!animator_->running() && animation_ended) finish();
 }
@@ -93,14 +95,14 @@ void ResultsScreen::show_star(const StarTier& tier, engine::Element* star, Color
   // The layout may mark the star's empty place, which gives way to it, and light the
   // place from behind once it is earned.
   if (engine::Element* place = star->parent()) {
-    if (engine::Element* empty_star = place->find_child("hueco", false)) empty_star->hide();
-    if (engine::Element* glow = place->find_child("brillo", false)) glow->show();
+    if (engine::Element* empty_star = place->find_child(names::kEmptyStar, false)) empty_star->hide();
+    if (engine::Element* glow = place->find_child(names::kGlow, false)) glow->show();
   }
   if (auto* player = find_as<engine::SoundPlayer>("Player")) {
     player->set_stream(tier.sound);
     player->play();  // cuts off the chime of a star shown just before
   }
-  if (engine::Element* flash = star->find_child("efecto", false)) {
+  if (engine::Element* flash = star->find_child(names::kFlash, false)) {
     animator_->animate(flash, engine::Property::scale, Vec2{3, 3}, Vec2{1, 1}, kFlashSeconds, engine::Curve::linear);
     animator_->animate(flash, engine::Property::modulate, star->self_modulate(), fade, kFlashSeconds, engine::Curve::linear);
     animator_->start();
@@ -117,7 +119,7 @@ void ResultsScreen::finish() {
 void ResultsScreen::finish_after_pause() {
   engine::App& a = *engine::app_of(*this);
   if (Ads* service = ads(a)) service->show_interstitial();
-  for (const char* name : {"home", "reintentar", "siguiente"}) {
+  for (const char* name : {names::kHomeButton, names::kRetryButton, names::kNextButton}) {
     engine::Element* b = find_child(name);
     if (!b) continue;
     b->show();
@@ -141,17 +143,17 @@ void ResultsScreen::describe(nlohmann::json& out) const {
     const engine::Element* e = find_child(name);
     return e && e->visible();
   };
-  const auto* label = find_as<engine::Label>("LabelNivel");
-  out["perder"] = {{"progress_bar", progress_bar ? progress_bar->value() : 0.0},
+  const auto* label = find_as<engine::Label>(names::kLevelTitle);
+  out[keys::kResultsScreen] = {{"progress_bar", progress_bar ? progress_bar->value() : 0.0},
                    {"efficiency", efficiency},
                    {"label", label ? label->text() : std::string()},
                    {"stars", stars},
                    {"shown", shown},
-                   {"estrellas", earned},
-                   {"finalizado", animation_ended},
-                   {"home", visible("home")},
-                   {"reintentar", visible("reintentar")},
-                   {"siguiente", visible("siguiente")}};
+                   {keys::kStars, earned},
+                   {keys::kAnimationEnded, animation_ended},
+                   {names::kHomeButton, visible(names::kHomeButton)},
+                   {keys::kRetry, visible(names::kRetryButton)},
+                   {keys::kNext, visible(names::kNextButton)}};
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/widgets/trail_line.hpp"
 #include "game/assets.hpp"
 #include "game/menus/button.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
@@ -26,9 +27,9 @@ struct StarTier {
 // Judged in this order every frame, so a frame that passes two thresholds shows both,
 // bronze first, and only the later chime is heard.
 inline constexpr std::array<StarTier, 3> kStarTiers{{
-    {"bronce", "Star3", 50.0, sounds::kRise01},
-    {"plata", "Star2", 75.0, sounds::kRise02},
-    {"oro", "Star1", 95.0, sounds::kRise03},
+    {names::kBronze, "Star3", 50.0, sounds::kRise01},
+    {names::kSilver, "Star2", 75.0, sounds::kRise02},
+    {names::kGold, "Star1", 95.0, sounds::kRise03},
 }};
 
 inline constexpr double kBarSeconds = 3.0;

@@ -1,4 +1,5 @@
 #include "game/flow/scoreboard.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
@@ -10,7 +11,7 @@ void Scoreboard::adapt_text_size(engine::Label& label) {
 }
 
 void Scoreboard::process(double) {
-  for (const char* name : {"puntuacion", "movimientos"})
+  for (const char* name : {names::kScoreLabel, names::kMovesLabel})
     if (auto* l = find_as<engine::Label>(name)) adapt_text_size(*l);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/pictures/textures.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
@@ -12,7 +13,7 @@ inline constexpr int kMinFontSize = 8;
 
 class Scoreboard : public engine::Sprite {
  public:
-  Scoreboard() : engine::Sprite("Marcador", textures::kScorePanel) {}
+  Scoreboard() : engine::Sprite(names::kScoreboard, textures::kScorePanel) {}
   void process(double dt) override;
   // Lowers the label's font size by whole pixels until its text fits its width.
   static void adapt_text_size(engine::Label& label);

@@ -11,6 +11,7 @@
 #include "game/board/square.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/pictures/textures.hpp"
+#include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 
 namespace game::layouts {
@@ -27,27 +28,27 @@ void register_board_layouts(App& app) {
     auto sq = std::make_unique<Square>();
     sq->set_size({kCell, kCell});
     // The flash: a soft ring in the square's colour that bursts out over the neighbours.
-    auto* fx = sq->add_child(std::make_unique<Sprite>("efecto", textures::kEffectRing));
+    auto* fx = sq->add_child(std::make_unique<Sprite>(names::kFlash, textures::kEffectRing));
     fx->set_size({kCell * 1.6f, kCell * 1.6f});
     fx->set_position({-kCell * 0.3f, -kCell * 0.3f});
     fx->set_pivot_center();
     fx->set_modulate({1, 1, 1, 0});
     fx->set_z(50);
-    auto* points_popup = sq->add_child(std::make_unique<Element>("Puntos"));
+    auto* points_popup = sq->add_child(std::make_unique<Element>(names::kPointsPopup));
     points_popup->set_size({kCell, kCell});
     points_popup->set_pivot_center();
     points_popup->set_scale({0.6f, 0.6f});
     points_popup->set_modulate({1, 1, 1, 0});
     points_popup->set_z(1);
     Font* f = a.make_font(*sq, 34);
-    auto* label = points_popup->add_child(std::make_unique<Label>("puntuacion", f, ""));
+    auto* label = points_popup->add_child(std::make_unique<Label>(names::kScoreLabel, f, ""));
     label->set_size({kCell, kCell});
     label->set_font_color(Color::hex("ffffff"));
     label->set_outline_color(Color::hex("6b5b95"));
     label->set_outline_size(4);
     // The numbers assist's number, quiet: the game shows it on an empty square while the
     // assist is on, in a tone of the square's own colour.
-    auto* number_label = sq->add_child(std::make_unique<Label>("numero", a.make_font(*sq, kSquareNumberPx), ""));
+    auto* number_label = sq->add_child(std::make_unique<Label>(names::kNumber, a.make_font(*sq, kSquareNumberPx), ""));
     number_label->set_size({kCell, kCell});
     number_label->hide();
     sq->add_child(std::make_unique<Animator>("Animator"));
@@ -66,11 +67,11 @@ void register_board_layouts(App& app) {
     auto* shine = ball->add_child(std::make_unique<Sprite>("shine", textures::kShine));
     shine->set_size({kCell - 14, kCell - 14});
     // The ball's number, clear: over the ball and its shine, with a halo.
-    auto* number_label = b->add_child(std::make_unique<Label>("numero", a.make_font(*b, kBallNumberPx), ""));
+    auto* number_label = b->add_child(std::make_unique<Label>(names::kNumber, a.make_font(*b, kBallNumberPx), ""));
     number_label->set_size({kCell, kCell});
     number_label->set_outline_size(3);
     number_label->hide();
-    b->add_child(std::make_unique<SoundPlayer>("Sonido"));
+    b->add_child(std::make_unique<SoundPlayer>(names::kBallSound));
     b->add_child(std::make_unique<Animator>("Animator"));
     return b;
   });

@@ -20,6 +20,7 @@
 #include "game/menus/numbers_toggle.hpp"
 #include "game/pictures/textures.hpp"
 #include "game/ui/inks.hpp"
+#include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 #include "game/ui/place.hpp"
 
@@ -32,21 +33,21 @@ void register_game_layouts(App& app) {
     auto root = std::make_unique<Game>();
     root->set_size(kDesignSize);
 
-    auto* board_bg = root->add_child(std::make_unique<Sprite>("fondo_tablero", textures::kBoardPanel));
+    auto* board_bg = root->add_child(std::make_unique<Sprite>(names::kBoardGround, textures::kBoardPanel));
     place(board_bg, {28, 288}, {664, 664});
     board_bg->set_self_modulate(Color::hex("efe4f7"));
-    auto* tray_bg = root->add_child(std::make_unique<Sprite>("fondo_piezas", textures::kTrayPanel));
+    auto* tray_bg = root->add_child(std::make_unique<Sprite>(names::kTrayGround, textures::kTrayPanel));
     place(tray_bg, {28, 968}, {664, 184});
     tray_bg->set_self_modulate(Color::hex("e6f1f7"));
 
-    auto* board = root->add_child(std::make_unique<Container>("CTablero"));
+    auto* board = root->add_child(std::make_unique<Container>(names::kBoardBox));
     place(board, {40, 300}, {640, 640});
-    auto* tray = root->add_child(std::make_unique<Container>("CPiezas"));
+    auto* tray = root->add_child(std::make_unique<Container>(names::kTrayBox));
     place(tray, {40, 980}, {640, 160});
 
     // Where a dragged ball would be judged, and the keyboard's cell: outlines over the
     // squares, under the dragged ball. The game places them.
-    auto* target = root->add_child(std::make_unique<Sprite>("objetivo", textures::kTargetFrame));
+    auto* target = root->add_child(std::make_unique<Sprite>(names::kDropTarget, textures::kTargetFrame));
     target->set_self_modulate(Color::hex("4a3a8a").with_alpha(0.8f));
     target->set_z(5);
     target->hide();
@@ -55,33 +56,33 @@ void register_game_layouts(App& app) {
     cursor->set_z(6);
     cursor->hide();
     // The first hint's ghost ball, over the tray and the board.
-    auto* hint = root->add_child(std::make_unique<Sprite>("pista", textures::kBall));
+    auto* hint = root->add_child(std::make_unique<Sprite>(names::kHint, textures::kBall));
     hint->set_size({66, 66});
     hint->set_z(15);
     hint->hide();
     auto* hint_shine = hint->add_child(std::make_unique<Sprite>("shine", textures::kShine));
     hint_shine->set_size({66, 66});
     // A white rim: the ghost stays in sight over the squares of its own colour.
-    auto* hint_rim = hint->add_child(std::make_unique<Sprite>("borde", textures::kHintRing));
+    auto* hint_rim = hint->add_child(std::make_unique<Sprite>(names::kRim, textures::kHintRing));
     hint_rim->set_size({66, 66});
     hint->add_child(std::make_unique<Animator>("Animator"));
 
     // The top bar: the power-up slot with what it costs, the numbers toggle, the
     // scoreboard, and the way back to the level choice at the left (last in the
     // keyboard's order, after the balls and the token).
-    auto* score = root->add_child(std::make_unique<Container>("CPuntuacion"));
+    auto* score = root->add_child(std::make_unique<Container>(names::kTopBar));
     place_top(score, {148, 60}, {532, 150});
     auto* slot = score->add_child(std::make_unique<PowerUpSlot>());
     slot->set_position({0, 10});
     slot->set_size({130, 130});
     slot->set_self_modulate(Color::hex("fff1c9"));
-    auto* cost = slot->add_child(std::make_unique<Sprite>("coste", textures::kPill));
+    auto* cost = slot->add_child(std::make_unique<Sprite>(names::kCostPill, textures::kPill));
     cost->set_position({84, 96});
     cost->set_size({58, 40});
     cost->set_self_modulate(Color::hex("6b5b95"));
     cost->set_z(5);  // over the token at rest, under a dragged one
     auto* cost_label =
-        cost->add_child(std::make_unique<Label>("texto", a.make_font(*cost, 28), "+" + std::to_string(kPowerUpCost)));
+        cost->add_child(std::make_unique<Label>(names::kText, a.make_font(*cost, 28), "+" + std::to_string(kPowerUpCost)));
     cost_label->set_size({58, 40});
     cost_label->set_font_color(Color::hex("ffffff"));
     auto* numbers_toggle = score->add_child(make_numbers_toggle(a, 96));
@@ -93,7 +94,7 @@ void register_game_layouts(App& app) {
     Font* caption = a.make_font(*scoreboard, 26);
     Font* numbers = a.make_font(*scoreboard, 64);  // shared: both counters shrink together
     const char* captions[2] = {"moves", "score"};
-    const char* names[2] = {"movimientos", "puntuacion"};
+    const char* names[2] = {names::kMovesLabel, names::kScoreLabel};
     for (int i = 0; i < 2; ++i) {
       float x = 8.0f + 136.0f * static_cast<float>(i);
       auto* cap = scoreboard->add_child(std::make_unique<Label>(std::string("caption_") + names[i], caption, captions[i]));
@@ -106,7 +107,7 @@ void register_game_layouts(App& app) {
       value->set_font_color(Color::hex("6b5b95"));
     }
 
-    auto* back_button = root->add_child(std::make_unique<game::Button>("volver", layouts::kLevelChoice, textures::kButtonTile));
+    auto* back_button = root->add_child(std::make_unique<game::Button>(names::kBackButton, layouts::kLevelChoice, textures::kButtonTile));
     place_top(back_button, {36, 87}, {96, 96});
     back_button->set_self_modulate(Color::hex("e9e1f5"));
     auto* back_icon = back_button->add_child(std::make_unique<Sprite>("icon", textures::kIconBack));
@@ -116,7 +117,7 @@ void register_game_layouts(App& app) {
     place_top(add_notice_spot(root.get(), {}, {}), {40, 215}, {640, 66});
 
     Font* title = a.make_font(*root, 56);
-    auto* name_label = root->add_child(std::make_unique<Label>("nombre_fin", title, "well done!"));
+    auto* name_label = root->add_child(std::make_unique<Label>(names::kPictureName, title, "well done!"));
     place(name_label, {20, 214}, {680, 70});
     name_label->set_pivot_center();
     name_label->set_font_color(Color::hex("ffffff"));

@@ -28,6 +28,7 @@
 #include "game/pictures/textures.hpp"
 #include "game/state/global.hpp"
 #include "game/ui/inks.hpp"
+#include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 #include "game/ui/place.hpp"
 
@@ -56,7 +57,7 @@ Color set_tile(const ColorFamily& fam) {
 enum class Panel { centred, top };
 
 Container* content_panel(Element& root, Panel where) {
-  auto* c = root.add_child(std::make_unique<Container>("contenido"));
+  auto* c = root.add_child(std::make_unique<Container>(names::kContent));
   if (where == Panel::top)
     place_top(c, {0, 0}, kDesignSize);
   else
@@ -90,7 +91,7 @@ void add_blobs(Element& root, const std::array<const char*, 3>& tints) {
 
 // The way back: a white tile with a soft arrow, large enough for a thumb.
 game::Button* add_back_button(Element* panel, std::string to) {
-  auto* b = panel->add_child(std::make_unique<game::Button>("volver", std::move(to), textures::kButtonTile));
+  auto* b = panel->add_child(std::make_unique<game::Button>(names::kBackButton, std::move(to), textures::kButtonTile));
   b->set_position({32, 44});
   b->set_size({112, 112});
   b->set_self_modulate(kTileWhite);
@@ -115,17 +116,17 @@ std::unique_ptr<Element> build_main(App& a) {
   const std::string title_text = "Velmo Pilvex";
   Font* title_font = a.make_font(*root, 104);
   fit(title_font, title_text, 640);
-  auto* title = add_label(panel, "titulo", title_font, title_text, {40, 260}, {640, 150}, Color::hex("7a62dc"));
+  auto* title = add_label(panel, names::kTitle, title_font, title_text, {40, 260}, {640, 150}, Color::hex("7a62dc"));
   title->set_outline_color(colors::white);
   title->set_outline_size(8);
   // A pale copy a little lower, behind it, gives the title a soft depth.
-  auto* shadow = add_label(title, "sombra", title_font, title_text, {0, 8}, {640, 150}, Color::hex("e4dbfb"));
+  auto* shadow = add_label(title, names::kTitleShade, title_font, title_text, {0, 8}, {640, 150}, Color::hex("e4dbfb"));
   shadow->set_outline_color(Color::hex("e4dbfb"));
   shadow->set_outline_size(8);
   shadow->set_z(-1);
 
   Font* small = a.make_font(*root, 32);
-  add_label(panel, "lema", small, "fill every square with its colour", {40, 420}, {640, 50}, kCaption);
+  add_label(panel, names::kMotto, small, "fill every square with its colour", {40, 420}, {640, 50}, kCaption);
 
   // A string of pastel balls pops up one after another when the menu opens.
   auto* anim = root->add_child(std::make_unique<Animator>("Animator"));
@@ -133,12 +134,12 @@ std::unique_ptr<Element> build_main(App& a) {
     const ColorFamily* fam = color_family(family_of_set_row(i + 1));
     float x = 92.0f + 80.0f * static_cast<float>(i);
     float y = 560.0f + (i % 2 == 0 ? 0.0f : 26.0f);
-    auto* ball = panel->add_child(std::make_unique<Sprite>("bola" + std::to_string(i + 1), textures::kBall));
+    auto* ball = panel->add_child(std::make_unique<Sprite>(names::kMenuBall + std::to_string(i + 1), textures::kBall));
     ball->set_size({64, 64});
     ball->set_position({x, y});
     ball->set_pivot_center();
     if (fam) ball->set_self_modulate(pastel(*fam, 0.55f));
-    auto* shine = ball->add_child(std::make_unique<Sprite>("brillo", textures::kShine));
+    auto* shine = ball->add_child(std::make_unique<Sprite>(names::kGlow, textures::kShine));
     shine->set_size({64, 64});
     // Each waits its turn at nothing, then settles at full size with a small bounce.
     float lead = 0.12f * static_cast<float>(i);
@@ -157,7 +158,7 @@ std::unique_ptr<Element> build_main(App& a) {
   // Mint, with its sign and word in a deep tone of the mint.
   const Color mint = Color::hex("b9ead3");
   const Color mint_ink = ink_on(mint, Color::hex("2fb07a"));
-  auto* play_button = panel->add_child(std::make_unique<game::Button>("jugar", layouts::kSetChoice, textures::kPlayTile));
+  auto* play_button = panel->add_child(std::make_unique<game::Button>(names::kPlayButton, layouts::kSetChoice, textures::kPlayTile));
   play_button->set_position({200, 730});
   play_button->set_size({320, 150});
   play_button->set_self_modulate(mint);
@@ -191,7 +192,7 @@ std::unique_ptr<Element> build_set_choice(App& a) {
   add_back_button(panel, layouts::kMain);
 
   Font* heading = a.make_font(*root, 56);
-  add_label(panel, "titulo", heading, "colour sets", {160, 44}, {400, 112}, kInk);
+  add_label(panel, names::kTitle, heading, "colour sets", {160, 44}, {400, 112}, kInk);
 
   Font* number = a.make_font(*root, 112);
   Font* letters = a.make_font(*root, 76);
@@ -225,13 +226,13 @@ std::unique_ptr<Element> build_set_choice(App& a) {
         l->set_outline_size(4);
         x0 += w;
       }
-      add_label(b, "nombre", caption, "every colour", {0, 144}, {310, 44}, ink_on(ground, kCaption));
+      add_label(b, names::kSetName, caption, "every colour", {0, 144}, {310, 44}, ink_on(ground, kCaption));
     } else {
       const Color ground = fam ? set_tile(*fam) : kTileWhite;
       b->set_self_modulate(ground);
       auto* l = add_label(b, "Label", number, "", {0, 12}, {310, 132}, colors::white);
       l->set_outline_size(4);
-      add_label(b, "nombre", caption, key, {0, 144}, {310, 44}, ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption));
+      add_label(b, names::kSetName, caption, key, {0, 144}, {310, 44}, ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption));
     }
     // The set rating's row of star places in the tile's top corner, clear of the number.
     auto* star = b->add_child(make_star_badge(36));
@@ -261,15 +262,15 @@ std::unique_ptr<Element> build_level_choice(App& a) {
   auto* title = add_label(box, "Label", heading, key.empty() ? "levels" : key, {130, 0}, {400, 112}, kInk);
   title->set_outline_size(4);
   Font* caption = a.make_font(*root, 30);
-  add_label(box, "lema", caption, "pick a picture", {130, 112}, {400, 44}, kCaption);
+  add_label(box, names::kMotto, caption, "pick a picture", {130, 112}, {400, 44}, kCaption);
 
-  auto* button_rows = box->add_child(std::make_unique<Container>("Filas"));
+  auto* button_rows = box->add_child(std::make_unique<Container>(names::kButtonRows));
   button_rows->set_position({0, 300});
   button_rows->set_size({660, 670});
   Font* number = a.make_font(*root, 50);
   const float side = 116, gap_x = 20, gap_y = 22;
   for (int r = 0; r < 5; ++r) {
-    auto* button_row = button_rows->add_child(std::make_unique<Container>("Fila" + std::to_string(r + 1)));
+    auto* button_row = button_rows->add_child(std::make_unique<Container>(names::kButtonRow + std::to_string(r + 1)));
     button_row->set_position({0, static_cast<float>(r) * (side + gap_y)});
     button_row->set_size({660, side});
     for (int c = 0; c < 5; ++c) {
@@ -299,22 +300,22 @@ std::unique_ptr<Element> build_level_choice(App& a) {
 
 std::unique_ptr<Element> build_guard(App& a) {
   auto guard = std::make_unique<ExitGuard>();
-  auto* layer = guard->add_child(std::make_unique<Layer>("capa", 100));
+  auto* layer = guard->add_child(std::make_unique<Layer>(names::kLayer, 100));
   // Placed where the screen below leaves room (see ExitGuard).
   auto* popup = layer->add_child(std::make_unique<Popup>("Popup"));
   const Vec2 size{640, 72};
   popup->set_size(size);
   // A passing notice, not a dialog: taps go through to the screen below.
   popup->set_blocks_pointer(false);
-  auto* shade = popup->add_child(std::make_unique<Sprite>("sombra", textures::kPill));
+  auto* shade = popup->add_child(std::make_unique<Sprite>(names::kNoticeShade, textures::kPill));
   shade->set_position({0, 5});
   shade->set_size(size);
   shade->set_self_modulate(Color::hex("ddd3f5"));
-  auto* face = popup->add_child(std::make_unique<Sprite>("fondo", textures::kPill));
+  auto* face = popup->add_child(std::make_unique<Sprite>(names::kNoticeFace, textures::kPill));
   face->set_size(size);
   face->set_self_modulate(Color::hex("fffcff"));
   Font* font = a.make_font(*guard, 30);
-  add_label(popup, "aviso", font, back_notice(BackFrom::back_key, true), {0, 0}, size, kInk);
+  add_label(popup, names::kNotice, font, back_notice(BackFrom::back_key, true), {0, 0}, size, kInk);
   return guard;
 }
 

@@ -14,6 +14,7 @@
 #include "game/menus/star_badge.hpp"
 #include "game/pictures/textures.hpp"
 #include "game/ui/inks.hpp"
+#include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 #include "game/ui/place.hpp"
 
@@ -34,9 +35,9 @@ struct StarSlot {
 
 // Growing from bronze to gold, standing on one line, so the rank reads at a glance.
 constexpr StarSlot kSlots[] = {
-    {"Star3", "bronce", {16, 96}, 165, 1, "e6a46e"},
-    {"Star2", "plata", {191, 71}, 190, 2, "bfcddd"},
-    {"Star1", "oro", {391, 46}, 215, 3, "ffcf3f"},
+    {"Star3", names::kBronze, {16, 96}, 165, 1, "e6a46e"},
+    {"Star2", names::kSilver, {191, 71}, 190, 2, "bfcddd"},
+    {"Star1", names::kGold, {391, 46}, 215, 3, "ffcf3f"},
 };
 
 void add_star(Element* holder, const StarSlot& slot) {
@@ -45,10 +46,10 @@ void add_star(Element* holder, const StarSlot& slot) {
   box->set_size({slot.size, slot.size});
   // The empty place of a star not earned yet: an outline only, so an earned star differs
   // from it by its fill, not just its colour. Behind an earned one, a warm light.
-  auto* empty_star = box->add_child(std::make_unique<Sprite>("hueco", textures::star_outline(0.035f)));
+  auto* empty_star = box->add_child(std::make_unique<Sprite>(names::kEmptyStar, textures::star_outline(0.035f)));
   empty_star->set_size(box->size());
   empty_star->set_self_modulate(Color::hex("857aa3"));
-  auto* glow = box->add_child(std::make_unique<Sprite>("brillo", textures::kGlow));
+  auto* glow = box->add_child(std::make_unique<Sprite>(names::kGlow, textures::kGlow));
   float spread = slot.size * 0.35f;
   glow->set_position({-spread, -spread});
   glow->set_size({slot.size + 2 * spread, slot.size + 2 * spread});
@@ -56,7 +57,7 @@ void add_star(Element* holder, const StarSlot& slot) {
   glow->hide();
   auto* star = box->add_child(make_star(slot.star, slot.size, Color::hex(slot.color), Color::hex(metal(slot.rating).rim), 0.045f));
   star->hide();
-  auto* flash = star->add_child(std::make_unique<Sprite>("efecto", textures::kGlow));
+  auto* flash = star->add_child(std::make_unique<Sprite>(names::kFlash, textures::kGlow));
   float grow = slot.size * 0.3f;
   flash->set_position({-grow / 2, -grow / 2});
   flash->set_size({slot.size + grow, slot.size + grow});
@@ -91,19 +92,19 @@ void register_results_layout(App& app) {
     box->set_self_modulate(Color::hex("ffffff"));
 
     Font* title = a.make_font(*root, 84);
-    auto* level_label = box->add_child(std::make_unique<Label>("LabelNivel", title, ""));
+    auto* level_label = box->add_child(std::make_unique<Label>(names::kLevelTitle, title, ""));
     level_label->set_position({0, 34});
     level_label->set_size({620, 112});
     level_label->set_font_color(Color::hex("ffffff"));
     level_label->set_outline_color(Color::hex("8a6fb8"));
     level_label->set_outline_size(6);
 
-    auto* stars = box->add_child(std::make_unique<Container>("Estrellas"));
+    auto* stars = box->add_child(std::make_unique<Container>(names::kStars));
     stars->set_position({0, 160});
     stars->set_size({620, 300});
     for (const StarSlot& s : kSlots) add_star(stars, s);
 
-    auto* efficiency_box = box->add_child(std::make_unique<Container>("puntos"));
+    auto* efficiency_box = box->add_child(std::make_unique<Container>(names::kEfficiencyBox));
     efficiency_box->set_position({60, 486});
     efficiency_box->set_size({500, 210});
     Font* caption = a.make_font(*root, 30);
@@ -116,15 +117,15 @@ void register_results_layout(App& app) {
     bar->set_background(Color::hex("efe8f6"));
     bar->set_fill(Color::hex("b9a6e8"));
     Font* pct_font = a.make_font(*root, 48);
-    auto* pct = efficiency_box->add_child(std::make_unique<Label>("porcentaje", pct_font, "0%"));
+    auto* pct = efficiency_box->add_child(std::make_unique<Label>(names::kPercent, pct_font, "0%"));
     pct->set_position({0, 130});
     pct->set_size({500, 70});
     pct->set_font_color(Color::hex("6b5b95"));
 
-    auto* buttons = root->add_child(std::make_unique<Container>("Botones"));
+    auto* buttons = root->add_child(std::make_unique<Container>(names::kButtons));
     place(buttons, {65, 980}, {590, 170});
-    add_nav_button(buttons, std::make_unique<Button>("home", layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome, "3f64a0");
-    add_nav_button(buttons, std::make_unique<Button>("reintentar", layouts::kGame), {210, 0}, "cdefd9", textures::kIconRetry,
+    add_nav_button(buttons, std::make_unique<Button>(names::kHomeButton, layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome, "3f64a0");
+    add_nav_button(buttons, std::make_unique<Button>(names::kRetryButton, layouts::kGame), {210, 0}, "cdefd9", textures::kIconRetry,
                    "2f7352");
     add_nav_button(buttons, std::make_unique<NextButton>(), {420, 0}, "fde2c8", textures::kIconNext, "8f5420");
     // The back notice's place: above the box, where nothing is tapped.

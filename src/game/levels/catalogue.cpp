@@ -62,6 +62,12 @@ const LevelRecord* find_level(std::string_view family, int number) {
   return t ? t->find(level_key(family, number)) : nullptr;
 }
 
+// The dump's keys for a record's fields, spelled as the tools and tests that read the dump know them.
+constexpr const char* kNameKey = "nombre";
+constexpr const char* kSecondsKey = "tiempo";
+constexpr const char* kRandomColorsKey = "colorAleatorio";
+constexpr const char* kPatternKey = "huecos";
+
 std::string dump_catalogue_json() {
   nlohmann::ordered_json all = nlohmann::ordered_json::object();
   for (std::string_view family : kFamilies) {
@@ -80,8 +86,8 @@ std::string dump_catalogue_json() {
           case PatternCell::Kind::generated: pattern.push_back(0); break;
         }
       }
-      levels[key] = {{"nombre", r->name}, {"tiempo", r->seconds}, {"colorAleatorio", r->random_colors},
-                     {"huecos", std::move(pattern)}};
+      levels[key] = {{kNameKey, r->name}, {kSecondsKey, r->seconds}, {kRandomColorsKey, r->random_colors},
+                     {kPatternKey, std::move(pattern)}};
     }
     all[std::string(family)] = std::move(levels);
   }

@@ -4,8 +4,9 @@
 
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/state_keys.hpp"
+#include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
-#include "game/ui/place.hpp"
 
 namespace game {
 
@@ -28,7 +29,7 @@ std::string back_notice(engine::BackFrom from, bool leaves) {
   return std::string("press back again ") + what;
 }
 
-ExitGuard::ExitGuard() : engine::Element("timerSalir") { add_child(std::make_unique<engine::Timer>("timerSalir")); }
+ExitGuard::ExitGuard() : engine::Element(names::kExitGuard) { add_child(std::make_unique<engine::Timer>(names::kExitGuard)); }
 
 void ExitGuard::entered() {
   fit_to_window();
@@ -45,7 +46,7 @@ void ExitGuard::fit_to_window() {
 }
 
 void ExitGuard::ready() {
-  if (auto* t = find_as<engine::Timer>("timerSalir"))
+  if (auto* t = find_as<engine::Timer>(names::kExitGuard))
     t->timeout.connect(this, [this] {
       armed = false;
       if (engine::Element* p = find_child("Popup")) p->hide();
@@ -54,9 +55,9 @@ void ExitGuard::ready() {
 
 void ExitGuard::request(engine::BackFrom from) {
   engine::App& a = *engine::app_of(*this);
-  auto* timer = find_as<engine::Timer>("timerSalir");
+  auto* timer = find_as<engine::Timer>(names::kExitGuard);
   if (timer) timer->catch_up();
-  auto* notice_label = find_as<engine::Label>("aviso");
+  auto* notice_label = find_as<engine::Label>(names::kNotice);
   if (armed) {
     engine::Element* screen = a.current_scene();
     if (screen && screen->name() == "Main") {
@@ -84,7 +85,7 @@ void ExitGuard::place_notice() {
   engine::App* a = engine::app_of(*this);
   if (!popup || !a) return;
   engine::Element* screen = a->current_scene();
-  engine::Element* spot = screen ? screen->find_child(kNoticeSpot) : nullptr;
+  engine::Element* spot = screen ? screen->find_child(names::kNoticeSpot) : nullptr;
   engine::Rect r;
   if (spot && spot->visible_in_tree()) {
     r = spot->global_rect();
@@ -104,9 +105,9 @@ bool ExitGuard::notice_shown() const {
 }
 
 void ExitGuard::describe(nlohmann::json& out) const {
-  const auto* t = find_as<engine::Timer>("timerSalir");
-  const auto* notice_label = find_as<engine::Label>("aviso");
-  out["guard"] = {{"salir", armed},
+  const auto* t = find_as<engine::Timer>(names::kExitGuard);
+  const auto* notice_label = find_as<engine::Label>(names::kNotice);
+  out["guard"] = {{keys::kArmed, armed},
                   {"notice", notice_shown()},
                   {"text", notice_shown() && notice_label ? nlohmann::json(notice_label->text()) : nlohmann::json(nullptr)},
                   {"time_left", t ? t->time_left() : 0.0}};
@@ -120,6 +121,6 @@ void make_exit_guard(engine::App& app) {
   app.set_back_handler([g](engine::BackFrom from) { g->request(from); });
 }
 
-ExitGuard* exit_guard(engine::App& app) { return app.global_as<ExitGuard>("timerSalir"); }
+ExitGuard* exit_guard(engine::App& app) { return app.global_as<ExitGuard>(names::kExitGuard); }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/levels/limits.hpp"
 #include "game/menus/star_badge.hpp"
 #include "game/state/global.hpp"
+#include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 
 namespace game {
@@ -56,7 +57,7 @@ std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, c
 }
 
 void LevelButton::show_thumbnail(const std::array<std::optional<engine::Color>, 64>& cells) {
-  if (auto* m = find_as<Thumbnail>("miniatura")) {
+  if (auto* m = find_as<Thumbnail>(names::kThumbnail)) {
     m->cells = cells;
     m->show();
   }
@@ -89,7 +90,7 @@ void LevelChoice::ready() {
   const bool has_row = row >= 0 && row < kSetCount;
 
   int n = 1;
-  if (engine::Element* button_rows = box->find_child("Filas", false))
+  if (engine::Element* button_rows = box->find_child(names::kButtonRows, false))
     for (auto& button_row : button_rows->children())
       for (auto& c : button_row->children()) {
         auto* b = dynamic_cast<LevelButton*>(c.get());
@@ -117,12 +118,12 @@ void LevelChoice::describe(nlohmann::json& out) const {
   nlohmann::json badges = nlohmann::json::object();
   nlohmann::json pictures = nlohmann::json::array();
   const engine::Element* box = find_child("LevelBox");
-  if (const engine::Element* button_rows = box ? box->find_child("Filas", false) : nullptr)
+  if (const engine::Element* button_rows = box ? box->find_child(names::kButtonRows, false) : nullptr)
     for (auto& button_row : button_rows->children())
       for (auto& c : button_row->children())
         if (auto* b = dynamic_cast<const LevelButton*>(c.get())) {
           badges[std::to_string(b->number)] = badge_shown(*b);
-          const engine::Element* m = b->find_child("miniatura", false);
+          const engine::Element* m = b->find_child(names::kThumbnail, false);
           if (m && m->visible()) pictures.push_back(b->number);
         }
   out["badges"] = badges;

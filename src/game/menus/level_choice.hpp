@@ -11,6 +11,7 @@
 #include "engine/widgets/sprite.hpp"
 #include "game/menus/button.hpp"
 #include "game/pictures/textures.hpp"
+#include "game/ui/names.hpp"
 
 namespace engine {
 class App;
@@ -23,7 +24,7 @@ namespace game {
 // family's colours in hue order instead of the shuffle it is played with.
 class Thumbnail : public engine::Element {
  public:
-  explicit Thumbnail(std::string name = "miniatura") : engine::Element(std::move(name)) {}
+  explicit Thumbnail(std::string name = names::kThumbnail) : engine::Element(std::move(name)) {}
   std::array<std::optional<engine::Color>, 64> cells;  // row by row from the top-left
   void draw(engine::DrawList& out, const engine::DrawCmd& base) const override;
 };

@@ -5,6 +5,8 @@
 #include "engine/app.hpp"
 #include "game/menus/mute.hpp"
 #include "game/state/global.hpp"
+#include "game/state_keys.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
@@ -20,8 +22,8 @@ void MainMenu::describe(nlohmann::json& out) const {
   nlohmann::json j;
   auto* m = find_as<engine::Button>("Mute");
   j["mute"] = m ? nlohmann::json(m->is_pressed()) : nlohmann::json(nullptr);
-  auto* n = find_as<engine::Button>("numeros");
-  j["numeros"] = n ? nlohmann::json(n->is_pressed()) : nlohmann::json(nullptr);
+  auto* n = find_as<engine::Button>(names::kNumbersToggle);
+  j[keys::kNumbers] = n ? nlohmann::json(n->is_pressed()) : nlohmann::json(nullptr);
   out["main"] = j;
 }
 

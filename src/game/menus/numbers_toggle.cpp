@@ -4,14 +4,15 @@
 #include "engine/widgets/sprite.hpp"
 #include "game/pictures/textures.hpp"
 #include "game/state/settings.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
-NumbersToggle::NumbersToggle() : engine::Button("numeros", textures::kButtonTile) { set_toggle_mode(true); }
+NumbersToggle::NumbersToggle() : engine::Button(names::kNumbersToggle, textures::kButtonTile) { set_toggle_mode(true); }
 
 void NumbersToggle::ready() {
   auto show_state = [this](bool on) {
-    if (engine::Element* slash = find_child("tachado", false)) slash->set_visible(!on);
+    if (engine::Element* slash = find_child(names::kStrike, false)) slash->set_visible(!on);
   };
   engine::App* app = engine::app_of(*this);
   Settings* a = app ? settings(*app) : nullptr;
@@ -30,10 +31,10 @@ std::unique_ptr<NumbersToggle> make_numbers_toggle(engine::App& app, float side)
   t->set_self_modulate(engine::Color::hex("ffffff"));
   const engine::Color ink = engine::Color::hex("5b4b9a");
   engine::Font* font = app.make_font(*t, static_cast<int>(side * 0.36f));
-  auto* label = t->add_child(std::make_unique<engine::Label>("texto", font, "123"));
+  auto* label = t->add_child(std::make_unique<engine::Label>(names::kText, font, "123"));
   label->set_size({side, side});
   label->set_font_color(ink);
-  auto* slash = t->add_child(std::make_unique<engine::Sprite>("tachado", textures::kIconSlash));
+  auto* slash = t->add_child(std::make_unique<engine::Sprite>(names::kStrike, textures::kIconSlash));
   slash->set_position({side * 0.12f, side * 0.12f});
   slash->set_size({side * 0.76f, side * 0.76f});
   slash->set_self_modulate(ink);

@@ -10,6 +10,7 @@
 #include "game/levels/limits.hpp"
 #include "game/menus/star_badge.hpp"
 #include "game/state/global.hpp"
+#include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 
 namespace game {
@@ -62,7 +63,7 @@ void SetButton::ready() {
   });
 }
 
-SetChoice::SetChoice() : engine::ColorRect("Colores", engine::Color::hex("fbf5ff")) {}
+SetChoice::SetChoice() : engine::ColorRect(names::kSetChoice, engine::Color::hex("fbf5ff")) {}
 
 void SetChoice::describe(nlohmann::json& out) const {
   nlohmann::json badges = nlohmann::json::object();

@@ -13,6 +13,7 @@
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/encrypted_file.hpp"
 #include "engine/io/file_lock.hpp"
+#include "game/state_keys.hpp"
 
 #ifndef VELMO_SAVE_PASS
 #define VELMO_SAVE_PASS "71kov"
@@ -253,13 +254,14 @@ void Global::process(double) {
 void Global::describe(nlohmann::json& out) const {
   nlohmann::json g;
   g["mute"] = mute;
-  g["movimientos"] = moves;
-  g["puntuacion"] = score;
-  g["piezas_totales"] = total_squares;
-  g["nivel_select"] = {{"color", selection.family}, {"nivel", selection.set_row}, {"subnivel", selection.level_number}};
+  g[keys::kMoves] = moves;
+  g[keys::kScore] = score;
+  g[keys::kTotalSquares] = total_squares;
+  g[keys::kSelection] = {
+      {keys::kFamily, selection.family}, {keys::kSetRow, selection.set_row}, {keys::kLevelNumber, selection.level_number}};
   nlohmann::json rows = nlohmann::json::array();
   for (const auto& row : stars) rows.push_back(row);
-  g["estrellas"] = rows;
+  g[keys::kStars] = rows;
   g["saves"] = saves_;
   out["global"] = g;
 }

@@ -4,6 +4,8 @@
 
 #include "engine/app.hpp"
 #include "engine/io/atomic_file.hpp"
+#include "game/state_keys.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
@@ -12,19 +14,19 @@ namespace {
 constexpr std::size_t kMaxBytes = 4096;
 }  // namespace
 
-std::string settings_to_text(const SettingValues& v) { return nlohmann::json{{"numeros", v.numbers}}.dump() + "\n"; }
+std::string settings_to_text(const SettingValues& v) { return nlohmann::json{{kNumbersKey, v.numbers}}.dump() + "\n"; }
 
 SettingValues settings_from_text(std::string_view text) {
   SettingValues v;
   nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) return v;
-  auto it = j.find("numeros");
+  auto it = j.find(kNumbersKey);
   if (it == j.end() || !it->is_boolean()) return v;
   v.numbers = it->get<bool>();
   return v;
 }
 
-Settings::Settings(std::filesystem::path file) : engine::Element("ajustes"), file_(std::move(file)) {
+Settings::Settings(std::filesystem::path file) : engine::Element(names::kSettings), file_(std::move(file)) {
   if (auto text = engine::io::read_file(file_, kMaxBytes)) values_ = settings_from_text(*text);
 }
 
@@ -41,8 +43,8 @@ bool Settings::save() {
   return engine::io::write_file_atomic(file_, settings_to_text(values_));
 }
 
-void Settings::describe(nlohmann::json& out) const { out["numeros"] = values_.numbers; }
+void Settings::describe(nlohmann::json& out) const { out[keys::kNumbers] = values_.numbers; }
 
-Settings* settings(engine::App& app) { return app.global_as<Settings>("ajustes"); }
+Settings* settings(engine::App& app) { return app.global_as<Settings>(names::kSettings); }
 
 }  // namespace game

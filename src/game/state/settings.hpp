@@ -19,6 +19,8 @@ class App;
 namespace game {
 
 inline constexpr const char* kSettingsFile = "velmo_pilvex.settings";
+// The file's one key, the numbers assist.
+inline constexpr const char* kNumbersKey = "numeros";
 
 struct SettingValues {
   bool numbers = false;  // every colour of the board carries its number

@@ -9,15 +9,7 @@
 #include "engine/core/element.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/design.hpp"
-
-namespace game {
-
-// The element a screen names its back notice's place with: a spot where the notice covers
-// nothing that can be tapped. Without one the exit guard keeps its notice to the window's
-// bottom.
-inline constexpr const char* kNoticeSpot = "sitio_aviso";
-
-}  // namespace game
+#include "game/ui/names.hpp"
 
 namespace game::layouts {
 
@@ -34,7 +26,7 @@ inline void place_top(engine::Element* e, engine::Vec2 design_pos, engine::Vec2 
 
 // Where the back notice shows on this screen: a band with nothing to tap in it.
 inline engine::Element* add_notice_spot(engine::Element* parent, engine::Vec2 pos, engine::Vec2 size = {640, 72}) {
-  auto* spot = parent->add_child(std::make_unique<engine::Container>(kNoticeSpot));
+  auto* spot = parent->add_child(std::make_unique<engine::Container>(names::kNoticeSpot));
   spot->set_position(pos);
   spot->set_size(size);
   return spot;
