@@ -22,7 +22,7 @@
 namespace game {
 
 std::string default_save_pass() { return VELMO_SAVE_PASS; }
-std::filesystem::path save_file(const std::filesystem::path& data_dir) { return data_dir / "velmo_pilvex.save"; }
+std::filesystem::path save_file(const std::filesystem::path& data_dir) { return data_dir / kSaveFile; }
 
 Global::Global(std::filesystem::path path, std::string pass)
     : engine::Element("global"), save_file_path(std::move(path)), save_pass(std::move(pass)) {

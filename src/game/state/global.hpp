@@ -32,7 +32,8 @@ struct Selection {
 
 // The progress file's password is a build setting (default "71kov").
 std::string default_save_pass();
-// The progress file in the game's data folder.
+// The progress file in the game's data folder, by its name there.
+inline constexpr const char* kSaveFile = "velmo_pilvex.save";
 std::filesystem::path save_file(const std::filesystem::path& data_dir);
 
 class Global : public engine::Element {
