@@ -17,22 +17,22 @@
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
 #include "game/app/setup.hpp"
-#include "game/board/button_pieza_ball.hpp"
-#include "game/board/cuadrado.hpp"
-#include "game/board/tablero_cuadrados.hpp"
+#include "game/board/ball.hpp"
+#include "game/board/square.hpp"
+#include "game/board/square_board.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
 #include "game/levels/catalogue.hpp"
-#include "game/layouts/paths.hpp"
+#include "game/ui/paths.hpp"
 #include "game/state/global.hpp"
 
 namespace {
 
 using engine::Vec2;
-using game::Celda;
-using game::Hueco;
-using game::Patron;
-using game::TableroCuadrados;
+using game::Cell;
+using game::PatternCell;
+using game::Pattern;
+using game::SquareBoard;
 
 // A headless App on the virtual clock with the game installed and no screen open.
 std::unique_ptr<engine::App> make_app() {
@@ -47,13 +47,13 @@ std::unique_ptr<engine::App> make_app() {
 // The game screen of purple 15 (sixteen balls in the tray), the screen every frame
 // benchmark of the board draws.
 void open_purple_15(engine::App& app) {
-  game::global(app)->nivel_select = {"purple", 6, 15};
+  game::global(app)->selection = {"purple", 6, 15};
   app.change_scene(game::layouts::kGame);
 }
 
-Patron full_random() {
-  Patron p;
-  for (Hueco& h : p) h = Hueco{Hueco::Tipo::cero, {}};
+Pattern full_random() {
+  Pattern p;
+  for (PatternCell& h : p) h = PatternCell{PatternCell::Kind::generated, {}};
   return p;
 }
 
@@ -72,19 +72,19 @@ void drop_box(engine::App& app, engine::Element* box) { app.root().take_child(bo
 void BM_BoardInit(benchmark::State& state) {
   auto app = make_app();
   const bool random = state.range(0) == 1;
-  game::global(*app)->nivel_select.color = "rainbow";
+  game::global(*app)->selection.family = "rainbow";
   // The full picture of the catalogue: 64 squares of a level's own colours.
   const game::LevelRecord* pink1 = game::find_level("pink", 1);
-  const Patron pattern = random ? full_random() : pink1->huecos;
+  const Pattern pattern = random ? full_random() : pink1->pattern;
   engine::Element* box = nullptr;
   for (auto _ : state) {
     state.PauseTiming();
     if (box) drop_box(*app, box);
     box = add_board_box(*app);
-    TableroCuadrados board;
+    SquareBoard board;
     state.ResumeTiming();
     board.init(box, 8, 8, pattern, random);
-    benchmark::DoNotOptimize(board.colores_cuadrados.data());
+    benchmark::DoNotOptimize(board.square_colors.data());
   }
   state.SetLabel(random ? "64 palette squares" : "pink 1, 64 picture squares");
 }
@@ -94,27 +94,27 @@ BENCHMARK(BM_BoardInit)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_JudgeDrop(benchmark::State& state) {
   auto app = make_app();
-  game::global(*app)->nivel_select.color = "rainbow";
+  game::global(*app)->selection.family = "rainbow";
   engine::Element* box = add_board_box(*app);
-  TableroCuadrados board;
+  SquareBoard board;
   board.init(box, 8, 8, full_random(), true);
-  game::ButtonPiezaBall ball;
+  game::Ball ball;
   const int kind = static_cast<int>(state.range(0));
   int i = 0;
   for (auto _ : state) {
-    Celda c{i % 8, (i / 8) % 8};
+    Cell c{i % 8, (i / 8) % 8};
     ++i;
-    Vec2 p = board.grid_2_global_position(c) + Vec2{40, 40};
-    game::Cuadrado* sq = board.at(c);
+    Vec2 p = board.cell_global_position(c) + Vec2{40, 40};
+    game::Square* sq = board.at(c);
     if (kind == 0) {  // refused: another square's colour
-      benchmark::DoNotOptimize(board.tablero_position_4_pieza(&ball, p, board.at({7 - c.columna, c.fila})->self_modulate()));
+      benchmark::DoNotOptimize(board.judge_drop(&ball, p, board.at({7 - c.column, c.row})->self_modulate()));
     } else if (kind == 1) {  // off the board
-      benchmark::DoNotOptimize(board.tablero_position_4_pieza(&ball, {p.x, p.y - 700}, sq->self_modulate()));
+      benchmark::DoNotOptimize(board.judge_drop(&ball, {p.x, p.y - 700}, sq->self_modulate()));
     } else {  // accepted, with its score pop-up; the square is emptied again for the next round
-      benchmark::DoNotOptimize(board.tablero_position_4_pieza(&ball, p, sq->self_modulate()));
+      benchmark::DoNotOptimize(board.judge_drop(&ball, p, sq->self_modulate()));
       // Timed along: pausing the clock would cost more than this.
-      sq->pelota = nullptr;
-      --board.piezas_colocadas;
+      sq->ball = nullptr;
+      --board.filled_squares;
       sq->animator()->stop_all();
     }
   }
@@ -127,15 +127,15 @@ BENCHMARK(BM_JudgeDrop)->Arg(0)->Arg(1)->Arg(2);
 
 // Keeps a board's arrangement so that every round sorts the same unsorted board.
 struct Arrangement {
-  std::vector<std::vector<game::Cuadrado*>> grid;
+  std::vector<std::vector<game::Square*>> grid;
   std::vector<engine::Color> colours;
-  explicit Arrangement(const TableroCuadrados& b) : grid(b.tablero), colours(b.colores_cuadrados) {}
-  void restore(TableroCuadrados& b) const {
-    b.tablero = grid;
-    b.colores_cuadrados = colours;
+  explicit Arrangement(const SquareBoard& b) : grid(b.squares), colours(b.square_colors) {}
+  void restore(SquareBoard& b) const {
+    b.squares = grid;
+    b.square_colors = colours;
     for (int c = 0; c < b.width; ++c)
       for (int r = 0; r < b.height; ++r)
-        if (game::Cuadrado* sq = b.at({c, r})) sq->set_position(b.grid_2_position({c, r}));
+        if (game::Square* sq = b.at({c, r})) sq->set_position(b.cell_position({c, r}));
   }
 };
 
@@ -145,10 +145,10 @@ const game::LevelRecord* slowest_picture(engine::App& app, std::string& key_out,
   passes_out = 0;
   for (std::string_view family : game::kFamilies)
     for (const auto& [key, rec] : game::catalogue().table(family)->data) {
-      if (rec.colorAleatorio) continue;
+      if (rec.random_colors) continue;
       engine::Element* box = add_board_box(app);
-      TableroCuadrados b;
-      b.init(box, 8, 8, rec.huecos, false);
+      SquareBoard b;
+      b.init(box, 8, 8, rec.pattern, false);
       b.hue_sort();
       if (b.passes_last() > passes_out) {
         passes_out = b.passes_last();
@@ -162,14 +162,14 @@ const game::LevelRecord* slowest_picture(engine::App& app, std::string& key_out,
 
 void BM_HueSort(benchmark::State& state) {
   auto app = make_app();
-  game::global(*app)->nivel_select.color = "rainbow";
+  game::global(*app)->selection.family = "rainbow";
   engine::Element* box = add_board_box(*app);
-  TableroCuadrados board;
+  SquareBoard board;
   std::string label;
   if (state.range(0) == 0) {
     int passes = 0;
     const game::LevelRecord* rec = slowest_picture(*app, label, passes);
-    board.init(box, 8, 8, rec->huecos, false);
+    board.init(box, 8, 8, rec->pattern, false);
   } else {
     board.init(box, 8, 8, full_random(), true);
     label = "random rainbow, 64 squares";
@@ -183,7 +183,7 @@ void BM_HueSort(benchmark::State& state) {
   }
   board.hue_sort();
   state.counters["passes"] = board.passes_last();
-  state.counters["squares"] = static_cast<double>(board.colores_cuadrados.size());
+  state.counters["squares"] = static_cast<double>(board.square_colors.size());
   state.SetLabel(label);
 }
 BENCHMARK(BM_HueSort)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -195,8 +195,8 @@ BENCHMARK(BM_HueSort)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 struct BusyGame {
   std::unique_ptr<engine::App> app = make_app();
   game::Game* game = nullptr;
-  std::vector<game::Cuadrado*> popping;
-  game::ButtonPiezaBall* held = nullptr;
+  std::vector<game::Square*> popping;
+  game::Ball* held = nullptr;
   Vec2 centre{360, 640};
   int frame = 0;
 
@@ -204,17 +204,17 @@ struct BusyGame {
     open_purple_15(*app);
     app->step();
     game = dynamic_cast<game::Game*>(app->current_scene());
-    for (Celda c : game->Cuadrados.celdas_en_orden_columnas())
-      if (popping.size() < 20) popping.push_back(game->Cuadrados.at(c));
+    for (Cell c : game->board.cells_in_column_order())
+      if (popping.size() < 20) popping.push_back(game->board.at(c));
     for (auto& c : game->get("CPiezas")->children())
-      if ((held = dynamic_cast<game::ButtonPiezaBall*>(c.get()))) break;
+      if ((held = dynamic_cast<game::Ball*>(c.get()))) break;
     app->push_input({engine::InputEvent::Type::pointer_press, held->global_rect().center()});
     for (int i = 0; i < 30; ++i) step();
   }
   // Keeps the pop-ups going and moves the pointer on before a frame.
   void prepare() {
     if (!popping.front()->animator()->running())
-      for (game::Cuadrado* sq : popping) sq->mostrar_puntuacion();
+      for (game::Square* sq : popping) sq->show_points();
     ++frame;
     float a = static_cast<float>(frame) * 0.15f;
     app->push_input({engine::InputEvent::Type::pointer_move, centre + Vec2{std::cos(a) * 200, std::sin(a) * 200}});

@@ -17,8 +17,8 @@
 #include "game/app/autoplay.hpp"
 #include "game/app/commands.hpp"
 #include "game/levels/catalogue.hpp"
-#include "game/state/ajustes.hpp"
 #include "game/state/global.hpp"
+#include "game/state/settings.hpp"
 #include "support/game_run.hpp"
 #include "support/harness.hpp"
 #include "support/run_binary.hpp"
@@ -143,7 +143,7 @@ TEST(ByKeysAlone, AWholeLevelFromTheMainMenuToTheResults) {
   EXPECT_EQ(k.r.screen(), "Main");
 }
 
-TEST(NextLevel, SiguienteFromRedSevenOpensRedEight) {
+TEST(NextLevel, NextFromRedSevenOpensRedEight) {
   testing_support::TempDir dir;
   game::StartOptions start;
   start.level = {"red", 7};
@@ -159,9 +159,9 @@ TEST(NextLevel, SiguienteFromRedSevenOpensRedEight) {
   EXPECT_EQ(s["global"]["nivel_select"]["subnivel"], 8);
   const game::LevelRecord* eight = game::find_level("red", 8);
   ASSERT_NE(eight, nullptr);
-  EXPECT_EQ(s["game"]["nombre_fin"]["text"], eight->nombre);
+  EXPECT_EQ(s["game"]["nombre_fin"]["text"], eight->name);
   int present = 0;
-  for (const game::Hueco& h : eight->huecos) present += h.present();
+  for (const game::PatternCell& h : eight->pattern) present += h.present();
   EXPECT_EQ(s["global"]["piezas_totales"], present);
   EXPECT_EQ(s["global"]["movimientos"], 0);
   EXPECT_EQ(s["global"]["estrellas"][1][6], 3) << "red 7's rating was stored first";
@@ -191,7 +191,7 @@ TEST(SettingsFile, TheNumbersToggleSurvivesARestart) {
   testing_support::RunResult first = run_game(dir.path, "tap numeros\nstate\n");
   ASSERT_TRUE(first.exited_with(0)) << first.describe();
   EXPECT_TRUE(states(first.out).back()["numeros"].get<bool>());
-  const fs::path file = dir.path / game::kAjustesArchivo;
+  const fs::path file = dir.path / game::kSettingsFile;
   EXPECT_EQ(json::parse(file_bytes(file)), json({{"numeros", true}}));
   EXPECT_FALSE(fs::exists(dir.path / "velmo_pilvex.save")) << "the progress file is not the settings' business";
 
@@ -210,10 +210,10 @@ TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndNeverTouchesTheProgressFile) {
   for (const std::string& text : damaged) {
     SCOPED_TRACE(text.substr(0, 20));
     testing_support::TempDir dir;
-    const fs::path save = dir.path / "velmo_pilvex.save", file = dir.path / game::kAjustesArchivo;
-    game::TablaEstrellas t{};
+    const fs::path save = dir.path / "velmo_pilvex.save", file = dir.path / game::kSettingsFile;
+    game::StarsTable t{};
     t[2][4] = 2;
-    ASSERT_TRUE(engine::io::write_encrypted(save, game::default_save_pass(), game::estrellas_to_line(t) + "\n"));
+    ASSERT_TRUE(engine::io::write_encrypted(save, game::default_save_pass(), game::stars_to_line(t) + "\n"));
     std::ofstream(file, std::ios::binary) << text;
     const std::string progress = file_bytes(save);
     const auto stamp = fs::last_write_time(save);

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/app/autoplay.hpp"
-#include "game/board/button_pieza_ball.hpp"
+#include "game/board/ball.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
 #include "game/levels/catalogue.hpp"
@@ -38,7 +38,7 @@ TEST_P(EveryLevel, PlaysToTheEndWithOneDropPerSquare) {
     // Every set has 25 levels but purple, whose 15th plays the default board.
     if (!rec && !(family == "purple" && n == 15)) continue;
     SCOPED_TRACE(game::level_key(family, n));
-    g->nivel_select = {family, game::color_family(family)->level, n};
+    g->selection = {family, game::color_family(family)->set_row, n};
     ASSERT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
     t.drive->frames(1);
     auto* game = dynamic_cast<game::Game*>(t.app->current_scene());
@@ -46,23 +46,23 @@ TEST_P(EveryLevel, PlaysToTheEndWithOneDropPerSquare) {
     int squares = 64;
     if (rec) {
       squares = 0;
-      for (const game::Hueco& h : rec->huecos) squares += h.present() ? 1 : 0;
+      for (const game::PatternCell& h : rec->pattern) squares += h.present() ? 1 : 0;
     }
-    ASSERT_EQ(g->piezas_totales, squares);
+    ASSERT_EQ(g->total_squares, squares);
 
     game::AutoplayResult r = game::autoplay(*t.drive);
     EXPECT_TRUE(r.completed) << r.error;
     EXPECT_EQ(r.drops, squares);
-    EXPECT_TRUE(game->nivel_completado);
-    EXPECT_EQ(game->Cuadrados.piezas_colocadas, squares);
-    EXPECT_EQ(g->movimientos, squares);
-    EXPECT_EQ(g->puntuacion, 100 * squares);
-    EXPECT_EQ(g->piezas_totales, squares);
+    EXPECT_TRUE(game->completed);
+    EXPECT_EQ(game->board.filled_squares, squares);
+    EXPECT_EQ(g->moves, squares);
+    EXPECT_EQ(g->score, 100 * squares);
+    EXPECT_EQ(g->total_squares, squares);
     // Nothing is left in the tray: every group ran out, every ball is on its square.
-    EXPECT_EQ(game->Pelotas.waiting_groups(), 0);
-    for (game::GrupoColor* grp : game->Pelotas.todos_colores_pelotas) EXPECT_EQ(grp->count, 0);
+    EXPECT_EQ(game->tray.waiting_groups(), 0);
+    for (game::ColorGroup* grp : game->tray.all_groups) EXPECT_EQ(grp->count, 0);
     for (auto& c : game->get("CPiezas")->children())
-      if (auto* b = dynamic_cast<game::ButtonPiezaBall*>(c.get())) {
+      if (auto* b = dynamic_cast<game::Ball*>(c.get())) {
         EXPECT_TRUE(b->disabled());
       }
     ++played;
@@ -125,9 +125,9 @@ TEST(AutoplayCommand, PlaysALevelOpenedFromTheCommandLine) {
   EXPECT_EQ(before["global"]["nivel_select"]["subnivel"], 7);
   const game::LevelRecord* rec = game::find_level("red", 7);
   ASSERT_NE(rec, nullptr);
-  EXPECT_EQ(before["game"]["nombre_fin"]["text"], rec->nombre);
+  EXPECT_EQ(before["game"]["nombre_fin"]["text"], rec->name);
   int squares = 0;
-  for (const game::Hueco& h : rec->huecos) squares += h.present() ? 1 : 0;
+  for (const game::PatternCell& h : rec->pattern) squares += h.present() ? 1 : 0;
   EXPECT_EQ(after["game"]["nivel_completado"], true);
   EXPECT_EQ(after["global"]["piezas_totales"], squares);
   EXPECT_EQ(after["global"]["movimientos"], squares);

@@ -25,12 +25,12 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/app/autoplay.hpp"
-#include "game/board/cuadrado.hpp"
+#include "game/board/square.hpp"
 #include "game/flow/game.hpp"
-#include "game/layouts/paths.hpp"
-#include "game/menus/timer_salir.hpp"
-#include "game/state/ajustes.hpp"
+#include "game/menus/exit_guard.hpp"
 #include "game/state/global.hpp"
+#include "game/state/settings.hpp"
+#include "game/ui/paths.hpp"
 #include "support/game_test.hpp"
 #include "support/harness.hpp"
 #include "support/picture.hpp"
@@ -287,14 +287,14 @@ struct Legibility : testing_support::GameTest {
   // and yellow sets whole, so their set badges show.
   void rate() {
     for (int n = 0; n < 25; ++n) {
-      g().estrellas[1][static_cast<std::size_t>(n)] = n % 4;
-      g().estrellas[2][static_cast<std::size_t>(n)] = 2;
-      g().estrellas[3][static_cast<std::size_t>(n)] = 3;
+      g().stars[1][static_cast<std::size_t>(n)] = n % 4;
+      g().stars[2][static_cast<std::size_t>(n)] = 2;
+      g().stars[3][static_cast<std::size_t>(n)] = 3;
     }
-    g().estrellas[2][25] = 2;
-    g().estrellas[3][25] = 3;
-    g().estrellas[7][25] = 1;
-    for (int n = 0; n < 25; ++n) g().estrellas[7][static_cast<std::size_t>(n)] = 1 + n % 3;
+    g().stars[2][25] = 2;
+    g().stars[3][25] = 3;
+    g().stars[7][25] = 1;
+    for (int n = 0; n < 25; ++n) g().stars[7][static_cast<std::size_t>(n)] = 1 + n % 3;
   }
   Meter meter(std::string screen) { return Meter{app(), t.dir.path, std::move(screen), {}}; }
   std::vector<engine::Element*> screen() { return {app().current_scene()}; }
@@ -307,14 +307,14 @@ TEST_F(Legibility, MainMenuAndTheBackNotice) {
   m.measure(screen(), true);
   drive().back();
   Meter notice = meter("notice");
-  notice.measure({game::timer_salir(app())}, false);
+  notice.measure({game::exit_guard(app())}, false);
   m.check();
   notice.check();
 }
 
 TEST_F(Legibility, ColourSets) {
   rate();
-  open(game::layouts::kColores);
+  open(game::layouts::kSetChoice);
   Meter m = meter("colours");
   m.measure(screen(), false);
   m.check();
@@ -324,8 +324,8 @@ TEST_F(Legibility, LevelChoiceWithPicturesAndBadges) {
   rate();
   for (const char* set : {"red", "pink", "rainbow"}) {
     SCOPED_TRACE(set);
-    g().nivel_select = {set, set == std::string("red") ? 1 : set == std::string("pink") ? 7 : 0, 1};
-    open(game::layouts::kSubLevel);
+    g().selection = {set, set == std::string("red") ? 1 : set == std::string("pink") ? 7 : 0, 1};
+    open(game::layouts::kLevelChoice);
     Meter m = meter(std::string("levels ") + set);
     m.measure(screen(), false);
     m.check();
@@ -333,8 +333,8 @@ TEST_F(Legibility, LevelChoiceWithPicturesAndBadges) {
 }
 
 TEST_F(Legibility, GameScreenWithNumbersAPopUpAndTheNameAtTheEnd) {
-  game::ajustes(app())->set_numeros(true);
-  g().nivel_select = {"red", 1, 1};
+  game::settings(app())->set_numbers(true);
+  g().selection = {"red", 1, 1};
   open(game::layouts::kGame);
   ASSERT_EQ(game::autoplay(drive(), 3).drops, 3);
   drive().wait(1.0);  // their pop-ups are over
@@ -342,12 +342,12 @@ TEST_F(Legibility, GameScreenWithNumbersAPopUpAndTheNameAtTheEnd) {
   // (whose pop-up is still to come).
   auto* game_screen = dynamic_cast<game::Game*>(app().current_scene());
   ASSERT_NE(game_screen, nullptr);
-  game::Cuadrado* empty = nullptr;
-  for (const auto& col : game_screen->Cuadrados.tablero)
-    for (game::Cuadrado* sq : col)
-      if (sq && !sq->pelota && !empty) empty = sq;
+  game::Square* empty = nullptr;
+  for (const auto& col : game_screen->board.squares)
+    for (game::Square* sq : col)
+      if (sq && !sq->ball && !empty) empty = sq;
   ASSERT_NE(empty, nullptr);
-  empty->mostrar_puntuacion();
+  empty->show_points();
   drive().frames(1);
   Meter m = meter("game");
   m.measure(screen(), true);
@@ -364,10 +364,10 @@ TEST_F(Legibility, GameScreenWithNumbersAPopUpAndTheNameAtTheEnd) {
 TEST_F(Legibility, ResultsWithEarnedAndEmptyStars) {
   // 80 %: bronze and silver earned, gold's place empty; pink names the level in its
   // family's palest colours.
-  g().nivel_select = {"pink", 7, 4};
-  g().piezas_totales = 64;
-  g().movimientos = 80;
-  open(game::layouts::kPerder);
+  g().selection = {"pink", 7, 4};
+  g().total_squares = 64;
+  g().moves = 80;
+  open(game::layouts::kResultsScreen);
   drive().wait(5.0);
   ASSERT_TRUE(t.state()["perder"]["home"].get<bool>());
   Meter m = meter("results");

@@ -38,7 +38,7 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
-using game::TablaEstrellas;
+using game::StarsTable;
 using testing_support::RunOptions;
 using testing_support::RunResult;
 using testing_support::run_binary;
@@ -60,15 +60,15 @@ void spit(const fs::path& p, const std::string& bytes) {
   out << bytes;
 }
 
-std::string line_of(const TablaEstrellas& t) { return game::estrellas_to_line(t) + "\n"; }
+std::string line_of(const StarsTable& t) { return game::stars_to_line(t) + "\n"; }
 
 void write_save(const fs::path& p, const std::string& text, const std::string& pass = game::default_save_pass()) {
   ASSERT_TRUE(engine::io::write_encrypted(p, pass, text)) << p;
 }
 
 // Ratings a player might have earned before the fault: red 2 silver, blue 5 gold.
-TablaEstrellas earlier_ratings() {
-  TablaEstrellas t{};
+StarsTable earlier_ratings() {
+  StarsTable t{};
   t[1][1] = 2;
   t[5][4] = 3;
   return t;
@@ -76,20 +76,20 @@ TablaEstrellas earlier_ratings() {
 
 // What finishing red 1 perfectly adds to an all-zero table: gold for the level; the set
 // rating stays 0 while the other red levels have none.
-TablaEstrellas red_one_gold(TablaEstrellas t = {}) {
+StarsTable red_one_gold(StarsTable t = {}) {
   t[1][0] = 3;
   return t;
 }
 
-TablaEstrellas table_of(const nlohmann::json& state) {
-  TablaEstrellas t{};
+StarsTable table_of(const nlohmann::json& state) {
+  StarsTable t{};
   const auto& rows = state.at("global").at("estrellas");
   for (std::size_t r = 0; r < 8; ++r)
     for (std::size_t e = 0; e < 26; ++e) t[r][e] = rows.at(r).at(e).get<int>();
   return t;
 }
 
-std::string show(const TablaEstrellas& t) { return game::estrellas_to_line(t); }
+std::string show(const StarsTable& t) { return game::stars_to_line(t); }
 
 // Temporaries of the atomic save (".<name>.tmp.<pid>...") left in a folder.
 std::vector<std::string> temporaries(const fs::path& dir) {
@@ -158,7 +158,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // The run finished the level, rated it gold and tried exactly one save, whatever the file
 // did; it said one line on stderr for each of `said` (a part of that line), no more.
-void expect_played_on(const GameRun& g, const TablaEstrellas& at_start, const std::string& what,
+void expect_played_on(const GameRun& g, const StarsTable& at_start, const std::string& what,
                       const std::vector<std::string>& said = {}) {
   ASSERT_TRUE(g.result.exited_with(0)) << what << "\n" << g.result.describe();
   const std::vector<std::string> lines = lines_of(g.result.err);
@@ -183,7 +183,7 @@ std::vector<std::string> failed_twice(const fs::path& save, int error) {
   return {head + " the new rating is kept", head + " the new ratings of this run are lost"};
 }
 
-TablaEstrellas loaded_by_a_new_run(const fs::path& data_dir) {
+StarsTable loaded_by_a_new_run(const fs::path& data_dir) {
   GameRun g = play(data_dir, "state\n");
   EXPECT_TRUE(g.result.exited_with(0)) << g.result.describe();
   if (g.states.size() != 1 || g.states[0].is_discarded()) {
@@ -217,9 +217,9 @@ TEST(ProgressFaults, AnUntrustworthyFileStartsFromZerosAndIsReplacedByTheNextRis
       spit(p, bytes.substr(0, keep(bytes.size())));
     };
   };
-  TablaEstrellas with_five = earlier_ratings();
+  StarsTable with_five = earlier_ratings();
   with_five[3][7] = 5;
-  std::string with_half = game::estrellas_to_line(earlier_ratings());
+  std::string with_half = game::stars_to_line(earlier_ratings());
   with_half.replace(with_half.find("2"), 1, "2.5");
 
   struct Case {
@@ -261,11 +261,11 @@ TEST(ProgressFaults, AnUntrustworthyFileStartsFromZerosAndIsReplacedByTheNextRis
     GameRun look = play(dir.path, "state\nwait 0.5\n");
     ASSERT_TRUE(look.result.exited_with(0)) << look.result.describe();
     ASSERT_EQ(look.states.size(), 1u);
-    EXPECT_EQ(show(table_of(look.states[0])), show(TablaEstrellas{}));
+    EXPECT_EQ(show(table_of(look.states[0])), show(StarsTable{}));
     EXPECT_EQ(snapshot(save), before) << "the file was touched without a rise";
 
     const fs::path bad = dir.path / (std::string(kSaveName) + ".bad");
-    expect_played_on(play(dir.path, kFinishRedOne, kRedOne), TablaEstrellas{}, c.what,
+    expect_played_on(play(dir.path, kFinishRedOne, kRedOne), StarsTable{}, c.what,
                      c.kept ? std::vector<std::string>{"kept as '" + bad.string() + "'"} : std::vector<std::string>{});
     EXPECT_EQ(snapshot(bad), c.kept ? before : "nothing");
     engine::io::ReadResult now = engine::io::read_encrypted(save, game::default_save_pass());
@@ -317,10 +317,10 @@ TEST(ProgressFaults, AnUnwritablePlaceKeepsTheRatingInMemoryAndTouchesNothing) {
     TempDir dir;
     auto [data_dir, watched] = c.make(dir.path);
     const std::string before = snapshot(dir.path);
-    expect_played_on(play(data_dir, kFinishRedOne, kRedOne), TablaEstrellas{}, c.what,
+    expect_played_on(play(data_dir, kFinishRedOne, kRedOne), StarsTable{}, c.what,
                      failed_twice(data_dir / kSaveName, c.error));
     EXPECT_EQ(snapshot(dir.path), before) << "nothing may be created, changed or left behind";
-    EXPECT_EQ(show(loaded_by_a_new_run(data_dir)), show(TablaEstrellas{})) << "the next run starts as before";
+    EXPECT_EQ(show(loaded_by_a_new_run(data_dir)), show(StarsTable{})) << "the next run starts as before";
   }
 }
 
@@ -352,7 +352,7 @@ TEST(ProgressFaults, ASaveKilledAtARandomMomentLeavesAWholeTable) {
   TempDir dir;
   const fs::path save = dir.path / kSaveName;
   const std::string pass = game::default_save_pass();
-  TablaEstrellas a = earlier_ratings(), b{};
+  StarsTable a = earlier_ratings(), b{};
   for (auto& row : b) row.fill(3);
   const std::string text_a = line_of(a), text_b = line_of(b);
   write_save(save, text_a);
@@ -465,7 +465,7 @@ class RunningCopy {
 
   // The table after the oldest rating not yet answered; nullopt when the copy ended or
   // went silent (a hang is a failure, not a wait).
-  std::optional<TablaEstrellas> answer() {
+  std::optional<StarsTable> answer() {
     std::size_t end;
     while ((end = buffer_.find('\n')) == std::string::npos) {
       pollfd p{from_, POLLIN, 0};
@@ -477,7 +477,7 @@ class RunningCopy {
     }
     nlohmann::json rows = nlohmann::json::parse(buffer_.substr(0, end), nullptr, false);
     buffer_.erase(0, end + 1);
-    TablaEstrellas t{};
+    StarsTable t{};
     if (!rows.is_array() || rows.size() != 8) return std::nullopt;
     for (std::size_t r = 0; r < 8; ++r)
       for (std::size_t e = 0; e < 26; ++e) t[r][e] = rows.at(r).at(e).get<int>();
@@ -518,7 +518,7 @@ std::vector<std::string> names_in(const fs::path& dir) {
 TEST(ProgressFaults, TwoCopiesSavingInTurnKeepEachOthersRatings) {
   TempDir dir;
   const fs::path save = dir.path / kSaveName;
-  TablaEstrellas want{};
+  StarsTable want{};
   for (int e = 0; e < 24; ++e) want[6][e] = 1;  // purple: bronze on all but its last level
   write_save(save, line_of(want));
   RunningCopy a(save), b(save);  // both start from that table
@@ -543,7 +543,7 @@ TEST(ProgressFaults, TwoCopiesSavingInTurnKeepEachOthersRatings) {
     t.copy.rate(t.row, t.level, t.stars);
     want[t.row][t.level - 1] = std::max(want[t.row][t.level - 1], t.stars);
     want[t.row][25] = t.set_after;
-    const std::optional<TablaEstrellas> held = t.copy.answer();
+    const std::optional<StarsTable> held = t.copy.answer();
     ASSERT_TRUE(held.has_value()) << "the copy did not answer";
     EXPECT_EQ(show(*held), show(want)) << "the copy's table after its save";
     engine::io::ReadResult now = engine::io::read_encrypted(save, game::default_save_pass());
@@ -572,7 +572,7 @@ TEST(ProgressFaults, TwoCopiesSavingAtOnceLoseNoRating) {
     by_a.push_back({i % 8, 1 + (i * 7) % 25, 1 + i % 3});
     by_b.push_back({(i * 3) % 8, 1 + (i * 11) % 25, 3 - i % 3});
   }
-  TablaEstrellas want{};
+  StarsTable want{};
   for (const auto* list : {&by_a, &by_b})
     for (const Rating& r : *list) want[r.row][r.level - 1] = std::max(want[r.row][r.level - 1], r.stars);
 
@@ -581,7 +581,7 @@ TEST(ProgressFaults, TwoCopiesSavingAtOnceLoseNoRating) {
   for (const Rating& r : by_b) b.rate(r.row, r.level, r.stars);
   for (auto [copy, list] : {std::pair{&a, &by_a}, std::pair{&b, &by_b}}) {
     for (std::size_t i = 0; i < list->size(); ++i) {
-      const std::optional<TablaEstrellas> held = copy->answer();
+      const std::optional<StarsTable> held = copy->answer();
       ASSERT_TRUE(held.has_value()) << "answer " << i;
       for (std::size_t r = 0; r < 8; ++r)
         for (std::size_t e = 0; e < 26; ++e) EXPECT_LE((*held)[r][e], want[r][e]) << "row " << r << " entry " << e;

@@ -36,16 +36,16 @@ constexpr int kStrayPixels = 60;               // pixels that may differ by more
 fs::path reference_dir() { return fs::path(VELMO_SOURCE_DIR) / "tests" / "reference"; }
 fs::path output_dir() { return fs::path(VELMO_BINARY).parent_path() / "reference-screens"; }
 
-int row_of(const char* family) { return game::color_family(family)->level; }
+int row_of(const char* family) { return game::color_family(family)->set_row; }
 
 // Ratings to show: red 1 gold, red 2 silver, red 3 bronze; every green level gold, and so
 // the green set.
 void rate_some_levels(GameRun& r) {
   game::Global* g = game::global(r.app);
-  g->estrellas[row_of("red")][0] = 3;
-  g->estrellas[row_of("red")][1] = 2;
-  g->estrellas[row_of("red")][2] = 1;
-  for (int& e : g->estrellas[row_of("green")]) e = 3;
+  g->stars[row_of("red")][0] = 3;
+  g->stars[row_of("red")][1] = 2;
+  g->stars[row_of("red")][2] = 1;
+  for (int& e : g->stars[row_of("green")]) e = 3;
 }
 
 void open_red_seven(GameRun& r) {
@@ -96,9 +96,9 @@ const Screen kScreens[] = {
      [](GameRun& r) {
        // Red 7's 46 squares in 57 moves: 80.7 %, bronze and silver.
        game::Global* g = game::global(r.app);
-       g->nivel_select = {"red", row_of("red"), 7};
-       g->piezas_totales = 46;
-       g->movimientos = 57;
+       g->selection = {"red", row_of("red"), 7};
+       g->total_squares = 46;
+       g->moves = 57;
        ASSERT_TRUE(r.app.change_scene("scenes/ventanas/Perder"));
        r.d.wait(5);
        ASSERT_EQ(r.state()["perder"]["shown"], (nlohmann::json{"bronce", "plata"}));

@@ -29,9 +29,9 @@ std::optional<Vec2> wrong_square(const json& s, const std::string& ball_color) {
 
 // 24 golds in green and nothing else: a rise of the last green level rates the whole set.
 void seed_progress(const std::filesystem::path& dir, int row, int skip) {
-  game::TablaEstrellas t{};
+  game::StarsTable t{};
   for (int e = 0; e < 25; ++e) t[row][e] = e == skip ? 0 : 3;
-  ASSERT_TRUE(engine::io::write_encrypted(dir / "velmo_pilvex.save", game::default_save_pass(), game::estrellas_to_line(t) + "\n"));
+  ASSERT_TRUE(engine::io::write_encrypted(dir / "velmo_pilvex.save", game::default_save_pass(), game::stars_to_line(t) + "\n"));
 }
 
 TEST(WholeGame, FromTheMenuThroughALevelToTheStoredRatingShownInANewRun) {

@@ -10,8 +10,8 @@
 #include <set>
 
 #include "game/app/setup.hpp"
-#include "game/board/button_pieza_ball.hpp"
-#include "game/board/cuadrado.hpp"
+#include "game/board/ball.hpp"
+#include "game/board/square.hpp"
 #include "game/flow/game.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
@@ -26,32 +26,32 @@ const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Game", "
 std::vector<std::string> check(engine::App& app) {
   std::vector<std::string> bad;
   game::Global* g = game::global(app);
-  if (g->movimientos < 0) bad.push_back("movimientos < 0");
-  if (g->puntuacion < 0) bad.push_back("puntuacion < 0");
-  if (g->piezas_totales < 0) bad.push_back("piezas_totales < 0");
+  if (g->moves < 0) bad.push_back("movimientos < 0");
+  if (g->score < 0) bad.push_back("puntuacion < 0");
+  if (g->total_squares < 0) bad.push_back("piezas_totales < 0");
   engine::Element* scene = app.current_scene();
   if (!scene || !kScreens.count(scene->name())) bad.push_back("unknown screen: " + (scene ? scene->name() : std::string("none")));
   auto* game_screen = dynamic_cast<game::Game*>(scene);
   if (!game_screen) return bad;
-  const game::TableroCuadrados& board = game_screen->Cuadrados;
-  if (board.piezas_colocadas > static_cast<int>(board.colores_cuadrados.size())) bad.push_back("piezas_colocadas above the squares");
+  const game::SquareBoard& board = game_screen->board;
+  if (board.filled_squares > static_cast<int>(board.square_colors.size())) bad.push_back("piezas_colocadas above the squares");
   int bound = 0;
-  for (game::Celda c : board.celdas_en_orden_columnas()) {
-    game::Cuadrado* sq = board.at(c);
-    if (!sq->pelota) continue;
+  for (game::Cell c : board.cells_in_column_order()) {
+    game::Square* sq = board.at(c);
+    if (!sq->ball) continue;
     ++bound;
-    game::ButtonPiezaBall* ball = sq->pelota;
+    game::Ball* ball = sq->ball;
     if (!ball->disabled()) bad.push_back("a placed ball can still be pressed");
     bool gliding = ball->animator() && ball->animator()->running();
     if (!gliding && ball->global_position() != sq->global_position()) bad.push_back("a placed ball is off its square");
   }
-  if (bound != board.piezas_colocadas) bad.push_back("piezas_colocadas differs from the squares holding a ball");
+  if (bound != board.filled_squares) bad.push_back("piezas_colocadas differs from the squares holding a ball");
   // Every shown group has exactly one ball that can still be dragged.
   engine::Element* tray = scene->get("CPiezas");
-  for (const game::GrupoColor* grp : game_screen->Pelotas.colores_pelotas) {
+  for (const game::ColorGroup* grp : game_screen->tray.shown_groups) {
     int draggable = 0;
     for (auto& c : tray->children())
-      if (auto* b = dynamic_cast<game::ButtonPiezaBall*>(c.get()))
+      if (auto* b = dynamic_cast<game::Ball*>(c.get()))
         if (!b->disabled() && !b->queued_for_removal() && b->color() == grp->color) ++draggable;
     if (grp->count > 0 && draggable != 1) bad.push_back("a shown group has " + std::to_string(draggable) + " draggable balls");
   }

@@ -11,7 +11,7 @@
 #include "engine/app.hpp"
 #include "engine/driver.hpp"
 #include "game/app/setup.hpp"
-#include "game/layouts/paths.hpp"
+#include "game/ui/paths.hpp"
 #include "support/harness.hpp"
 #include "support/picture.hpp"
 

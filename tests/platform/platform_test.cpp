@@ -35,7 +35,7 @@
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/assets.hpp"
-#include "game/menus/timer_salir.hpp"
+#include "game/menus/exit_guard.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
 #include "support/picture.hpp"
@@ -84,7 +84,7 @@ TEST(PlatformEvents, TheWindowsCloseButtonIsABackRequestLikeEscape) {
                         Case{"Escape", escape_key(), "press Esc again for the main menu", "press Esc again to leave the game"}}) {
     SCOPED_TRACE(c.what);
     TestApp t(true);
-    game::global(*t.app)->nivel_select = {"red", 1, 3};
+    game::global(*t.app)->selection = {"red", 1, 3};
     ASSERT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
     t.drive->frames(1);
     push(c.event);
@@ -107,7 +107,7 @@ TEST(PlatformEvents, TheWindowsCloseButtonIsABackRequestLikeEscape) {
 // it arrives, on any screen, and the guard never hears of it.
 TEST(PlatformEvents, TheSystemsQuitEndsTheGameAtOnceWithoutTheGuard) {
   TestApp t(true);
-  game::global(*t.app)->nivel_select = {"red", 1, 3};
+  game::global(*t.app)->selection = {"red", 1, 3};
   ASSERT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
   t.drive->frames(1);
   push(system_quit());

@@ -33,11 +33,11 @@ struct AdRecorder : game::AdMobPlugin {
     log.push_back("init real=" + std::to_string(is_real) + " child=" + std::to_string(child) + " rating=" + rating);
     init_id = id;
   }
-  void loadBanner(const std::string& unit, bool top) override {
+  void load_banner(const std::string& unit, bool top) override {
     log.push_back("loadBanner " + unit + " top=" + std::to_string(top));
   }
-  void loadInterstitial(const std::string& unit) override { log.push_back("loadInterstitial " + unit); }
-  void showInterstitial() override { log.push_back("showInterstitial"); }
+  void load_interstitial(const std::string& unit) override { log.push_back("loadInterstitial " + unit); }
+  void show_interstitial() override { log.push_back("showInterstitial"); }
   void resize() override { log.push_back("resize"); }
   Log log;
   int init_id = -1;
@@ -46,10 +46,10 @@ struct AdRecorder : game::AdMobPlugin {
 // Settings with unit ids of their own, so a test can tell every unit apart.
 AdSettings distinct_units() {
   AdSettings s;
-  s.adBannerId_abajo_real = "ca-app-pub-1111111111111111/1000000001";
-  s.adInterstitialId_real = "ca-app-pub-1111111111111111/1000000002";
-  s.adBannerId_abajo = "ca-app-pub-2222222222222222/2000000001";
-  s.adInterstitialId = "ca-app-pub-2222222222222222/2000000002";
+  s.banner_unit_real = "ca-app-pub-1111111111111111/1000000001";
+  s.interstitial_unit_real = "ca-app-pub-1111111111111111/1000000002";
+  s.banner_unit_test = "ca-app-pub-2222222222222222/2000000001";
+  s.interstitial_unit_test = "ca-app-pub-2222222222222222/2000000002";
   return s;
 }
 
@@ -72,11 +72,11 @@ struct AdsApp {
   }
 
   // One whole results screen of a 64-square level, to its buttons.
-  void results_screen(int movimientos) {
+  void results_screen(int moves) {
     game::Global& g = *game::global(*t.app);
-    g.nivel_select = {"red", 1, 2};
-    g.piezas_totales = 64;
-    g.movimientos = movimientos;
+    g.selection = {"red", 1, 2};
+    g.total_squares = 64;
+    g.moves = moves;
     t.app->change_scene("scenes/ventanas/Perder");
     t.drive->frames(1);
     for (int i = 0; i < 600 && !t.drive->find_visible("reintentar"); ++i) t.drive->frames(1);
@@ -92,18 +92,18 @@ struct AdsApp {
 
 TEST(AdService, BuildSettingsDefaultToRealBottomBannerAndPublishedTestUnits) {
   AdSettings s = AdSettings::from_build();
-  EXPECT_FALSE(s.sin_anuncios);
-  EXPECT_TRUE(s.isReal);
-  EXPECT_FALSE(s.isTop);
-  EXPECT_FALSE(s.isForChildDirectedTreatment);
-  EXPECT_EQ(s.maxAdContentRating, "G");
-  EXPECT_EQ(s.adBannerId_abajo, "ca-app-pub-3940256099942544/6300978111");
-  EXPECT_EQ(s.adInterstitialId, "ca-app-pub-3940256099942544/1033173712");
+  EXPECT_FALSE(s.no_ads);
+  EXPECT_TRUE(s.is_real);
+  EXPECT_FALSE(s.banner_on_top);
+  EXPECT_FALSE(s.child_directed);
+  EXPECT_EQ(s.max_content_rating, "G");
+  EXPECT_EQ(s.banner_unit_test, "ca-app-pub-3940256099942544/6300978111");
+  EXPECT_EQ(s.interstitial_unit_test, "ca-app-pub-3940256099942544/1033173712");
   // Production units are set per build; whatever they are, they are not the test units.
-  EXPECT_EQ(s.adBannerId_abajo_real.rfind("ca-app-pub-", 0), 0u);
-  EXPECT_EQ(s.adInterstitialId_real.rfind("ca-app-pub-", 0), 0u);
-  EXPECT_NE(s.adBannerId_abajo_real, s.adBannerId_abajo);
-  EXPECT_NE(s.adInterstitialId_real, s.adInterstitialId);
+  EXPECT_EQ(s.banner_unit_real.rfind("ca-app-pub-", 0), 0u);
+  EXPECT_EQ(s.interstitial_unit_real.rfind("ca-app-pub-", 0), 0u);
+  EXPECT_NE(s.banner_unit_real, s.banner_unit_test);
+  EXPECT_NE(s.interstitial_unit_real, s.interstitial_unit_test);
 }
 
 TEST(AdService, StartUpInitialisesThenLoadsBannerAndInterstitialOfItsMode) {
@@ -124,10 +124,10 @@ TEST(AdService, StartUpInitialisesThenLoadsBannerAndInterstitialOfItsMode) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     AdSettings s = distinct_units();
-    s.isReal = row.is_real;
-    s.isTop = row.is_top;
-    s.isForChildDirectedTreatment = row.child;
-    s.maxAdContentRating = row.rating;
+    s.is_real = row.is_real;
+    s.banner_on_top = row.is_top;
+    s.child_directed = row.child;
+    s.max_content_rating = row.rating;
     AdsApp a(s);
     EXPECT_EQ(a.plugin->log, row.expected);
     EXPECT_EQ(a.ads->admob, a.plugin);
@@ -165,16 +165,16 @@ TEST(AdService, EveryChangeOfTheWindowsPixelSizeReachesThePlugin) {
 
 TEST(AdService, AdsOffMakesNoPluginCallInAWholeRun) {
   AdSettings s = distinct_units();
-  s.sin_anuncios = true;
+  s.no_ads = true;
   AdsApp a(s);
   a.results_screen(64);
   a.t.drive->resize(900, 1400);
-  a.ads->showInterstitial();
-  a.ads->onResize();
+  a.ads->show_interstitial();
+  a.ads->on_resize();
   a.results_screen(100);
   EXPECT_EQ(a.plugin->log, Log{});
   EXPECT_EQ(a.ads->admob, nullptr);
-  EXPECT_EQ(game::global(*a.t.app)->estrellas[1][1], 3);  // the screen carried on regardless
+  EXPECT_EQ(game::global(*a.t.app)->stars[1][1], 3);  // the screen carried on regardless
   nlohmann::json j = a.t.state().at("ads");
   EXPECT_EQ(j.at("plugin"), false);
   EXPECT_TRUE(j.at("calls").empty());
@@ -186,9 +186,9 @@ TEST(AdService, WithoutAPluginEveryOperationIsANoOp) {
   Ads* service = game::ads(*t.app);
   ASSERT_NE(service, nullptr);
   EXPECT_EQ(service->admob, nullptr);
-  service->loadBanner();
-  service->loadInterstitial();
-  service->showInterstitial();
+  service->load_banner();
+  service->load_interstitial();
+  service->show_interstitial();
   t.drive->resize(800, 1300);
   EXPECT_TRUE(service->calls().empty());
   EXPECT_EQ(t.state().at("ads").at("plugin"), false);
@@ -200,7 +200,7 @@ TEST(DemoAds, BannerSitsAtTheChosenEdgeAboveTheScreenAndFollowsResizes) {
   for (bool top : {false, true}) {
     SCOPED_TRACE(top ? "top" : "bottom");
     AdSettings s = distinct_units();
-    s.isTop = top;
+    s.banner_on_top = top;
     AdsApp a(s, false, true);
     auto* view = a.t.app->global_as<game::DemoAdView>("ad_demo");
     ASSERT_NE(view, nullptr);
@@ -237,7 +237,7 @@ TEST(DemoAds, InterstitialShieldsTheScreenUntilItClosesByItselfOrOnATap) {
   EXPECT_FALSE(view->interstitial_shown()) << "a tap closes it";
 
   // Shown again, it goes away by itself after about two seconds.
-  a.ads->showInterstitial();
+  a.ads->show_interstitial();
   a.t.drive->wait(1.9);
   EXPECT_TRUE(view->interstitial_shown());
   a.t.drive->wait(0.2);

@@ -14,9 +14,9 @@
 #include "engine/core/animator.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
-#include "game/board/button_pieza_ball.hpp"
-#include "game/board/cuadrado.hpp"
-#include "game/board/tablero_cuadrados.hpp"
+#include "game/board/ball.hpp"
+#include "game/board/square.hpp"
+#include "game/board/square_board.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
 #include "support/drawn.hpp"
@@ -24,15 +24,15 @@
 
 using engine::Color;
 using engine::Vec2;
-using game::Celda;
-using game::Cuadrado;
-using game::Hueco;
-using game::Patron;
-using game::TableroCuadrados;
+using game::Cell;
+using game::Square;
+using game::PatternCell;
+using game::Pattern;
+using game::SquareBoard;
 using testing_support::TestApp;
 
 namespace game {
-void PrintTo(const Celda& c, std::ostream* os) { *os << "(" << c.columna << ", " << c.fila << ")"; }
+void PrintTo(const Cell& c, std::ostream* os) { *os << "(" << c.column << ", " << c.row << ")"; }
 }  // namespace game
 
 namespace {
@@ -49,13 +49,13 @@ const Color kPastelBlue{0.25f, 0.25f, 0.75f, 1};
   return ::testing::AssertionFailure() << got << " is not " << want;
 }
 
-Hueco colour(const char* hex) { return Hueco{Hueco::Tipo::color, hex}; }
-Hueco cero() { return Hueco{Hueco::Tipo::cero, {}}; }
+PatternCell colour(const char* hex) { return PatternCell{PatternCell::Kind::color, hex}; }
+PatternCell generated() { return PatternCell{PatternCell::Kind::generated, {}}; }
 std::size_t at(int column, int row) { return static_cast<std::size_t>(row * 8 + column); }
 
-Patron full_random() {
-  Patron p;
-  for (Hueco& h : p) h = cero();
+Pattern full_random() {
+  Pattern p;
+  for (PatternCell& h : p) h = generated();
   return p;
 }
 
@@ -68,23 +68,23 @@ class Board : public ::testing::Test {
     container->set_position({20, 300});
     container->set_size({480, 480});
   }
-  void build(const Patron& p, bool random, const char* family = "rainbow") {
-    g->nivel_select.color = family;
+  void build(const Pattern& p, bool random, const char* family = "rainbow") {
+    g->selection.family = family;
     board.init(container, 8, 8, p, random);
   }
-  std::vector<Cuadrado*> squares() const {
-    std::vector<Cuadrado*> out;
+  std::vector<Square*> squares() const {
+    std::vector<Square*> out;
     for (auto& c : container->children())
-      if (auto* sq = dynamic_cast<Cuadrado*>(c.get())) out.push_back(sq);
+      if (auto* sq = dynamic_cast<Square*>(c.get())) out.push_back(sq);
     return out;
   }
-  Vec2 centre(Celda c) const { return board.grid_2_global_position(c) + Vec2{30, 30}; }
+  Vec2 centre(Cell c) const { return board.cell_global_position(c) + Vec2{30, 30}; }
 
   TestApp t{true};
   game::Global* g = nullptr;
   engine::Element* container = nullptr;
-  TableroCuadrados board;
-  game::ButtonPiezaBall ball;  // stands for the dropped ball: the board only keeps a link to it
+  SquareBoard board;
+  game::Ball ball;  // stands for the dropped ball: the board only keeps a link to it
 };
 
 TEST_F(Board, CellSizeAndOriginComeFromTheContainer) {
@@ -95,16 +95,16 @@ TEST_F(Board, CellSizeAndOriginComeFromTheContainer) {
   EXPECT_FLOAT_EQ(board.offset, 60);
   EXPECT_FLOAT_EQ(board.x_start, 20);
   EXPECT_FLOAT_EQ(board.y_start, 300);
-  EXPECT_EQ(board.grid_2_position({3, 5}), (Vec2{180, 300}));
-  EXPECT_EQ(board.grid_2_global_position({3, 5}), (Vec2{200, 600}));
-  EXPECT_EQ(board.grid_2_global_position({0, 0}), (Vec2{20, 300}));
+  EXPECT_EQ(board.cell_position({3, 5}), (Vec2{180, 300}));
+  EXPECT_EQ(board.cell_global_position({3, 5}), (Vec2{200, 600}));
+  EXPECT_EQ(board.cell_global_position({0, 0}), (Vec2{20, 300}));
 }
 
 TEST_F(Board, ScreenPointsToCellsAndWhichDropsCountAMove) {
   build(full_random(), true);
   struct Case {
     Vec2 point;
-    Celda cell;
+    Cell cell;
     bool on_board;
   };
   const Case cases[] = {
@@ -116,23 +116,23 @@ TEST_F(Board, ScreenPointsToCellsAndWhichDropsCountAMove) {
   int moves = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "point (" << c.point.x << ", " << c.point.y << ")");
-    EXPECT_EQ(board.global_position_2_grid(c.point), c.cell);
-    g->movimientos = moves;
+    EXPECT_EQ(board.cell_at(c.point), c.cell);
+    g->moves = moves;
     // A colour no square has: every drop is refused, and only drops on the board count.
-    EXPECT_EQ(board.tablero_position_4_pieza(&ball, c.point, Color{0.1f, 0.2f, 0.3f, 1}), std::nullopt);
+    EXPECT_EQ(board.judge_drop(&ball, c.point, Color{0.1f, 0.2f, 0.3f, 1}), std::nullopt);
     if (c.on_board) ++moves;
-    EXPECT_EQ(g->movimientos, moves);
+    EXPECT_EQ(g->moves, moves);
   }
-  EXPECT_EQ(g->puntuacion, 0);
-  EXPECT_EQ(board.piezas_colocadas, 0);
+  EXPECT_EQ(g->score, 0);
+  EXPECT_EQ(board.filled_squares, 0);
 }
 
 TEST_F(Board, SquaresStandInRowOrderAndColoursAreListedInColumnOrder) {
-  Patron p;
+  Pattern p;
   p[at(1, 0)] = colour("#ff0000");
   p[at(0, 5)] = colour("#0000ff");
   build(p, false);
-  std::vector<Cuadrado*> sq = squares();
+  std::vector<Square*> sq = squares();
   ASSERT_EQ(sq.size(), 2u);
   // Built walking the rows: the red square of row 0 first.
   EXPECT_EQ(sq[0]->position(), (Vec2{60, 0}));
@@ -143,25 +143,25 @@ TEST_F(Board, SquaresStandInRowOrderAndColoursAreListedInColumnOrder) {
   EXPECT_EQ(board.at({0, 5}), sq[1]);
   EXPECT_EQ(board.at({0, 0}), nullptr);
   // Listed walking the columns: the blue one of column 0 first.
-  ASSERT_EQ(board.colores_cuadrados.size(), 2u);
-  EXPECT_EQ(board.colores_cuadrados[0], sq[1]->self_modulate());
-  EXPECT_EQ(board.colores_cuadrados[1], sq[0]->self_modulate());
-  EXPECT_EQ(board.numero_huecos, 62);
-  EXPECT_EQ(board.piezas_colocadas, 0);
+  ASSERT_EQ(board.square_colors.size(), 2u);
+  EXPECT_EQ(board.square_colors[0], sq[1]->self_modulate());
+  EXPECT_EQ(board.square_colors[1], sq[0]->self_modulate());
+  EXPECT_EQ(board.hole_count, 62);
+  EXPECT_EQ(board.filled_squares, 0);
 }
 
 TEST_F(Board, ASquareIsBuiltWithItsPointsAndNoBall) {
-  Patron p;
+  Pattern p;
   p[at(2, 2)] = colour("#00ff00");
   build(p, false);
-  Cuadrado* sq = board.at({2, 2});
+  Square* sq = board.at({2, 2});
   ASSERT_NE(sq, nullptr);
-  EXPECT_EQ(sq->pelota, nullptr);
-  EXPECT_EQ(sq->puntuacion, 100);
+  EXPECT_EQ(sq->ball, nullptr);
+  EXPECT_EQ(sq->points, 100);
   auto* label = sq->get_as<engine::Label>("Puntos/puntuacion");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), "+100");
-  ASSERT_NE(sq->efecto(), nullptr);
+  ASSERT_NE(sq->flash(), nullptr);
   ASSERT_NE(sq->animator(), nullptr);
   // Only the square's own tint carries its colour; its children keep theirs.
   EXPECT_EQ(sq->modulate(), engine::colors::white);
@@ -172,17 +172,17 @@ TEST_F(Board, PictureColoursKeepOnlyTheirHue) {
   // greens of any depth the pastel of pure green.
   const char* reds[] = {"#ff0000", "#800000", "#ff8080", "#3a0000", "#000000", "#ffffff", "#808080", "#3a3a3a"};
   const char* greens[] = {"#00ff00", "#008000", "#80ff80"};
-  Patron p;
+  Pattern p;
   int k = 0;
   for (const char* hex : reds) p[static_cast<std::size_t>(k++)] = colour(hex);
   for (const char* hex : greens) p[static_cast<std::size_t>(k++)] = colour(hex);
   build(p, false);
   const std::size_t nred = std::size(reds);
   for (std::size_t i = 0; i < std::size(reds) + std::size(greens); ++i) {
-    auto cell = [](std::size_t k) { return Celda{static_cast<int>(k % 8), static_cast<int>(k / 8)}; };
-    Cuadrado* sq = board.at(cell(i));
+    auto cell = [](std::size_t k) { return Cell{static_cast<int>(k % 8), static_cast<int>(k / 8)}; };
+    Square* sq = board.at(cell(i));
     ASSERT_NE(sq, nullptr);
-    Cuadrado* first = board.at(cell(i < nred ? 0 : nred));
+    Square* first = board.at(cell(i < nred ? 0 : nred));
     SCOPED_TRACE(i < nred ? reds[i] : greens[i - nred]);
     EXPECT_EQ(sq->self_modulate(), first->self_modulate());  // bit for bit: one ball fits them all
     EXPECT_TRUE(near_color(sq->self_modulate(), i < nred ? kPastelRed : Color{0.25f, 0.75f, 0.25f, 1}));
@@ -192,10 +192,10 @@ TEST_F(Board, PictureColoursKeepOnlyTheirHue) {
 TEST_F(Board, ARandomBoardGetsOneSpacedPaletteColourPerSquare) {
   build(full_random(), true, "rainbow");
   ASSERT_EQ(squares().size(), 64u);
-  ASSERT_EQ(board.colores_cuadrados.size(), 64u);
+  ASSERT_EQ(board.square_colors.size(), 64u);
   std::set<std::tuple<float, float, float>> distinct;
   std::vector<double> hues;
-  for (Cuadrado* sq : squares()) {
+  for (Square* sq : squares()) {
     Color c = sq->self_modulate();
     distinct.insert({c.r, c.g, c.b});
     hues.push_back(c.h() * 360.0);
@@ -205,18 +205,18 @@ TEST_F(Board, ARandomBoardGetsOneSpacedPaletteColourPerSquare) {
   for (std::size_t i = 0; i < hues.size(); ++i)
     EXPECT_NEAR(hues[i], 5.625 * static_cast<double>(i), testing_support::kStepHueDegrees);
   // Column order of the very same colours.
-  std::vector<Celda> cells = board.celdas_en_orden_columnas();
-  for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(board.colores_cuadrados[i], board.at(cells[i])->self_modulate());
+  std::vector<Cell> cells = board.cells_in_column_order();
+  for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(board.square_colors[i], board.at(cells[i])->self_modulate());
 }
 
 TEST_F(Board, HolesInARandomBoardSpreadThePaletteOverTheSquaresLeft) {
-  Patron p = full_random();
-  for (int i = 0; i < 24; ++i) p[static_cast<std::size_t>(i * 2 + (i / 4) % 2)] = Hueco{};  // 24 holes
+  Pattern p = full_random();
+  for (int i = 0; i < 24; ++i) p[static_cast<std::size_t>(i * 2 + (i / 4) % 2)] = PatternCell{};  // 24 holes
   build(p, true, "green");
-  ASSERT_EQ(board.colores_cuadrados.size(), 40u);
-  EXPECT_EQ(board.numero_huecos, 24);
+  ASSERT_EQ(board.square_colors.size(), 40u);
+  EXPECT_EQ(board.hole_count, 24);
   std::vector<double> hues;
-  for (const Color& c : board.colores_cuadrados) hues.push_back(c.h() * 360.0);
+  for (const Color& c : board.square_colors) hues.push_back(c.h() * 360.0);
   std::sort(hues.begin(), hues.end());
   for (std::size_t i = 0; i < hues.size(); ++i)
     EXPECT_NEAR(hues[i], 63 + 115.0 / 40 * static_cast<double>(i), testing_support::kStepHueDegrees);
@@ -225,17 +225,17 @@ TEST_F(Board, HolesInARandomBoardSpreadThePaletteOverTheSquaresLeft) {
 }
 
 TEST_F(Board, AllHolesGiveNoSquares) {
-  build(Patron{}, true);
+  build(Pattern{}, true);
   EXPECT_TRUE(squares().empty());
-  EXPECT_TRUE(board.colores_cuadrados.empty());
-  EXPECT_EQ(board.piezas_colocadas, 0);
-  EXPECT_EQ(board.numero_huecos, 64);
-  build(Patron{}, false);
-  EXPECT_TRUE(board.colores_cuadrados.empty());
+  EXPECT_TRUE(board.square_colors.empty());
+  EXPECT_EQ(board.filled_squares, 0);
+  EXPECT_EQ(board.hole_count, 64);
+  build(Pattern{}, false);
+  EXPECT_TRUE(board.square_colors.empty());
 }
 
 TEST_F(Board, JudgingASequenceOfDrops) {
-  Patron p;
+  Pattern p;
   p[at(0, 0)] = colour("#ff0000");
   p[at(1, 0)] = colour("#0000ff");
   p[at(3, 2)] = colour("#ff0000");
@@ -265,64 +265,64 @@ TEST_F(Board, JudgingASequenceOfDrops) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
-    EXPECT_EQ(board.tablero_position_4_pieza(&ball, s.point, s.color), s.result);
-    EXPECT_EQ(g->movimientos, s.moves);
-    EXPECT_EQ(g->puntuacion, s.score);
-    EXPECT_EQ(board.piezas_colocadas, s.placed);
+    EXPECT_EQ(board.judge_drop(&ball, s.point, s.color), s.result);
+    EXPECT_EQ(g->moves, s.moves);
+    EXPECT_EQ(g->score, s.score);
+    EXPECT_EQ(board.filled_squares, s.placed);
   }
-  EXPECT_EQ(board.at({0, 0})->pelota, &ball);
-  EXPECT_EQ(board.at({3, 2})->pelota, &ball);
-  EXPECT_EQ(board.at({1, 0})->pelota, &ball);
+  EXPECT_EQ(board.at({0, 0})->ball, &ball);
+  EXPECT_EQ(board.at({3, 2})->ball, &ball);
+  EXPECT_EQ(board.at({1, 0})->ball, &ball);
 }
 
 TEST_F(Board, AFilledSquareShowsItsScorePopUpOnce) {
-  Patron p;
+  Pattern p;
   p[at(4, 4)] = colour("#ffff00");
   build(p, false);
-  Cuadrado* sq = board.at({4, 4});
-  engine::Element* puntos = sq->puntos();
-  engine::Sprite* fx = sq->efecto();
+  Square* sq = board.at({4, 4});
+  engine::Element* points_popup = sq->points_popup();
+  engine::Sprite* fx = sq->flash();
   const Color own = sq->self_modulate();
-  ASSERT_TRUE(board.tablero_position_4_pieza(&ball, centre({4, 4}), own));
+  ASSERT_TRUE(board.judge_drop(&ball, centre({4, 4}), own));
   EXPECT_TRUE(sq->animator()->running());
-  EXPECT_EQ(puntos->z(), 100);
-  EXPECT_EQ(puntos->modulate(), engine::colors::white);
+  EXPECT_EQ(points_popup->z(), 100);
+  EXPECT_EQ(points_popup->modulate(), engine::colors::white);
   EXPECT_EQ(fx->scale(), (Vec2{0.5f, 0.5f}));
   EXPECT_EQ(fx->modulate(), own);
   t.drive->frames(30);  // half way
-  EXPECT_NEAR(puntos->modulate().a, 0.5f, 0.05f);
+  EXPECT_NEAR(points_popup->modulate().a, 0.5f, 0.05f);
   EXPECT_NEAR(fx->scale().x, 0.75f, 0.03f);
   t.drive->frames(32);
   EXPECT_FALSE(sq->animator()->running());
-  EXPECT_EQ(puntos->scale(), (Vec2{5, 5}));
-  EXPECT_EQ(puntos->modulate(), (Color{1, 1, 1, 0}));
+  EXPECT_EQ(points_popup->scale(), (Vec2{5, 5}));
+  EXPECT_EQ(points_popup->modulate(), (Color{1, 1, 1, 0}));
   EXPECT_EQ(fx->scale(), (Vec2{1, 1}));
   EXPECT_EQ(fx->modulate(), own.with_alpha(0));
-  EXPECT_EQ(puntos->z(), 1);
+  EXPECT_EQ(points_popup->z(), 1);
   EXPECT_EQ(sq->self_modulate(), own);
   // A refused drop later starts nothing.
-  EXPECT_FALSE(board.tablero_position_4_pieza(&ball, centre({4, 4}), own));
+  EXPECT_FALSE(board.judge_drop(&ball, centre({4, 4}), own));
   EXPECT_FALSE(sq->animator()->running());
 }
 
 TEST_F(Board, AMovedContainerMovesTheOriginButNotTheCellSize) {
   build(full_random(), true);
-  EXPECT_EQ(board.global_position_2_grid({20, 490}), (Celda{0, 3}));
+  EXPECT_EQ(board.cell_at({20, 490}), (Cell{0, 3}));
   container->set_position({20, 340});
   container->set_size({300, 300});
   board.resize(container);
   EXPECT_FLOAT_EQ(board.y_start, 340);
   EXPECT_FLOAT_EQ(board.offset, 60);
-  EXPECT_EQ(board.global_position_2_grid({20, 490}), (Celda{0, 2}));
-  EXPECT_EQ(board.grid_2_global_position({7, 7}), (Vec2{440, 760}));
+  EXPECT_EQ(board.cell_at({20, 490}), (Cell{0, 2}));
+  EXPECT_EQ(board.cell_global_position({7, 7}), (Vec2{440, 760}));
   // The squares went with the container: a drop on a square's drawn centre finds it.
-  Cuadrado* sq = board.at({5, 6});
+  Square* sq = board.at({5, 6});
   Vec2 drawn = sq->global_position() + Vec2{30, 30};
-  EXPECT_EQ(board.tablero_position_4_pieza(&ball, drawn, sq->self_modulate()), sq->global_position());
+  EXPECT_EQ(board.judge_drop(&ball, drawn, sq->self_modulate()), sq->global_position());
   // A point that only the old origin put on the board is now off it.
-  g->movimientos = 0;
-  EXPECT_FALSE(board.tablero_position_4_pieza(&ball, {30, 310}, sq->self_modulate()));
-  EXPECT_EQ(g->movimientos, 0);
+  g->moves = 0;
+  EXPECT_FALSE(board.judge_drop(&ball, {30, 310}, sq->self_modulate()));
+  EXPECT_EQ(g->moves, 0);
 }
 
 TEST_F(Board, EveryPictureOfTheCatalogueEndsWithAHundredPointsPerSquare) {
@@ -334,16 +334,16 @@ TEST_F(Board, EveryPictureOfTheCatalogueEndsWithAHundredPointsPerSquare) {
       SCOPED_TRACE(key);
       for (auto& c : container->children()) c->queue_free();
       t.drive->frames(1);
-      g->movimientos = g->puntuacion = 0;
-      build(rec.huecos, rec.colorAleatorio, std::string(family).c_str());
-      int n = static_cast<int>(std::count_if(rec.huecos.begin(), rec.huecos.end(), [](const Hueco& h) { return h.present(); }));
-      ASSERT_EQ(static_cast<int>(board.colores_cuadrados.size()), n);
-      for (Celda c : board.celdas_en_orden_columnas())
-        ASSERT_TRUE(board.tablero_position_4_pieza(&ball, centre(c), board.at(c)->self_modulate()));
-      EXPECT_EQ(g->puntuacion, 100 * n);
-      EXPECT_EQ(g->movimientos, n);
-      EXPECT_EQ(board.piezas_colocadas, n);
-      if (!rec.colorAleatorio) ++pictures;
+      g->moves = g->score = 0;
+      build(rec.pattern, rec.random_colors, std::string(family).c_str());
+      int n = static_cast<int>(std::count_if(rec.pattern.begin(), rec.pattern.end(), [](const PatternCell& h) { return h.present(); }));
+      ASSERT_EQ(static_cast<int>(board.square_colors.size()), n);
+      for (Cell c : board.cells_in_column_order())
+        ASSERT_TRUE(board.judge_drop(&ball, centre(c), board.at(c)->self_modulate()));
+      EXPECT_EQ(g->score, 100 * n);
+      EXPECT_EQ(g->moves, n);
+      EXPECT_EQ(board.filled_squares, n);
+      if (!rec.random_colors) ++pictures;
     }
   }
   EXPECT_GT(pictures, 150);

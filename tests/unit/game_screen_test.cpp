@@ -17,12 +17,12 @@
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/app/autoplay.hpp"
-#include "game/board/button_pieza_ball.hpp"
-#include "game/board/cuadrado.hpp"
+#include "game/board/ball.hpp"
+#include "game/board/square.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
-#include "game/flow/marcador.hpp"
-#include "game/flow/poder.hpp"
+#include "game/flow/power_up_token.hpp"
+#include "game/flow/scoreboard.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
 #include "support/drawn.hpp"
@@ -30,9 +30,9 @@
 
 using engine::Color;
 using engine::Vec2;
-using game::ButtonPiezaBall;
-using game::Celda;
-using game::Cuadrado;
+using game::Ball;
+using game::Cell;
+using game::Square;
 using testing_support::TestApp;
 
 namespace {
@@ -41,7 +41,7 @@ constexpr const char* kResults = "scenes/ventanas/Perder";
 constexpr const char* kGame = "scenes/ventanas/Game";
 
 int squares_of(const game::LevelRecord& rec) {
-  return static_cast<int>(std::count_if(rec.huecos.begin(), rec.huecos.end(), [](const game::Hueco& h) { return h.present(); }));
+  return static_cast<int>(std::count_if(rec.pattern.begin(), rec.pattern.end(), [](const game::PatternCell& h) { return h.present(); }));
 }
 
 // The picture level with the fewest squares.
@@ -50,7 +50,7 @@ std::pair<std::string, int> smallest_picture() {
   int fewest = 65;
   for (std::string_view family : game::kFamilies)
     for (int n = 1; n <= 25; ++n)
-      if (const game::LevelRecord* rec = game::find_level(family, n); rec && !rec->colorAleatorio && squares_of(*rec) < fewest) {
+      if (const game::LevelRecord* rec = game::find_level(family, n); rec && !rec->random_colors && squares_of(*rec) < fewest) {
         fewest = squares_of(*rec);
         best = {std::string(family), n};
       }
@@ -65,37 +65,37 @@ class GameScreen : public ::testing::Test {
     t.app->register_layout(kResults, [](engine::App&) { return std::make_unique<engine::Container>("Perder"); });
   }
   game::Game* start(const std::string& family, int level) {
-    g->nivel_select = {family, game::color_family(family)->level, level};
+    g->selection = {family, game::color_family(family)->set_row, level};
     EXPECT_TRUE(t.app->change_scene(kGame));
     t.drive->frames(1);
     game = dynamic_cast<game::Game*>(t.app->current_scene());
     return game;
   }
   engine::Label* label(const char* name) const { return game->get_as<engine::Label>(std::string("CPuntuacion/Marcador/") + name); }
-  engine::Label* nombre() const { return game->find_as<engine::Label>("nombre_fin"); }
+  engine::Label* name_label() const { return game->find_as<engine::Label>("nombre_fin"); }
   engine::SoundPlayer* sound() const { return game->find_as<engine::SoundPlayer>("Sound"); }
   engine::SoundPlayer* music() const { return game->find_as<engine::SoundPlayer>("Music"); }
-  game::SlotPoder* slot() const { return game->find_as<game::SlotPoder>("SlotPoder2"); }
-  game::BotonPoder* token() const {
-    game::BotonPoder* tk = slot() ? slot()->token() : nullptr;
+  game::PowerUpSlot* slot() const { return game->find_as<game::PowerUpSlot>("SlotPoder2"); }
+  game::PowerUpToken* token() const {
+    game::PowerUpToken* tk = slot() ? slot()->token() : nullptr;
     return tk && !tk->queued_for_removal() ? tk : nullptr;
   }
-  std::vector<ButtonPiezaBall*> free_balls() const {
-    std::vector<ButtonPiezaBall*> out;
+  std::vector<Ball*> free_balls() const {
+    std::vector<Ball*> out;
     for (auto& c : game->get("CPiezas")->children())
-      if (auto* b = dynamic_cast<ButtonPiezaBall*>(c.get()); b && !b->disabled() && !b->queued_for_removal()) out.push_back(b);
+      if (auto* b = dynamic_cast<Ball*>(c.get()); b && !b->disabled() && !b->queued_for_removal()) out.push_back(b);
     return out;
   }
   // A free ball and an empty square of its colour.
-  std::pair<ButtonPiezaBall*, Cuadrado*> next_move() const {
-    for (ButtonPiezaBall* b : free_balls())
-      for (Celda c : game->Cuadrados.celdas_en_orden_columnas())
-        if (Cuadrado* sq = game->Cuadrados.at(c); !sq->pelota && sq->self_modulate() == b->color()) return {b, sq};
+  std::pair<Ball*, Square*> next_move() const {
+    for (Ball* b : free_balls())
+      for (Cell c : game->board.cells_in_column_order())
+        if (Square* sq = game->board.at(c); !sq->ball && sq->self_modulate() == b->color()) return {b, sq};
     return {nullptr, nullptr};
   }
   // Drags every ball but the last `leave` onto its square.
   void play_all_but(int leave) {
-    const int n = static_cast<int>(game->Cuadrados.colores_cuadrados.size());
+    const int n = static_cast<int>(game->board.square_colors.size());
     for (int k = 0; k < n - leave; ++k) {
       auto [b, sq] = next_move();
       ASSERT_NE(b, nullptr);
@@ -104,12 +104,12 @@ class GameScreen : public ::testing::Test {
   }
   std::vector<Color> column_colours() const {
     std::vector<Color> out;
-    for (Celda c : game->Cuadrados.celdas_en_orden_columnas()) out.push_back(game->Cuadrados.at(c)->self_modulate());
+    for (Cell c : game->board.cells_in_column_order()) out.push_back(game->board.at(c)->self_modulate());
     return out;
   }
   bool in_hue_order() const {
     std::vector<Color> c = column_colours();
-    return std::is_sorted(c.begin(), c.end(), game::TableroCuadrados::ordenar_colores_h);
+    return std::is_sorted(c.begin(), c.end(), game::SquareBoard::hue_before);
   }
   // Frames until the screen switches; the time it took.
   double frames_until_switch(int limit) {
@@ -127,25 +127,25 @@ class GameScreen : public ::testing::Test {
 
 TEST_F(GameScreen, PurpleFifteenHasNoRecordAndPlaysTheFullPaletteBoard) {
   ASSERT_EQ(game::find_level("purple", 15), nullptr);
-  g->movimientos = 33;
-  g->puntuacion = 900;
+  g->moves = 33;
+  g->score = 900;
   ASSERT_TRUE(start("purple", 15));
   EXPECT_EQ(game->name(), "Game");
-  EXPECT_EQ(g->piezas_totales, 64);
-  EXPECT_EQ(g->movimientos, 0);
-  EXPECT_EQ(g->puntuacion, 0);
-  EXPECT_EQ(game->Cuadrados.celdas_en_orden_columnas().size(), 64u);
-  for (const Color& c : game->Cuadrados.colores_cuadrados) {
+  EXPECT_EQ(g->total_squares, 64);
+  EXPECT_EQ(g->moves, 0);
+  EXPECT_EQ(g->score, 0);
+  EXPECT_EQ(game->board.cells_in_column_order().size(), 64u);
+  for (const Color& c : game->board.square_colors) {
     double h = c.h() * 360.0;
     EXPECT_GE(h, 258 - testing_support::kStepHueDegrees);
     EXPECT_LT(h, 282);
   }
-  EXPECT_EQ(nombre()->text(), "well done!");
-  EXPECT_FALSE(nombre()->visible());
-  EXPECT_FALSE(game->nivel_completado);
+  EXPECT_EQ(name_label()->text(), "well done!");
+  EXPECT_FALSE(name_label()->visible());
+  EXPECT_FALSE(game->completed);
   EXPECT_EQ(free_balls().size(), 16u);
   ASSERT_NE(token(), nullptr);
-  EXPECT_EQ(token()->poder, game::PODERES::HUE_SORT);
+  EXPECT_EQ(token()->power_up, game::PowerUp::hue_sort);
   EXPECT_EQ(token()->initial_position, slot()->global_position());
   // Both counters read 0 in the very first frame.
   EXPECT_EQ(label("movimientos")->text(), "0");
@@ -162,12 +162,12 @@ TEST_F(GameScreen, ALevelRecordGivesThePatternTheFlagAndTheName) {
     const game::LevelRecord* rec = game::find_level(c.family, c.level);
     ASSERT_NE(rec, nullptr);
     ASSERT_TRUE(start(c.family, c.level));
-    EXPECT_EQ(g->piezas_totales, squares_of(*rec));
-    EXPECT_EQ(nombre()->text(), rec->nombre);
-    EXPECT_FALSE(nombre()->visible());
+    EXPECT_EQ(g->total_squares, squares_of(*rec));
+    EXPECT_EQ(name_label()->text(), rec->name);
+    EXPECT_FALSE(name_label()->visible());
     for (int r = 0; r < 8; ++r)
       for (int col = 0; col < 8; ++col)
-        EXPECT_EQ(game->Cuadrados.at({col, r}) != nullptr, rec->huecos[static_cast<std::size_t>(r * 8 + col)].present());
+        EXPECT_EQ(game->board.at({col, r}) != nullptr, rec->pattern[static_cast<std::size_t>(r * 8 + col)].present());
     EXPECT_EQ(label("movimientos")->text(), "0");
     EXPECT_EQ(label("puntuacion")->text(), "0");
   }
@@ -179,7 +179,7 @@ TEST_F(GameScreen, TheLabelsFollowTheCountersEveryFrame) {
   t.drive->drag(b->global_rect().center(), sq->global_rect().center(), 3.0 / 60.0);
   EXPECT_EQ(label("movimientos")->text(), "1");
   EXPECT_EQ(label("puntuacion")->text(), "100");
-  g->movimientos = 41;
+  g->moves = 41;
   t.drive->frames(1);
   EXPECT_EQ(label("movimientos")->text(), "41");
 }
@@ -190,11 +190,11 @@ TEST_F(GameScreen, CompletesInTheFrameOfTheLastDropAndOnlyOnce) {
   auto [family, level] = smallest_picture();
   ASSERT_FALSE(family.empty());
   ASSERT_TRUE(start(family, level));
-  const int n = g->piezas_totales;
+  const int n = g->total_squares;
   play_all_but(1);
   t.drive->frames(40);
-  EXPECT_FALSE(game->nivel_completado);
-  EXPECT_FALSE(nombre()->visible());
+  EXPECT_FALSE(game->completed);
+  EXPECT_FALSE(name_label()->visible());
   EXPECT_FALSE(sound()->playing());
   EXPECT_TRUE(music()->playing());
 
@@ -203,22 +203,22 @@ TEST_F(GameScreen, CompletesInTheFrameOfTheLastDropAndOnlyOnce) {
   t.drive->press(b->global_rect().center());
   for (int i = 1; i <= 6; ++i) {
     t.drive->move(b->global_rect().center() + (sq->global_rect().center() - b->global_rect().center()) * (static_cast<float>(i) / 6));
-    EXPECT_FALSE(game->nivel_completado);
+    EXPECT_FALSE(game->completed);
   }
   t.drive->release(sq->global_rect().center());
-  ASSERT_EQ(game->Cuadrados.piezas_colocadas, n);
-  EXPECT_TRUE(game->nivel_completado);
-  EXPECT_TRUE(nombre()->visible());
-  EXPECT_NEAR(nombre()->scale().x, 0.2f, 1e-4f);
+  ASSERT_EQ(game->board.filled_squares, n);
+  EXPECT_TRUE(game->completed);
+  EXPECT_TRUE(name_label()->visible());
+  EXPECT_NEAR(name_label()->scale().x, 0.2f, 1e-4f);
   EXPECT_FALSE(music()->playing());
   EXPECT_EQ(sound()->stream(), "resources/sounds/level_complete.wav");
   EXPECT_TRUE(sound()->playing());
-  EXPECT_EQ(g->puntuacion, 100 * n);
+  EXPECT_EQ(g->score, 100 * n);
 
   // Later frames let the name grow on and the sound run on.
   t.drive->frames(90);
   ASSERT_EQ(t.app->current_scene_path(), kGame);  // before the screen's elements are looked at
-  EXPECT_GT(nombre()->scale().x, 0.5f);
+  EXPECT_GT(name_label()->scale().x, 0.5f);
   EXPECT_TRUE(sound()->playing());
 }
 
@@ -226,14 +226,14 @@ TEST_F(GameScreen, ABoardWithoutSquaresIsCompleteInItsFirstFrame) {
   // No level of the catalogue is all holes: the screen's check is tried on an empty board
   // put in place of its own.
   ASSERT_TRUE(start("purple", 15));
-  game::Patron empty;
+  game::Pattern empty;
   for (auto& c : game->get("CTablero")->children()) c->queue_free();
   t.drive->frames(1);
-  game->nivel_completado = false;
-  game->Cuadrados.init(game->get("CTablero"), 8, 8, empty, true);
+  game->completed = false;
+  game->board.init(game->get("CTablero"), 8, 8, empty, true);
   t.drive->frames(1);
-  EXPECT_TRUE(game->nivel_completado);
-  EXPECT_TRUE(nombre()->visible());
+  EXPECT_TRUE(game->completed);
+  EXPECT_TRUE(name_label()->visible());
 }
 
 struct SwitchCase {
@@ -251,18 +251,18 @@ TEST_P(SoundEnd, TheResultsScreenComesWhenTheCompletionSoundEnds) {
   auto [family, level] = smallest_picture();
   ASSERT_TRUE(start(family, level));
   play_all_but(0);
-  ASSERT_TRUE(game->nivel_completado);
+  ASSERT_TRUE(game->completed);
   const double length = sound()->length();
   ASSERT_GT(length, 1.0);  // about two seconds
-  const int moves = g->movimientos, total = g->piezas_totales;
+  const int moves = g->moves, total = g->total_squares;
   // The switch comes exactly at the end of the sound, within a frame.
   double waited = frames_until_switch(600);
   EXPECT_EQ(t.app->current_scene_path(), kResults);
   EXPECT_NEAR(waited, length, 1.0 / 60 + 1e-6);
   // The finished game's values wait for the results screen.
-  EXPECT_EQ(g->movimientos, moves);
-  EXPECT_EQ(g->piezas_totales, total);
-  EXPECT_EQ(g->puntuacion, 100 * total);
+  EXPECT_EQ(g->moves, moves);
+  EXPECT_EQ(g->total_squares, total);
+  EXPECT_EQ(g->score, 100 * total);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoundEnd, ::testing::Values(SwitchCase{"with_sound", false}, SwitchCase{"muted", true}),
@@ -276,23 +276,23 @@ TEST_F(GameScreen, ASoundEndingBeforeCompletionSwitchesNothing) {
   t.drive->wait(sound()->length() + 0.5);
   ASSERT_EQ(t.app->current_scene_path(), kGame);  // before the screen's elements are looked at
   EXPECT_FALSE(sound()->playing());
-  EXPECT_FALSE(game->nivel_completado);
+  EXPECT_FALSE(game->completed);
 }
 
 TEST_F(GameScreen, APowerUpUsedAfterCompletionStillCostsItsMoves) {
   auto [family, level] = smallest_picture();
   ASSERT_TRUE(start(family, level));
   play_all_but(0);
-  ASSERT_TRUE(game->nivel_completado);
-  const int moves = g->movimientos;
+  ASSERT_TRUE(game->completed);
+  const int moves = g->moves;
   ASSERT_NE(token(), nullptr);
   ASSERT_TRUE(t.drive->tap("BotonPoder"));
-  EXPECT_EQ(g->movimientos, moves + 5);
+  EXPECT_EQ(g->moves, moves + 5);
   t.drive->frames(1);
   EXPECT_EQ(label("movimientos")->text(), std::to_string(moves + 5));
   frames_until_switch(600);
   ASSERT_EQ(t.app->current_scene_path(), kResults);
-  EXPECT_EQ(g->movimientos, moves + 5);
+  EXPECT_EQ(g->moves, moves + 5);
 }
 
 // ---------------------------------------------------------------- colours as drawn
@@ -304,36 +304,36 @@ TEST_F(GameScreen, APowerUpUsedAfterCompletionStillCostsItsMoves) {
 TEST_F(GameScreen, OnTheFullYellowBoardEveryBallFitsEverySquareDrawnInItsColour) {
   ASSERT_TRUE(start("yellow", 25));
   std::map<std::string, int> drawn, grouped;
-  for (const Color& c : game->Cuadrados.colores_cuadrados) ++drawn[c.to_hex()];
-  for (const game::GrupoColor* gr : game->Pelotas.todos_colores_pelotas) grouped[gr->color.to_hex()] += gr->count;
-  ASSERT_EQ(game->Cuadrados.colores_cuadrados.size(), 64u);
+  for (const Color& c : game->board.square_colors) ++drawn[c.to_hex()];
+  for (const game::ColorGroup* gr : game->tray.all_groups) grouped[gr->color.to_hex()] += gr->count;
+  ASSERT_EQ(game->board.square_colors.size(), 64u);
   EXPECT_LT(drawn.size(), 64u) << "no two squares look alike: the board no longer shows the case";
   EXPECT_EQ(grouped, drawn);
-  EXPECT_EQ(game->Pelotas.todos_colores_pelotas.size(), drawn.size());
-  EXPECT_EQ(g->piezas_totales, 64);
+  EXPECT_EQ(game->tray.all_groups.size(), drawn.size());
+  EXPECT_EQ(g->total_squares, 64);
 
   // Square by square in column order, the last free ball in the tray drawn in its colour.
   int drops = 0;
-  for (int round = 0; round < 64 && !game->nivel_completado; ++round) {
-    for (Celda cell : game->Cuadrados.celdas_en_orden_columnas()) {
-      Cuadrado* sq = game->Cuadrados.at(cell);
-      if (sq->pelota) continue;
-      ButtonPiezaBall* pick = nullptr;
-      for (ButtonPiezaBall* b : free_balls())
+  for (int round = 0; round < 64 && !game->completed; ++round) {
+    for (Cell cell : game->board.cells_in_column_order()) {
+      Square* sq = game->board.at(cell);
+      if (sq->ball) continue;
+      Ball* pick = nullptr;
+      for (Ball* b : free_balls())
         if (b->color().to_hex() == sq->self_modulate().to_hex()) pick = b;
       if (!pick) continue;  // its colour waits outside the tray
       t.drive->drag(pick->global_rect().center(), sq->global_rect().center(), 3.0 / 60.0);
       ++drops;
-      EXPECT_EQ(sq->pelota, pick) << "a " << sq->self_modulate().to_hex() << " ball refused on a square drawn "
+      EXPECT_EQ(sq->ball, pick) << "a " << sq->self_modulate().to_hex() << " ball refused on a square drawn "
                                   << sq->self_modulate().to_hex();
     }
     t.drive->frames(1);
   }
   t.drive->frames(1);
-  EXPECT_TRUE(game->nivel_completado);
+  EXPECT_TRUE(game->completed);
   EXPECT_EQ(drops, 64);
-  EXPECT_EQ(g->movimientos, 64);
-  EXPECT_EQ(g->puntuacion, 6400);
+  EXPECT_EQ(g->moves, 64);
+  EXPECT_EQ(g->score, 6400);
 }
 
 // ---------------------------------------------------------------- the hue-sort token
@@ -342,25 +342,25 @@ TEST_F(GameScreen, ReleasingTheTokenWhereItWasPressedCostsFiveMovesAndSortsTheBo
   ASSERT_TRUE(start("purple", 15));
   ASSERT_FALSE(in_hue_order());
   ASSERT_TRUE(t.drive->tap("BotonPoder"));
-  EXPECT_EQ(g->movimientos, 5);
-  EXPECT_EQ(g->puntuacion, 0);
+  EXPECT_EQ(g->moves, 5);
+  EXPECT_EQ(g->score, 0);
   EXPECT_TRUE(in_hue_order());
-  EXPECT_TRUE(game->Cuadrados.ordenado_ok());
+  EXPECT_TRUE(game->board.in_order());
   t.drive->frames(1);
   EXPECT_EQ(token(), nullptr);
   EXPECT_EQ(label("movimientos")->text(), "5");
   EXPECT_FALSE(t.state()["game"]["poder"].get<bool>());
   // Used up: the slot stays empty, another tap there does nothing.
   t.drive->tap("SlotPoder2");
-  EXPECT_EQ(g->movimientos, 5);
+  EXPECT_EQ(g->moves, 5);
 }
 
 TEST_F(GameScreen, ATokenDraggedOntoTheBoardSortsItToo) {
   ASSERT_TRUE(start("green", 11));
   ASSERT_NE(token(), nullptr);
   t.drive->drag(token()->global_rect().center(), {360, 600}, 10.0 / 60);
-  EXPECT_EQ(g->movimientos, 5);
-  EXPECT_TRUE(game->Cuadrados.ordenado_ok());
+  EXPECT_EQ(g->moves, 5);
+  EXPECT_TRUE(game->board.in_order());
   EXPECT_TRUE(in_hue_order());
 }
 
@@ -369,7 +369,7 @@ class FailingToken : public GameScreen {
   FailingToken() {
     // The slot's start token, made of a kind whose power-up fails.
     t.app->register_layout("scenes/poder/Ordenar_por_color", [](engine::App&) {
-      auto tk = std::make_unique<game::BotonPoder>(game::PODERES::STOP_TIME);
+      auto tk = std::make_unique<game::PowerUpToken>(game::PowerUp::stop_time);
       tk->set_size({150, 150});
       tk->set_texture("tile:0.3");
       tk->add_child(std::make_unique<engine::Animator>("Animator"));
@@ -380,7 +380,7 @@ class FailingToken : public GameScreen {
 
 TEST_F(FailingToken, ReturnsHomeAfterEveryReleaseAndEachReleaseCostsFive) {
   ASSERT_TRUE(start("purple", 15));
-  game::BotonPoder* tk = token();
+  game::PowerUpToken* tk = token();
   ASSERT_NE(tk, nullptr);
   const Vec2 home = slot()->global_position();
   const std::vector<Color> before = column_colours();
@@ -388,7 +388,7 @@ TEST_F(FailingToken, ReturnsHomeAfterEveryReleaseAndEachReleaseCostsFive) {
   for (int k = 1; k <= 3; ++k) {
     SCOPED_TRACE(::testing::Message() << "release " << k);
     t.drive->drag(tk->global_rect().center(), drops[k - 1], 6.0 / 60);
-    EXPECT_EQ(g->movimientos, 5 * k);
+    EXPECT_EQ(g->moves, 5 * k);
     EXPECT_FALSE(tk->moving);
     EXPECT_TRUE(tk->animator()->running());
     t.drive->frames(1);
@@ -397,13 +397,13 @@ TEST_F(FailingToken, ReturnsHomeAfterEveryReleaseAndEachReleaseCostsFive) {
     EXPECT_EQ(tk->global_position(), home);
     EXPECT_EQ(token(), tk);
   }
-  EXPECT_EQ(g->movimientos, 15);
+  EXPECT_EQ(g->moves, 15);
   EXPECT_EQ(column_colours(), before);
 }
 
 TEST_F(FailingToken, FindsTheSlotsNewPlaceAfterAResize) {
   ASSERT_TRUE(start("purple", 15));
-  game::BotonPoder* tk = token();
+  game::PowerUpToken* tk = token();
   const Vec2 old_home = slot()->global_position();
   t.drive->resize(1000, 1280);  // a wider window: everything moves right by 140
   const Vec2 new_home = slot()->global_position();
@@ -420,25 +420,25 @@ TEST_F(GameScreen, DropsAreJudgedAgainstTheBoardsNewOriginAfterAResize) {
   ASSERT_TRUE(start("purple", 15));
   engine::Element* board_box = game->get("CTablero");
   const Vec2 before = board_box->global_position();
-  const float offset = game->Cuadrados.offset;
+  const float offset = game->board.offset;
   t.drive->resize(720, 1400);
   const Vec2 after = board_box->global_position();
   ASSERT_EQ(after - before, (Vec2{0, 60}));
-  EXPECT_FLOAT_EQ(game->Cuadrados.x_start, after.x);
-  EXPECT_FLOAT_EQ(game->Cuadrados.y_start, after.y);
-  EXPECT_FLOAT_EQ(game->Cuadrados.offset, offset);
+  EXPECT_FLOAT_EQ(game->board.x_start, after.x);
+  EXPECT_FLOAT_EQ(game->board.y_start, after.y);
+  EXPECT_FLOAT_EQ(game->board.offset, offset);
   // A square's drawn place takes its ball.
   auto [b, sq] = next_move();
   ASSERT_NE(b, nullptr);
   t.drive->drag(b->global_rect().center(), sq->global_rect().center(), 6.0 / 60);
-  ASSERT_EQ(sq->pelota, b);
+  ASSERT_EQ(sq->ball, b);
   t.drive->frames(32);
   EXPECT_EQ(b->global_position(), sq->global_position());
   // A point just above the moved board, on its old top row, counts no move.
-  const int moves = g->movimientos;
+  const int moves = g->moves;
   auto [b2, sq2] = next_move();
   t.drive->drag(b2->global_rect().center(), {after.x + 100, after.y - 20}, 6.0 / 60);
-  EXPECT_EQ(g->movimientos, moves);
+  EXPECT_EQ(g->moves, moves);
 }
 
 // Twice the pixels in the same shape: the logical size stays, every listener hears of the
@@ -468,7 +468,7 @@ TEST_F(GameScreen, AResizeThatKeepsTheLogicalSizeLaysOutAgainAndMovesNothing) {
   EXPECT_EQ(placed(), before);
   t.drive->move(to);
   t.drive->release(to);
-  EXPECT_EQ(sq->pelota, b);
+  EXPECT_EQ(sq->ball, b);
 }
 
 // ---------------------------------------------------------------- text fitting
@@ -489,7 +489,7 @@ TEST_F(Fitting, ATextThatFitsOrNoTextLeavesTheSize) {
   engine::Font* f = t.app->make_font(*owner, 64);
   ASSERT_GT(f->text_width("123"), 0);
   for (auto* l : {label(f, "123", f->text_width("123")), label(f, "7", 200), label(f, "", 0), label(f, "", 50)}) {
-    game::Marcador::adapt_text_size(*l);
+    game::Scoreboard::adapt_text_size(*l);
     EXPECT_EQ(f->size(), 64) << "'" << l->text() << "'";
   }
 }
@@ -498,7 +498,7 @@ TEST_F(Fitting, OnePixelTooWideLowersTheSizeUntilItFits) {
   engine::Font* f = t.app->make_font(*owner, 64);
   const float w = f->text_width("12345");
   engine::Label* l = label(f, "12345", w - 1);
-  game::Marcador::adapt_text_size(*l);
+  game::Scoreboard::adapt_text_size(*l);
   EXPECT_LT(f->size(), 64);
   EXPECT_LE(f->text_width("12345"), w - 1);
   // And by no more than needed: one size up would not fit.
@@ -511,30 +511,30 @@ TEST_F(Fitting, LabelsSharingAFontShrinkTogetherAndNeverGrowBack) {
   engine::Font* shared = t.app->make_font(*owner, 64);
   engine::Label* moves = label(shared, "99", 205);
   engine::Label* score = label(shared, "0", 205);
-  game::Marcador::adapt_text_size(*score);
-  game::Marcador::adapt_text_size(*moves);
+  game::Scoreboard::adapt_text_size(*score);
+  game::Scoreboard::adapt_text_size(*moves);
   ASSERT_EQ(shared->size(), 64);
   moves->set_text("12345678");
-  game::Marcador::adapt_text_size(*moves);
+  game::Scoreboard::adapt_text_size(*moves);
   const int shrunk = shared->size();
   EXPECT_LT(shrunk, 64);
   EXPECT_EQ(score->font()->size(), shrunk);
   moves->set_text("5");
-  game::Marcador::adapt_text_size(*score);
-  game::Marcador::adapt_text_size(*moves);
+  game::Scoreboard::adapt_text_size(*score);
+  game::Scoreboard::adapt_text_size(*moves);
   EXPECT_EQ(shared->size(), shrunk);
 }
 
 TEST_F(Fitting, TheSmallestSizeEndsTheLoop) {
   engine::Font* f = t.app->make_font(*owner, 40);
   engine::Label* l = label(f, "1234567890", 0);
-  game::Marcador::adapt_text_size(*l);
+  game::Scoreboard::adapt_text_size(*l);
   EXPECT_EQ(f->size(), game::kMinFontSize);
   EXPECT_GT(f->text_width(l->text()), 0);  // still too wide: the text is never cut
   EXPECT_EQ(l->text(), "1234567890");
   // A font already below the smallest size is left alone.
   engine::Font* tiny = t.app->make_font(*owner, 5);
-  game::Marcador::adapt_text_size(*label(tiny, "123", 0));
+  game::Scoreboard::adapt_text_size(*label(tiny, "123", 0));
   EXPECT_EQ(tiny->size(), 5);
 }
 
@@ -544,21 +544,21 @@ TEST_F(GameScreen, TheScoreboardFitsANumberInTheFrameItIsWritten) {
   engine::Label* score = label("puntuacion");
   ASSERT_EQ(moves->font(), score->font());  // one font object for both counters
   const int start_size = moves->font()->size();
-  g->movimientos = 99;
+  g->moves = 99;
   t.drive->frames(1);
   EXPECT_EQ(moves->font()->size(), start_size);
-  g->movimientos = 1234567890;
+  g->moves = 1234567890;
   t.drive->frames(1);
   EXPECT_EQ(moves->text(), "1234567890");
   EXPECT_LT(moves->font()->size(), start_size);
   EXPECT_LE(moves->font()->text_width(moves->text()), moves->size().x);
   const int shrunk = moves->font()->size();
   EXPECT_EQ(score->font()->size(), shrunk);
-  g->movimientos = 3;
+  g->moves = 3;
   t.drive->frames(5);
   EXPECT_EQ(moves->font()->size(), shrunk);
   // The score is fitted too (the font set back by hand, so that only the score is too wide).
-  g->puntuacion = 2000000000;
+  g->score = 2000000000;
   moves->font()->set_size(start_size);
   t.drive->frames(1);
   EXPECT_EQ(score->text(), "2000000000");

@@ -13,7 +13,7 @@
 #include "engine/core/draw_list.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
-#include "game/menus/timer_salir.hpp"
+#include "game/menus/exit_guard.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
 
@@ -27,15 +27,15 @@ struct Guard : ::testing::Test {
   TestApp t{true};
   engine::App& app() { return *t.app; }
   engine::Driver& drive() { return *t.drive; }
-  game::TimerSalir& guard() { return *game::timer_salir(app()); }
+  game::ExitGuard& guard() { return *game::exit_guard(app()); }
 
   void open(const char* path) {
-    game::global(app())->nivel_select = {"red", 1, 3};
+    game::global(app())->selection = {"red", 1, 3};
     ASSERT_TRUE(app().change_scene(path));
     drive().frames(1);
   }
   bool notice() { return t.state()["guard"]["notice"].get<bool>(); }
-  bool salir() { return t.state()["guard"]["salir"].get<bool>(); }
+  bool armed() { return t.state()["guard"]["salir"].get<bool>(); }
 };
 
 // One request after another, each after `wait` seconds, and what must follow it.
@@ -65,7 +65,7 @@ TEST_P(GuardSequences, EachRequestDoesWhatTheArmedStateSays) {
     EXPECT_EQ(app().quitting(), s.quits);
     if (!app().quitting()) {
       // Whatever it did, the guard stays armed with its notice up.
-      EXPECT_TRUE(salir());
+      EXPECT_TRUE(armed());
       EXPECT_TRUE(notice());
     }
   }
@@ -105,10 +105,10 @@ TEST_P(GuardBoundary, ASecondOrMoreApartOnlyShowsTheNoticeAgain) {
   drive().back();  // handled in frame `frames` after the first
   EXPECT_EQ(app().current_scene_path(), c.leaves ? "Main" : kGame);
   EXPECT_TRUE(notice());
-  EXPECT_TRUE(salir());
+  EXPECT_TRUE(armed());
   if (!c.leaves) {
     // A first request again: its own full second, and a second request within it leaves.
-    EXPECT_NEAR(t.state()["guard"]["time_left"].get<double>(), game::kSalirSeconds, 1e-9);
+    EXPECT_NEAR(t.state()["guard"]["time_left"].get<double>(), game::kExitGuardSeconds, 1e-9);
     drive().back();
     EXPECT_EQ(app().current_scene_path(), "Main");
   }
@@ -129,7 +129,7 @@ std::vector<const engine::SoundPlayer*> playing(const engine::Element& e) {
 TEST_F(Guard, AFirstRequestShowsTheNoticeForOneSecondAndNothingElse) {
   open(kGame);
   EXPECT_FALSE(notice());
-  EXPECT_FALSE(salir());
+  EXPECT_FALSE(armed());
   const auto sounds = playing(app().root());  // the game's music
   drive().back();
   EXPECT_TRUE(notice());
@@ -137,10 +137,10 @@ TEST_F(Guard, AFirstRequestShowsTheNoticeForOneSecondAndNothingElse) {
   EXPECT_EQ(playing(app().root()), sounds) << "no sound of its own";
   drive().wait(0.9);
   EXPECT_TRUE(notice());
-  EXPECT_TRUE(salir());
+  EXPECT_TRUE(armed());
   drive().wait(0.1);
   EXPECT_FALSE(notice());
-  EXPECT_FALSE(salir());
+  EXPECT_FALSE(armed());
   EXPECT_EQ(app().current_scene_path(), kGame);
   EXPECT_FALSE(app().quitting());
 }
@@ -154,7 +154,7 @@ TEST_F(Guard, TheSecondRequestGoesHomeButDoesNotRestartTheSecond) {
   EXPECT_TRUE(notice()) << "the notice outlasts the switch to the main menu";
   drive().wait(0.2);  // a second after the first request, long before one after the second
   EXPECT_FALSE(notice());
-  EXPECT_FALSE(salir());
+  EXPECT_FALSE(armed());
   // Disarmed: the next request on the main menu is a first one again.
   drive().back();
   EXPECT_FALSE(app().quitting());
@@ -174,18 +174,18 @@ class GuardNotice : public Guard, public ::testing::WithParamInterface<NoticeCas
 
 TEST_P(GuardNotice, NamesTheKeyAndWhatASecondPressDoes) {
   const NoticeCase& c = GetParam();
-  auto* aviso = dynamic_cast<engine::Label*>(guard().find_child("aviso"));
-  ASSERT_NE(aviso, nullptr);
+  auto* notice_label = dynamic_cast<engine::Label*>(guard().find_child("aviso"));
+  ASSERT_NE(notice_label, nullptr);
   open(kGame);
   drive().back(c.from);
-  EXPECT_EQ(aviso->text(), c.home);
+  EXPECT_EQ(notice_label->text(), c.home);
   drive().back(c.from);  // home, still armed: the notice now warns that the next one leaves
   ASSERT_EQ(app().current_scene_path(), "Main");
   EXPECT_TRUE(notice());
-  EXPECT_EQ(aviso->text(), c.leave);
+  EXPECT_EQ(notice_label->text(), c.leave);
   drive().wait(1.0);
   drive().back(c.from);  // a first request on the main menu
-  EXPECT_EQ(aviso->text(), c.leave);
+  EXPECT_EQ(notice_label->text(), c.leave);
   EXPECT_FALSE(app().quitting());
 }
 
@@ -204,14 +204,14 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Guard, ASecondRequestOfAnotherKindCountsAndTheNoticeNamesIt) {
-  auto* aviso = dynamic_cast<engine::Label*>(guard().find_child("aviso"));
-  ASSERT_NE(aviso, nullptr);
+  auto* notice_label = dynamic_cast<engine::Label*>(guard().find_child("aviso"));
+  ASSERT_NE(notice_label, nullptr);
   open(kGame);
   drive().back(engine::BackFrom::escape);
   drive().wait(0.5);
   drive().back(engine::BackFrom::close_button);
   ASSERT_EQ(app().current_scene_path(), "Main");
-  EXPECT_EQ(aviso->text(), "close again to leave the game");
+  EXPECT_EQ(notice_label->text(), "close again to leave the game");
 }
 
 TEST_F(Guard, NoticeIsDrawnAboveTheScreenWhichStillTakesTaps) {
@@ -221,7 +221,7 @@ TEST_F(Guard, NoticeIsDrawnAboveTheScreenWhichStillTakesTaps) {
   app().build_draw_list(list);
   int notice_layer = -1, top_screen_layer = -1;
   for (const engine::DrawCmd& c : list.cmds) {
-    if (c.kind == engine::DrawCmd::Kind::text && c.text == game::aviso_salir(engine::BackFrom::back_key, false))
+    if (c.kind == engine::DrawCmd::Kind::text && c.text == game::back_notice(engine::BackFrom::back_key, false))
       notice_layer = c.layer;
     else if (c.layer < 100)
       top_screen_layer = std::max(top_screen_layer, c.layer);
@@ -231,13 +231,13 @@ TEST_F(Guard, NoticeIsDrawnAboveTheScreenWhichStillTakesTaps) {
   ASSERT_TRUE(drive().tap("pink"));
   EXPECT_TRUE(notice());
   EXPECT_EQ(app().current_scene_path(), "scenes/ventanas/nivel/SubLevel");
-  EXPECT_EQ(game::global(app())->nivel_select.color, "pink");
+  EXPECT_EQ(game::global(app())->selection.family, "pink");
 }
 
 TEST_F(Guard, IsTheAppsBackHandlerFromStartUp) {
   // No screen at all yet: a request still arms the guard, and a second opens the main menu.
   drive().back();
-  EXPECT_TRUE(salir());
+  EXPECT_TRUE(armed());
   drive().back();
   ASSERT_NE(app().current_scene(), nullptr);
   EXPECT_EQ(app().current_scene()->name(), "Main");

@@ -85,17 +85,17 @@ TEST(LevelsCatalogue, JsonDumpHoldsEveryRecordCellForCell) {
     EXPECT_EQ(set.size(), t.data.size()) << family;
     for (const auto& [key, rec] : t.data) {
       const nlohmann::json& j = set.at(key);
-      EXPECT_EQ(j.at("nombre"), rec.nombre) << key;
-      EXPECT_EQ(j.at("tiempo"), rec.tiempo) << key;
-      EXPECT_EQ(j.at("colorAleatorio"), rec.colorAleatorio) << key;
+      EXPECT_EQ(j.at("nombre"), rec.name) << key;
+      EXPECT_EQ(j.at("tiempo"), rec.seconds) << key;
+      EXPECT_EQ(j.at("colorAleatorio"), rec.random_colors) << key;
       const nlohmann::json& cells = j.at("huecos");
       ASSERT_EQ(cells.size(), 64u) << key;
       for (std::size_t i = 0; i < 64; ++i) {
-        const Hueco& h = rec.huecos[i];
-        switch (h.tipo) {
-          case Hueco::Tipo::hueco: EXPECT_TRUE(cells[i].is_null()) << key << " cell " << i; break;
-          case Hueco::Tipo::color: EXPECT_EQ(cells[i], h.color) << key << " cell " << i; break;
-          case Hueco::Tipo::cero:
+        const PatternCell& h = rec.pattern[i];
+        switch (h.kind) {
+          case PatternCell::Kind::hole: EXPECT_TRUE(cells[i].is_null()) << key << " cell " << i; break;
+          case PatternCell::Kind::color: EXPECT_EQ(cells[i], h.color) << key << " cell " << i; break;
+          case PatternCell::Kind::generated:
             EXPECT_TRUE(cells[i].is_number_integer() && cells[i] == 0) << key << " cell " << i;
             break;
         }

@@ -19,19 +19,19 @@ namespace {
 // dealt the colours round-robin, so every colour is used once there are enough squares.
 LevelRecord picture(const std::string& name, int squares, const std::vector<std::string>& colours) {
   LevelRecord r;
-  r.nombre = name;
+  r.name = name;
   for (int i = 0; i < squares; ++i) {
-    r.huecos[static_cast<std::size_t>(i)].tipo = Hueco::Tipo::color;
-    r.huecos[static_cast<std::size_t>(i)].color = colours[static_cast<std::size_t>(i) % colours.size()];
+    r.pattern[static_cast<std::size_t>(i)].kind = PatternCell::Kind::color;
+    r.pattern[static_cast<std::size_t>(i)].color = colours[static_cast<std::size_t>(i) % colours.size()];
   }
   return r;
 }
 
 LevelRecord random_level(const std::string& name, int squares) {
   LevelRecord r;
-  r.nombre = name;
-  r.colorAleatorio = true;
-  for (int i = 0; i < squares; ++i) r.huecos[static_cast<std::size_t>(i)].tipo = Hueco::Tipo::cero;
+  r.name = name;
+  r.random_colors = true;
+  for (int i = 0; i < squares; ++i) r.pattern[static_cast<std::size_t>(i)].kind = PatternCell::Kind::generated;
   return r;
 }
 

@@ -75,20 +75,20 @@ TEST(LevelsParser, ReadsAPictureCellByCellFromTheTopLeft) {
   ASSERT_EQ(r.table.data.size(), 2u);
   const LevelRecord* pic = r.table.find("level_red_1");
   ASSERT_NE(pic, nullptr);
-  EXPECT_EQ(pic->nombre, "ripe cherries");
-  EXPECT_EQ(pic->tiempo, 0);
-  EXPECT_FALSE(pic->colorAleatorio);
+  EXPECT_EQ(pic->name, "ripe cherries");
+  EXPECT_EQ(pic->seconds, 0);
+  EXPECT_FALSE(pic->random_colors);
   const char* rows[8] = {"....b...", "...b.b..", "..g...g.", ".rr..rr.", "rrrr.rrr", "rrrr.rrr", ".rr..rr.", "........"};
   const std::map<char, std::string> legend{{'r', "#e23b3b"}, {'g', "#3fae4f"}, {'b', "#8a5a2b"}};
   for (int row = 0; row < 8; ++row) {
     for (int col = 0; col < 8; ++col) {
-      const Hueco& h = pic->huecos[static_cast<std::size_t>(row * 8 + col)];
+      const PatternCell& h = pic->pattern[static_cast<std::size_t>(row * 8 + col)];
       char c = rows[row][col];
       if (c == '.') {
-        EXPECT_EQ(h.tipo, Hueco::Tipo::hueco) << row << "," << col;
+        EXPECT_EQ(h.kind, PatternCell::Kind::hole) << row << "," << col;
         EXPECT_FALSE(h.present());
       } else {
-        EXPECT_EQ(h.tipo, Hueco::Tipo::color) << row << "," << col;
+        EXPECT_EQ(h.kind, PatternCell::Kind::color) << row << "," << col;
         EXPECT_EQ(h.color, legend.at(c)) << row << "," << col;
       }
     }
@@ -99,16 +99,16 @@ TEST(LevelsParser, ReadsARandomLevelAsGeneratedSquares) {
   ParseResult r = parse_level_file(kPicture);
   const LevelRecord* ring = r.table.find("level_red_25");
   ASSERT_NE(ring, nullptr);
-  EXPECT_EQ(ring->nombre, "red rainbow");
-  EXPECT_EQ(ring->tiempo, 30);
-  EXPECT_TRUE(ring->colorAleatorio);
+  EXPECT_EQ(ring->name, "red rainbow");
+  EXPECT_EQ(ring->seconds, 30);
+  EXPECT_TRUE(ring->random_colors);
   int squares = 0;
   for (std::size_t i = 0; i < 64; ++i) {
     int row = static_cast<int>(i) / 8, col = static_cast<int>(i) % 8;
     bool edge = row == 0 || row == 7 || col == 0 || col == 7;
-    EXPECT_EQ(ring->huecos[i].tipo, edge ? Hueco::Tipo::cero : Hueco::Tipo::hueco) << i;
-    EXPECT_TRUE(ring->huecos[i].color.empty()) << i;
-    squares += ring->huecos[i].present();
+    EXPECT_EQ(ring->pattern[i].kind, edge ? PatternCell::Kind::generated : PatternCell::Kind::hole) << i;
+    EXPECT_TRUE(ring->pattern[i].color.empty()) << i;
+    squares += ring->pattern[i].present();
   }
   EXPECT_EQ(squares, 28);
 }
@@ -132,8 +132,8 @@ struct BrokenCase {
 };
 
 std::string level1(const std::string& name_line, const std::string& legend_line, const std::string& grid,
-                   const std::string& aleatorio = "colorAleatorio: false") {
-  return "level 1\n" + name_line + "\ntiempo: 0\n" + aleatorio + "\n" + legend_line + (legend_line.empty() ? "" : "\n") +
+                   const std::string& random_colors = "colorAleatorio: false") {
+  return "level 1\n" + name_line + "\ntiempo: 0\n" + random_colors + "\n" + legend_line + (legend_line.empty() ? "" : "\n") +
          "grid:\n" + grid + "end\n";
 }
 const std::string kRows = "rrrr....\nrrrr....\nrrrr....\nrrrr....\n........\n........\n........\n........\n";
@@ -229,7 +229,7 @@ TEST(LevelsParser, ADuplicateLevelKeepsTheFirstAndNamesItsLine) {
   ASSERT_EQ(r.errors.size(), 1u);
   EXPECT_EQ(r.errors[0], "red.txt:17: level 2: level 2 appears twice (first at line 2)");
   ASSERT_NE(r.table.find("level_red_2"), nullptr);
-  EXPECT_EQ(r.table.find("level_red_2")->nombre, "tiny heart");
+  EXPECT_EQ(r.table.find("level_red_2")->name, "tiny heart");
 }
 
 TEST(LevelsParser, FileLevelMistakes) {

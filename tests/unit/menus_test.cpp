@@ -19,16 +19,16 @@
 #include "engine/widgets/sprite.hpp"
 #include "game/app/autoplay.hpp"
 #include "game/assets.hpp"
-#include "game/board/cuadrado.hpp"
+#include "game/board/square.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
-#include "game/layouts/place.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/button.hpp"
-#include "game/menus/color_level_button.hpp"
+#include "game/menus/level_choice.hpp"
+#include "game/menus/set_choice.hpp"
 #include "game/menus/star_badge.hpp"
-#include "game/menus/sub_level.hpp"
 #include "game/state/global.hpp"
+#include "game/ui/place.hpp"
 #include "support/game_test.hpp"
 #include "support/harness.hpp"
 
@@ -38,8 +38,8 @@ using testing_support::TestApp;
 
 namespace {
 
-constexpr const char* kColores = "scenes/ventanas/nivel/Colores";
-constexpr const char* kSubLevel = "scenes/ventanas/nivel/SubLevel";
+constexpr const char* kSetChoice = "scenes/ventanas/nivel/Colores";
+constexpr const char* kLevelChoice = "scenes/ventanas/nivel/SubLevel";
 constexpr const char* kGame = "scenes/ventanas/Game";
 
 const Color kGrey = Color::hex("9c9c9c");
@@ -132,7 +132,7 @@ class MenuRoutes : public Menus, public ::testing::WithParamInterface<RouteCase>
  protected:
   // Opens the case's screen; its button, or nullptr.
   engine::Button* open_route() {
-    g().nivel_select = {"green", 4, 0};
+    g().selection = {"green", 4, 0};
     open(GetParam().screen);
     return find<engine::Button>(GetParam().button);
   }
@@ -161,14 +161,14 @@ TEST_P(MenuRoutes, HeldButtonGreysAndSinksThenOpensItsScreenOnlyWhenReleasedOver
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuRoutes,
-                         ::testing::Values(RouteCase{"main_play", "Main", "jugar", kColores},
-                                           RouteCase{"colour_set", kColores, "red", kSubLevel},
-                                           RouteCase{"colour_set_rainbow", kColores, "rainbow", kSubLevel},
-                                           RouteCase{"colour_sets_back", kColores, "volver", "Main"},
-                                           RouteCase{"level", kSubLevel, "6", kGame},
-                                           RouteCase{"last_level", kSubLevel, "25", kGame},
-                                           RouteCase{"levels_back", kSubLevel, "volver", kColores},
-                                           RouteCase{"game_back", kGame, "volver", kSubLevel}),
+                         ::testing::Values(RouteCase{"main_play", "Main", "jugar", kSetChoice},
+                                           RouteCase{"colour_set", kSetChoice, "red", kLevelChoice},
+                                           RouteCase{"colour_set_rainbow", kSetChoice, "rainbow", kLevelChoice},
+                                           RouteCase{"colour_sets_back", kSetChoice, "volver", "Main"},
+                                           RouteCase{"level", kLevelChoice, "6", kGame},
+                                           RouteCase{"last_level", kLevelChoice, "25", kGame},
+                                           RouteCase{"levels_back", kLevelChoice, "volver", kSetChoice},
+                                           RouteCase{"game_back", kGame, "volver", kLevelChoice}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 ::testing::AssertionResult same_rect(const engine::Rect& got, const engine::Rect& want) {
@@ -220,14 +220,14 @@ TEST_P(MenuRoutes, FeedbackFollowsTheLayoutThroughResizes) {
 // it: the three ways in which a press feedback that kept its first top edge failed.
 struct GameBack : ::testing::Test {
   std::unique_ptr<TestApp> t;
-  game::Button* volver = nullptr;
+  game::Button* back_button = nullptr;
   void start(int w, int h, const char* family) {
     t = std::make_unique<TestApp>(true, w, h);
-    game::global(*t->app)->nivel_select = {family, game::color_family(family)->level, 25};
+    game::global(*t->app)->selection = {family, game::color_family(family)->set_row, 25};
     ASSERT_TRUE(t->app->change_scene(kGame));
     t->drive->frames(1);
-    volver = dynamic_cast<game::Button*>(t->drive->find_visible("volver"));
-    ASSERT_NE(volver, nullptr);
+    back_button = dynamic_cast<game::Button*>(t->drive->find_visible("volver"));
+    ASSERT_NE(back_button, nullptr);
   }
   // Where the layout puts it at rest: 96 x 96 at (36, 87) of the design, which stays
   // centred across the window and 87 from its top (the top bar hugs the top).
@@ -240,20 +240,20 @@ struct GameBack : ::testing::Test {
 TEST_F(GameBack, OpensTheLevelsAfterTheWindowShrinks) {
   start(1200, 960, "red");
   t->drive->resize(540, 960);
-  ASSERT_TRUE(same_rect(volver->global_rect(), rest()));
+  ASSERT_TRUE(same_rect(back_button->global_rect(), rest()));
   ASSERT_TRUE(t->drive->tap("volver"));
-  EXPECT_EQ(t->app->current_scene_path(), kSubLevel);
+  EXPECT_EQ(t->app->current_scene_path(), kLevelChoice);
 }
 
 TEST_F(GameBack, ComesBackToItsSizeAfterASlideOffInAWiderWindow) {
   start(540, 960, "red");
   t->drive->resize(1200, 960);
   t->drive->press(rest().center());
-  EXPECT_EQ(volver->modulate(), kGrey);
+  EXPECT_EQ(back_button->modulate(), kGrey);
   t->drive->move({600, 600});
   t->drive->release({600, 600});
-  EXPECT_TRUE(same_rect(volver->global_rect(), rest()));
-  EXPECT_EQ(volver->modulate(), kWhite);
+  EXPECT_TRUE(same_rect(back_button->global_rect(), rest()));
+  EXPECT_EQ(back_button->modulate(), kWhite);
   EXPECT_EQ(t->app->current_scene_path(), kGame);
 }
 
@@ -262,9 +262,9 @@ TEST_F(GameBack, HeldThroughAResizeItCoversNothingAndTheLevelCanBeFinished) {
   t->drive->press(rest().center());
   t->drive->resize(540, 4800);
   t->drive->release({700, 3000});
-  EXPECT_TRUE(same_rect(volver->global_rect(), rest()));
+  EXPECT_TRUE(same_rect(back_button->global_rect(), rest()));
   t->drive->resize(540, 960);
-  EXPECT_TRUE(same_rect(volver->global_rect(), rest()));
+  EXPECT_TRUE(same_rect(back_button->global_rect(), rest()));
   game::AutoplayResult r = game::autoplay(*t->drive);
   EXPECT_TRUE(r.completed) << r.error;
 }
@@ -273,31 +273,31 @@ TEST_F(Menus, ButtonsKeepTheirPlaceAfterTheWindowGrows) {
   open("Main");
   drive().resize(1200, 1280);  // wider than the design: more ground, content centred
   ASSERT_GT(app().logical_size().x, 720);
-  auto* jugar = find<engine::Button>("jugar");
-  ASSERT_NE(jugar, nullptr);
-  const engine::Rect before = jugar->global_rect();
+  auto* play_button = find<engine::Button>("jugar");
+  ASSERT_NE(play_button, nullptr);
+  const engine::Rect before = play_button->global_rect();
   EXPECT_NEAR(before.center().x, app().logical_size().x / 2, 1.0f);
 
   drive().press(before.center());
   drive().move({2, 2});
   drive().release({2, 2});
-  const engine::Rect after = jugar->global_rect();
+  const engine::Rect after = play_button->global_rect();
   EXPECT_EQ(after.pos, before.pos);
   EXPECT_EQ(after.size, before.size);
 }
 
 TEST_F(Menus, EveryScreenHasAWayBackAndThumbSizedButtons) {
-  g().nivel_select = {"blue", 5, 0};
+  g().selection = {"blue", 5, 0};
   struct Screen {
     const char* path;
-    bool has_volver;
+    bool has_back_button;
     float min_side;
   };
   // At least 48 dp on a phone: ~96 px on the 720-wide design; level buttons larger still.
-  for (const Screen& s : {Screen{"Main", false, 96}, Screen{kColores, true, 96}, Screen{kSubLevel, true, 96}}) {
+  for (const Screen& s : {Screen{"Main", false, 96}, Screen{kSetChoice, true, 96}, Screen{kLevelChoice, true, 96}}) {
     SCOPED_TRACE(s.path);
     open(s.path);
-    if (s.has_volver) {
+    if (s.has_back_button) {
       EXPECT_NE(find<game::Button>("volver"), nullptr);
     }
     int buttons = 0;
@@ -307,7 +307,7 @@ TEST_F(Menus, EveryScreenHasAWayBackAndThumbSizedButtons) {
           ++buttons;
           EXPECT_GE(b->size().x, s.min_side) << b->name();
           EXPECT_GE(b->size().y, s.min_side) << b->name();
-          if (dynamic_cast<game::SubLevelButton*>(b)) {
+          if (dynamic_cast<game::LevelButton*>(b)) {
             EXPECT_GE(std::min(b->size().x, b->size().y), 110) << b->name();
           }
         }
@@ -400,20 +400,20 @@ void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
 class Clicks : public Menus, public ::testing::WithParamInterface<ClickCase> {
  protected:
-  const engine::SoundPlayer& clic() { return *app().global_as<engine::SoundPlayer>(game::kClicJugador); }
+  const engine::SoundPlayer& click() { return *app().global_as<engine::SoundPlayer>(game::kClickPlayer); }
 };
 
 TEST_P(Clicks, APressOnANavigationOrSelectionButtonClicks) {
   const ClickCase& c = GetParam();
-  g().nivel_select = {"green", 4, 1};
+  g().selection = {"green", 4, 1};
   open(c.screen);
-  ASSERT_NE(app().global_as<engine::SoundPlayer>(game::kClicJugador), nullptr);
-  EXPECT_EQ(clic().stream(), game::sounds::kClick);
+  ASSERT_NE(app().global_as<engine::SoundPlayer>(game::kClickPlayer), nullptr);
+  EXPECT_EQ(click().stream(), game::sounds::kClick);
   auto* b = find<engine::Button>(c.button);
   ASSERT_NE(b, nullptr) << c.button;
-  EXPECT_FALSE(clic().playing());
+  EXPECT_FALSE(click().playing());
   drive().press(b->global_rect().center());
-  EXPECT_EQ(clic().playing(), c.clicks) << "on the press itself";
+  EXPECT_EQ(click().playing(), c.clicks) << "on the press itself";
   drive().release(b->global_rect().center());
 }
 
@@ -421,9 +421,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Clicks,
                          ::testing::Values(ClickCase{"play", "Main", "jugar", true},
                                            ClickCase{"mute_toggle", "Main", "Mute", false},
                                            ClickCase{"numbers_toggle", "Main", "numeros", false},
-                                           ClickCase{"colour_set", kColores, "green", true},
-                                           ClickCase{"back", kColores, "volver", true},
-                                           ClickCase{"level", kSubLevel, "6", true},
+                                           ClickCase{"colour_set", kSetChoice, "green", true},
+                                           ClickCase{"back", kSetChoice, "volver", true},
+                                           ClickCase{"level", kLevelChoice, "6", true},
                                            ClickCase{"game_back", kGame, "volver", true},
                                            ClickCase{"tray_ball", kGame, "PiezaBall", false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -432,32 +432,32 @@ TEST_F(Menus, UnderMuteTheClickPlaysOnTheSilentBus) {
   open("Main");
   ASSERT_TRUE(drive().tap("Mute"));
   ASSERT_TRUE(app().master_muted());
-  auto* clic = app().global_as<engine::SoundPlayer>(game::kClicJugador);
-  ASSERT_NE(clic, nullptr);
+  auto* click = app().global_as<engine::SoundPlayer>(game::kClickPlayer);
+  ASSERT_NE(click, nullptr);
   drive().press(find<engine::Button>("jugar")->global_rect().center());
-  EXPECT_TRUE(clic->playing());
+  EXPECT_TRUE(click->playing());
   EXPECT_TRUE(app().master_muted()) << "muted like every other sound";
   // It outlives the screen its press opened.
   drive().release(find<engine::Button>("jugar")->global_rect().center());
   drive().frames(1);
-  EXPECT_EQ(app().current_scene_path(), kColores);
-  EXPECT_TRUE(clic->playing());
+  EXPECT_EQ(app().current_scene_path(), kSetChoice);
+  EXPECT_TRUE(click->playing());
 }
 
 // ----------------------------------------------------------------- colour sets
 
 TEST_F(Menus, ColourSetBadgeShowsTheSetRatingOnly) {
   auto fill = [&](int row, int levels, int set) {
-    for (int e = 0; e < 25; ++e) g().estrellas[static_cast<std::size_t>(row)][static_cast<std::size_t>(e)] = levels;
-    g().estrellas[static_cast<std::size_t>(row)][25] = set;
+    for (int e = 0; e < 25; ++e) g().stars[static_cast<std::size_t>(row)][static_cast<std::size_t>(e)] = levels;
+    g().stars[static_cast<std::size_t>(row)][25] = set;
   };
   fill(0, 3, 3);  // rainbow: every level gold
   fill(1, 3, 0);  // red: 24 golds would not count; the set rating says 0
-  g().estrellas[1][24] = 0;
+  g().stars[1][24] = 0;
   fill(2, 1, 1);
   fill(3, 3, 2);
   fill(4, 0, 0);
-  open(kColores);
+  open(kSetChoice);
 
   struct Expect {
     const char* key;
@@ -467,7 +467,7 @@ TEST_F(Menus, ColourSetBadgeShowsTheSetRatingOnly) {
   for (const Expect& e : {Expect{"rainbow", "oro"}, Expect{"red", std::nullopt}, Expect{"orange", "bronce"},
                           Expect{"yellow", "plata"}, Expect{"green", std::nullopt}, Expect{"pink", std::nullopt}}) {
     SCOPED_TRACE(e.key);
-    auto* b = app().current_scene()->find_as<game::ColorLevelButton>(e.key);
+    auto* b = app().current_scene()->find_as<game::SetButton>(e.key);
     ASSERT_NE(b, nullptr);
     engine::Element* star = b->find_child("star", false);
     ASSERT_NE(star, nullptr);
@@ -479,8 +479,8 @@ TEST_F(Menus, ColourSetBadgeShowsTheSetRatingOnly) {
 }
 
 TEST_F(Menus, ColourSetLabelsTakeTheirFamilyColours) {
-  open(kColores);
-  auto label_of = [&](const char* key) { return app().current_scene()->find_as<game::ColorLevelButton>(key)->find_as<engine::Label>("Label"); };
+  open(kSetChoice);
+  auto label_of = [&](const char* key) { return app().current_scene()->find_as<game::SetButton>(key)->find_as<engine::Label>("Label"); };
   engine::Label* red = label_of("red");
   EXPECT_EQ(red->text(), "1");
   EXPECT_EQ(red->font_color(), Color::hex("FF4136"));
@@ -490,12 +490,12 @@ TEST_F(Menus, ColourSetLabelsTakeTheirFamilyColours) {
   EXPECT_EQ(pink->font_color(), Color::hex("EF8BDF"));
   EXPECT_EQ(pink->outline_color(), Color::hex("F012BE"));
   for (int n = 1; n <= 7; ++n) {
-    std::string key = game::family_of_level(n);
+    std::string key = game::family_of_set_row(n);
     SCOPED_TRACE(key);
     EXPECT_EQ(label_of(key.c_str())->text(), std::to_string(n));
   }
 
-  auto* labels = app().current_scene()->find_as<game::ColorLevelButton>("rainbow")->find_child("Labels");
+  auto* labels = app().current_scene()->find_as<game::SetButton>("rainbow")->find_child("Labels");
   ASSERT_NE(labels, nullptr);
   auto* l2 = labels->find_as<engine::Label>("Label2");
   auto* l3 = labels->find_as<engine::Label>("Label3");
@@ -508,7 +508,7 @@ TEST_F(Menus, ColourSetLabelsTakeTheirFamilyColours) {
     auto* l = labels->find_as<engine::Label>("Label" + std::to_string(n));
     ASSERT_NE(l, nullptr);
     EXPECT_FALSE(l->text().empty());
-    const game::ColorFamily* fam = game::color_family(game::family_of_level(n));
+    const game::ColorFamily* fam = game::color_family(game::family_of_set_row(n));
     EXPECT_EQ(l->font_color(), Color::hex(fam->font_color)) << n;
     EXPECT_EQ(l->outline_color(), Color::hex(fam->font_outline_modulate)) << n;
   }
@@ -517,17 +517,17 @@ TEST_F(Menus, ColourSetLabelsTakeTheirFamilyColours) {
 TEST_F(Menus, ColourSetRecordsTheSetAndKeepsTheLevelNumber) {
   struct Pick {
     const char* key;
-    int nivel;
+    int set_row;
   };
   for (const Pick& p : {Pick{"rainbow", 0}, Pick{"red", 1}, Pick{"purple", 6}, Pick{"pink", 7}}) {
     SCOPED_TRACE(p.key);
-    g().nivel_select = {"green", 4, 9};
-    open(kColores);
+    g().selection = {"green", 4, 9};
+    open(kSetChoice);
     ASSERT_TRUE(drive().tap(p.key));
-    EXPECT_EQ(app().current_scene_path(), kSubLevel);
-    EXPECT_EQ(g().nivel_select.color, p.key);
-    EXPECT_EQ(g().nivel_select.nivel, p.nivel);
-    EXPECT_EQ(g().nivel_select.subnivel, 9);
+    EXPECT_EQ(app().current_scene_path(), kLevelChoice);
+    EXPECT_EQ(g().selection.family, p.key);
+    EXPECT_EQ(g().selection.set_row, p.set_row);
+    EXPECT_EQ(g().selection.level_number, 9);
     // The level selection names and colours itself after the chosen set.
     auto* title = app().current_scene()->get_as<engine::Label>("contenido/LevelBox/Label");
     ASSERT_NE(title, nullptr);
@@ -540,44 +540,44 @@ TEST_F(Menus, ColourSetRecordsTheSetAndKeepsTheLevelNumber) {
 // ----------------------------------------------------------------- level buttons
 
 TEST_F(Menus, LevelButtonsNumberOnFromRowToRowAndReadTheirOwnEntry) {
-  g().nivel_select = {"red", 1, 0};
-  g().estrellas[1][0] = 0;  // level 1: no rating yet
-  g().estrellas[1][5] = 2;  // level 6
-  g().estrellas[1][24] = 3;  // level 25
-  g().estrellas[1][25] = 1;  // the set rating is nobody's level
-  g().estrellas[2][5] = 3;  // another set's level 6
-  open(kSubLevel);
+  g().selection = {"red", 1, 0};
+  g().stars[1][0] = 0;  // level 1: no rating yet
+  g().stars[1][5] = 2;  // level 6
+  g().stars[1][24] = 3;  // level 25
+  g().stars[1][25] = 1;  // the set rating is nobody's level
+  g().stars[2][5] = 3;  // another set's level 6
+  open(kLevelChoice);
 
-  engine::Element* filas = app().current_scene()->find_child("LevelBox")->find_child("Filas", false);
-  ASSERT_NE(filas, nullptr);
-  ASSERT_EQ(filas->children().size(), 5u);
+  engine::Element* rows = app().current_scene()->find_child("LevelBox")->find_child("Filas", false);
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->children().size(), 5u);
   int expected = 1;
-  for (auto& fila : filas->children()) {
-    ASSERT_EQ(fila->children().size(), 5u);
-    for (auto& c : fila->children()) {
-      auto* b = dynamic_cast<game::SubLevelButton*>(c.get());
+  for (auto& row : rows->children()) {
+    ASSERT_EQ(row->children().size(), 5u);
+    for (auto& c : row->children()) {
+      auto* b = dynamic_cast<game::LevelButton*>(c.get());
       ASSERT_NE(b, nullptr);
-      EXPECT_EQ(b->nivel, expected);
+      EXPECT_EQ(b->number, expected);
       EXPECT_EQ(b->name(), std::to_string(expected));
       EXPECT_EQ(b->find_as<engine::Label>("Label")->text(), std::to_string(expected));
       ++expected;
     }
   }
 
-  auto* first_of_row_two = dynamic_cast<game::SubLevelButton*>(filas->children()[1]->children()[0].get());
-  EXPECT_EQ(first_of_row_two->nivel, 6);
+  auto* first_of_row_two = dynamic_cast<game::LevelButton*>(rows->children()[1]->children()[0].get());
+  EXPECT_EQ(first_of_row_two->number, 6);
   EXPECT_EQ(game::badge_shown(*first_of_row_two), "plata");
   const nlohmann::json badges = state()["badges"];
   EXPECT_EQ(badges["1"], nullptr);
   EXPECT_EQ(badges["6"], "plata");
   EXPECT_EQ(badges["25"], "oro");
   for (int n : {2, 5, 7, 24}) EXPECT_EQ(badges[std::to_string(n)], nullptr) << n;
-  EXPECT_FALSE(find<game::SubLevelButton>("1")->find_child("star", false)->visible());
+  EXPECT_FALSE(find<game::LevelButton>("1")->find_child("star", false)->visible());
 
   ASSERT_TRUE(drive().tap("6"));
   EXPECT_EQ(app().current_scene_path(), kGame);
-  EXPECT_EQ(g().nivel_select.subnivel, 6);
-  EXPECT_EQ(g().nivel_select.color, "red");
+  EXPECT_EQ(g().selection.level_number, 6);
+  EXPECT_EQ(g().selection.family, "red");
 
   // A rating is told by the number of its stars, not only by their metal.
   auto shown_stars = [](const engine::Element& button) {
@@ -588,40 +588,40 @@ TEST_F(Menus, LevelButtonsNumberOnFromRowToRowAndReadTheirOwnEntry) {
         for (auto& s : rating->children()) n += s->visible_in_tree() ? 1 : 0;
     return n;
   };
-  g().estrellas[1][1] = 1;
-  g().estrellas[1][2] = 3;
-  open(kSubLevel);
+  g().stars[1][1] = 1;
+  g().stars[1][2] = 3;
+  open(kLevelChoice);
   for (auto [level, stars] : {std::pair{1, 0}, {2, 1}, {6, 2}, {3, 3}})
-    EXPECT_EQ(shown_stars(*find<game::SubLevelButton>(std::to_string(level))), stars) << "level " << level;
+    EXPECT_EQ(shown_stars(*find<game::LevelButton>(std::to_string(level))), stars) << "level " << level;
 }
 
 TEST_F(Menus, RatedLevelsShowTheirFinishedBoardBehindALegibleNumber) {
-  g().nivel_select = {"red", 1, 0};
-  g().estrellas[1][0] = 1;   // red 1, a picture
-  g().estrellas[1][24] = 3;  // red 25, random colours
-  open(kSubLevel);
+  g().selection = {"red", 1, 0};
+  g().stars[1][0] = 1;   // red 1, a picture
+  g().stars[1][24] = 3;  // red 25, random colours
+  open(kLevelChoice);
   EXPECT_EQ(state()["pictures"], nlohmann::json({1, 25}));
-  for (int n : {2, 24}) EXPECT_FALSE(find<game::SubLevelButton>(std::to_string(n))->find_child("miniatura", false)->visible()) << n;
+  for (int n : {2, 24}) EXPECT_FALSE(find<game::LevelButton>(std::to_string(n))->find_child("miniatura", false)->visible()) << n;
 
   // The picture holds exactly the colours the board is played in, cell by cell (a
   // random board: its family's colours, which the game plays shuffled).
   for (int level : {1, 25}) {
     SCOPED_TRACE(level);
-    auto* b = find<game::SubLevelButton>(std::to_string(level));
-    auto* m = b->find_as<game::Miniatura>("miniatura");
+    auto* b = find<game::LevelButton>(std::to_string(level));
+    auto* m = b->find_as<game::Thumbnail>("miniatura");
     ASSERT_TRUE(m && m->visible());
-    const std::array<std::optional<Color>, 64> cells = m->celdas;
+    const std::array<std::optional<Color>, 64> cells = m->cells;
     auto* label = b->find_as<engine::Label>("Label");
     EXPECT_GE(engine::contrast_ratio(label->font_color(), label->outline_color()), 4.5) << "the number keeps a halo over the picture";
     EXPECT_GT(label->outline_size(), 0);
 
-    g().nivel_select.subnivel = level;
+    g().selection.level_number = level;
     open(kGame);
     auto* game_screen = dynamic_cast<game::Game*>(app().current_scene());
     ASSERT_NE(game_screen, nullptr);
     std::vector<std::string> played, pictured;
     for (int i = 0; i < 64; ++i) {
-      game::Cuadrado* sq = game_screen->Cuadrados.at({i % 8, i / 8});
+      game::Square* sq = game_screen->board.at({i % 8, i / 8});
       EXPECT_EQ(sq != nullptr, cells[static_cast<std::size_t>(i)].has_value()) << "cell " << i;
       if (sq) played.push_back(sq->self_modulate().to_hex());
       if (cells[static_cast<std::size_t>(i)]) pictured.push_back(cells[static_cast<std::size_t>(i)]->to_hex());
@@ -633,28 +633,28 @@ TEST_F(Menus, RatedLevelsShowTheirFinishedBoardBehindALegibleNumber) {
       std::sort(pictured.begin(), pictured.end());
       EXPECT_EQ(played, pictured);
     }
-    open(kSubLevel);
+    open(kLevelChoice);
   }
   // An unrated level shows its number as before: no halo.
-  EXPECT_EQ(find<game::SubLevelButton>("2")->find_as<engine::Label>("Label")->outline_size(), 0);
+  EXPECT_EQ(find<game::LevelButton>("2")->find_as<engine::Label>("Label")->outline_size(), 0);
 }
 
 TEST_F(Menus, PurpleFifteenHasAButtonAndPlaysTheDefaultBoard) {
   ASSERT_EQ(game::find_level("purple", 15), nullptr) << "the purple set was meant to have no level 15";
-  g().estrellas[6][14] = 3;
-  open(kColores);
+  g().stars[6][14] = 3;
+  open(kSetChoice);
   ASSERT_TRUE(drive().tap("purple"));
-  auto* b = find<game::SubLevelButton>("15");
+  auto* b = find<game::LevelButton>("15");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(game::badge_shown(*b), "oro");
   // Its picture is the default board: all 64 cells in purple's colours.
-  auto* m = b->find_as<game::Miniatura>("miniatura");
+  auto* m = b->find_as<game::Thumbnail>("miniatura");
   ASSERT_TRUE(m && m->visible());
-  EXPECT_TRUE(std::all_of(m->celdas.begin(), m->celdas.end(), [](const auto& c) { return c.has_value(); }));
+  EXPECT_TRUE(std::all_of(m->cells.begin(), m->cells.end(), [](const auto& c) { return c.has_value(); }));
   ASSERT_TRUE(drive().tap("15"));
   ASSERT_EQ(app().current_scene_path(), kGame);
-  EXPECT_EQ(g().nivel_select.subnivel, 15);
-  EXPECT_EQ(g().piezas_totales, 64);
+  EXPECT_EQ(g().selection.level_number, 15);
+  EXPECT_EQ(g().total_squares, 64);
 }
 
 }  // namespace

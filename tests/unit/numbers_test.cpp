@@ -16,21 +16,21 @@
 
 #include "engine/io/atomic_file.hpp"
 #include "engine/widgets/label.hpp"
-#include "game/board/button_pieza_ball.hpp"
-#include "game/board/cuadrado.hpp"
+#include "game/board/ball.hpp"
+#include "game/board/square.hpp"
 #include "game/colors/colormap.hpp"
-#include "game/colors/tinta.hpp"
+#include "game/colors/ink.hpp"
 #include "game/flow/game.hpp"
 #include "game/levels/catalogue.hpp"
-#include "game/menus/numeros.hpp"
-#include "game/state/ajustes.hpp"
+#include "game/menus/numbers_toggle.hpp"
 #include "game/state/global.hpp"
+#include "game/state/settings.hpp"
 #include "support/harness.hpp"
 
 using engine::Color;
-using game::ButtonPiezaBall;
-using game::Celda;
-using game::Cuadrado;
+using game::Ball;
+using game::Cell;
+using game::Square;
 using testing_support::TestApp;
 namespace fs = std::filesystem;
 
@@ -39,22 +39,22 @@ namespace {
 struct Numbers : ::testing::Test {
   explicit Numbers(int w = 720, int h = 1280) : t(true, w, h) {}
   game::Game* start(const std::string& family, int level) {
-    game::global(*t.app)->nivel_select = {family, game::color_family(family)->level, level};
+    game::global(*t.app)->selection = {family, game::color_family(family)->set_row, level};
     EXPECT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
     t.drive->frames(1);
     return dynamic_cast<game::Game*>(t.app->current_scene());
   }
-  game::Ajustes& ajustes() { return *game::ajustes(*t.app); }
-  static const engine::Label* numero(const engine::Element& e) { return e.find_as<engine::Label>("numero"); }
+  game::Settings& settings() { return *game::settings(*t.app); }
+  static const engine::Label* number_label(const engine::Element& e) { return e.find_as<engine::Label>("numero"); }
   // What the player sees on it: the number, or "" when none shows.
   static std::string shown(const engine::Element& e) {
-    const engine::Label* l = numero(e);
+    const engine::Label* l = number_label(e);
     return l && l->visible_in_tree() ? l->text() : "";
   }
-  std::vector<ButtonPiezaBall*> balls(game::Game& g) const {
-    std::vector<ButtonPiezaBall*> out;
+  std::vector<Ball*> balls(game::Game& g) const {
+    std::vector<Ball*> out;
     for (auto& c : g.get("CPiezas")->children())
-      if (auto* b = dynamic_cast<ButtonPiezaBall*>(c.get()); b && !b->queued_for_removal()) out.push_back(b);
+      if (auto* b = dynamic_cast<Ball*>(c.get()); b && !b->queued_for_removal()) out.push_back(b);
     return out;
   }
   TestApp t;
@@ -67,40 +67,40 @@ TEST_F(Numbers, EveryDistinctColourHasANumberInHueOrderHighestFirst) {
     SCOPED_TRACE(std::string(family) + " " + std::to_string(level));
     game::Game* g = start(family, level);
     ASSERT_NE(g, nullptr);
-    const game::TableroCuadrados& b = g->Cuadrados;
+    const game::SquareBoard& b = g->board;
     std::vector<Color> distinct;  // the board's own exact comparison
-    for (const Color& c : b.colores_cuadrados)
+    for (const Color& c : b.square_colors)
       if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
-    ASSERT_EQ(b.colores_numerados.size(), distinct.size());
+    ASSERT_EQ(b.numbered_colors.size(), distinct.size());
     // Number i + 1 has a hue no lower than number i + 2, as the hue sort orders them.
-    EXPECT_TRUE(std::is_sorted(b.colores_numerados.begin(), b.colores_numerados.end(), game::TableroCuadrados::ordenar_colores_h));
-    for (const Color& c : b.colores_cuadrados) {
-      int n = b.numero_de(c);
+    EXPECT_TRUE(std::is_sorted(b.numbered_colors.begin(), b.numbered_colors.end(), game::SquareBoard::hue_before));
+    for (const Color& c : b.square_colors) {
+      int n = b.number_of(c);
       ASSERT_GE(n, 1);
-      EXPECT_EQ(b.colores_numerados[static_cast<std::size_t>(n - 1)], c);
+      EXPECT_EQ(b.numbered_colors[static_cast<std::size_t>(n - 1)], c);
     }
-    EXPECT_EQ(b.numero_de(Color{0.1f, 0.2f, 0.3f, 1}), 0);
+    EXPECT_EQ(b.number_of(Color{0.1f, 0.2f, 0.3f, 1}), 0);
   }
 }
 
 TEST_F(Numbers, TheyShowOnlyWhileTheToggleIsOnAndFollowTheSquaresAndThePlacedBalls) {
   game::Game* g = start("red", 7);
   ASSERT_NE(g, nullptr);
-  game::TableroCuadrados& b = g->Cuadrados;
+  game::SquareBoard& b = g->board;
   // Off (the default): nothing shows, and the state holds no numbers.
-  for (Celda c : b.celdas_en_orden_columnas()) EXPECT_EQ(shown(*b.at(c)), "");
-  for (ButtonPiezaBall* ball : balls(*g)) EXPECT_EQ(shown(*ball), "");
+  for (Cell c : b.cells_in_column_order()) EXPECT_EQ(shown(*b.at(c)), "");
+  for (Ball* ball : balls(*g)) EXPECT_EQ(shown(*ball), "");
   EXPECT_FALSE(t.state()["board"]["squares"][0].contains("number"));
 
-  ASSERT_TRUE(ajustes().set_numeros(true));
+  ASSERT_TRUE(settings().set_numbers(true));
   t.drive->frames(1);
-  for (Celda c : b.celdas_en_orden_columnas()) EXPECT_EQ(shown(*b.at(c)), std::to_string(b.numero_de(b.at(c)->self_modulate())));
-  for (ButtonPiezaBall* ball : balls(*g)) EXPECT_EQ(shown(*ball), std::to_string(b.numero_de(ball->color())));
+  for (Cell c : b.cells_in_column_order()) EXPECT_EQ(shown(*b.at(c)), std::to_string(b.number_of(b.at(c)->self_modulate())));
+  for (Ball* ball : balls(*g)) EXPECT_EQ(shown(*ball), std::to_string(b.number_of(ball->color())));
 
   // A dragged ball shows its number; placed, it keeps it and its square shows none.
-  ButtonPiezaBall* ball = balls(*g).front();
-  Cuadrado* target = nullptr;
-  for (Celda c : b.celdas_en_orden_columnas())
+  Ball* ball = balls(*g).front();
+  Square* target = nullptr;
+  for (Cell c : b.cells_in_column_order())
     if (b.at(c)->self_modulate() == ball->color()) target = b.at(c);
   ASSERT_NE(target, nullptr);
   const std::string n = shown(*ball);
@@ -109,21 +109,21 @@ TEST_F(Numbers, TheyShowOnlyWhileTheToggleIsOnAndFollowTheSquaresAndThePlacedBal
   EXPECT_EQ(shown(*ball), n);
   t.drive->release(target->global_rect().center());
   t.drive->wait(0.6);
-  ASSERT_EQ(target->pelota, ball);
+  ASSERT_EQ(target->ball, ball);
   EXPECT_EQ(shown(*ball), n);
   EXPECT_EQ(shown(*target), "");
   // The fresh ball of the same colour in the tray carries the same number.
   int same = 0;
-  for (ButtonPiezaBall* other : balls(*g))
+  for (Ball* other : balls(*g))
     if (other != ball && other->color() == ball->color() && !other->disabled()) same += shown(*other) == n;
   EXPECT_EQ(same, 1);
 
   // Reordered, every square still shows its own colour's number; the ball goes along.
   b.hue_sort();
   t.drive->frames(1);
-  for (Celda c : b.celdas_en_orden_columnas()) {
-    Cuadrado* sq = b.at(c);
-    EXPECT_EQ(shown(*sq), sq->pelota ? "" : std::to_string(b.numero_de(sq->self_modulate())));
+  for (Cell c : b.cells_in_column_order()) {
+    Square* sq = b.at(c);
+    EXPECT_EQ(shown(*sq), sq->ball ? "" : std::to_string(b.number_of(sq->self_modulate())));
   }
   EXPECT_EQ(ball->global_position(), target->global_position());
   EXPECT_EQ(shown(*ball), n);
@@ -133,7 +133,7 @@ TEST_F(Numbers, TheyShowOnlyWhileTheToggleIsOnAndFollowTheSquaresAndThePlacedBal
   for (const nlohmann::json& sq : s["board"]["squares"]) EXPECT_GE(sq["number"].get<int>(), 1);
   for (const nlohmann::json& bj : s["tray"]["balls"]) EXPECT_GE(bj["number"].get<int>(), 1);
 
-  ASSERT_TRUE(ajustes().set_numeros(false));
+  ASSERT_TRUE(settings().set_numbers(false));
   t.drive->frames(1);
   EXPECT_EQ(shown(*ball), "");
 }
@@ -144,12 +144,12 @@ std::vector<Color> every_board_colour(game::RandomColor& rc) {
   std::map<std::string, Color> drawn;
   for (std::string_view family : game::kFamilies) {
     for (int n = 1; n <= 64; ++n)
-      for (const Color& c : rc.paleta(family, n)) drawn.emplace(c.to_hex(), c);
+      for (const Color& c : rc.palette(family, n)) drawn.emplace(c.to_hex(), c);
     for (int level = 1; level <= 25; ++level)
-      if (const game::LevelRecord* rec = game::find_level(family, level); rec && !rec->colorAleatorio)
-        for (const game::Hueco& h : rec->huecos)
+      if (const game::LevelRecord* rec = game::find_level(family, level); rec && !rec->random_colors)
+        for (const game::PatternCell& h : rec->pattern)
           if (h.present()) {
-            Color c = game::RandomColor::rand_color_mix(game::color_de_texto(h.color), rc.mix_color);
+            Color c = game::RandomColor::rand_color_mix(game::color_from_text(h.color), rc.mix_color);
             drawn.emplace(c.to_hex(), c);
           }
   }
@@ -164,13 +164,13 @@ TEST_F(Numbers, InksReadOnEveryColourOfTheGame) {
   double worst_square = 99, worst_ball = 99, worst_halo = 99;
   std::size_t haloed = 0;
   for (const Color& c : colours) {
-    const game::TintaConHalo on_square = game::tinta_callada(c, game::kContrasteCuadrado, game::kSombraCuadrado);
-    const Color square = on_square.tinta;
-    Color ball = game::tinta(c, game::kContrasteBola);
+    const game::HaloedInk on_square = game::quiet_ink(c, game::kSquareNumberContrast, game::kSquareShade);
+    const Color square = on_square.ink;
+    Color ball = game::ink(c, game::kBallNumberContrast);
     // On every shade of the square, or else against its halo.
     worst_square = std::min(worst_square, on_square.halo ? engine::contrast_ratio(square, *on_square.halo)
                                                          : std::min(engine::contrast_ratio(square, c),
-                                                                    engine::contrast_ratio(square, game::sombreado(c, game::kSombraCuadrado))));
+                                                                    engine::contrast_ratio(square, game::shaded(c, game::kSquareShade))));
     haloed += on_square.halo.has_value();
     worst_ball = std::min(worst_ball, engine::contrast_ratio(ball, c));
     worst_halo = std::min(worst_halo, engine::contrast_ratio(ball, game::halo(c, ball)));
@@ -181,8 +181,8 @@ TEST_F(Numbers, InksReadOnEveryColourOfTheGame) {
   EXPECT_GE(worst_halo, 7.0);
   // A square's number is quiet: on a light colour it is a tone of that colour, not black.
   Color yellow = game::RandomColor::rand_color_mix(Color{1, 1, 0, 1}, {0.5f, 0.5f, 0.5f, 0.5f});
-  EXPECT_NE(game::tinta(yellow, game::kContrasteCuadrado, game::kSombraCuadrado), engine::colors::black);
-  EXPECT_GT(engine::relative_luminance(game::tinta(yellow, game::kContrasteCuadrado, game::kSombraCuadrado)), engine::relative_luminance(game::tinta(yellow, 7.0)));
+  EXPECT_NE(game::ink(yellow, game::kSquareNumberContrast, game::kSquareShade), engine::colors::black);
+  EXPECT_GT(engine::relative_luminance(game::ink(yellow, game::kSquareNumberContrast, game::kSquareShade)), engine::relative_luminance(game::ink(yellow, 7.0)));
 }
 
 struct SmallWindow : Numbers {
@@ -190,7 +190,7 @@ struct SmallWindow : Numbers {
 };
 
 TEST_F(SmallWindow, BallNumbersAreAtLeastTwelvePointsOnA360By640Window) {
-  ASSERT_TRUE(ajustes().set_numeros(true));
+  ASSERT_TRUE(settings().set_numbers(true));
   game::Game* g = start("red", 7);
   ASSERT_NE(g, nullptr);
   // The very first frame drawn of the screen already shows them.
@@ -199,7 +199,7 @@ TEST_F(SmallWindow, BallNumbersAreAtLeastTwelvePointsOnA360By640Window) {
   engine::DrawList list;
   t.app->build_draw_list(list);
   std::set<std::string> numbers;
-  for (ButtonPiezaBall* b : balls(*g)) numbers.insert(numero(*b)->text());
+  for (Ball* b : balls(*g)) numbers.insert(number_label(*b)->text());
   int seen = 0;
   for (const engine::DrawCmd& c : list.cmds)
     if (c.kind == engine::DrawCmd::Kind::text && numbers.count(c.text) && c.outline_px > 0) {
@@ -210,16 +210,16 @@ TEST_F(SmallWindow, BallNumbersAreAtLeastTwelvePointsOnA360By640Window) {
 }
 
 TEST_F(Numbers, TheToggleShowsTheSettingOnEveryScreenAndWritesItsChanges) {
-  game::Ajustes& a = ajustes();
-  ASSERT_FALSE(a.numeros());
+  game::Settings& a = settings();
+  ASSERT_FALSE(a.numbers());
   ASSERT_TRUE(t.app->change_scene("Main"));
   t.drive->frames(1);
-  auto* toggle = dynamic_cast<game::Numeros*>(t.drive->find_visible("numeros"));
+  auto* toggle = dynamic_cast<game::NumbersToggle*>(t.drive->find_visible("numeros"));
   ASSERT_NE(toggle, nullptr);
   EXPECT_FALSE(toggle->is_pressed());
   EXPECT_TRUE(toggle->find_child("tachado")->visible()) << "off shows its slash, not a colour alone";
   ASSERT_TRUE(t.drive->tap("numeros"));
-  EXPECT_TRUE(a.numeros());
+  EXPECT_TRUE(a.numbers());
   EXPECT_FALSE(toggle->find_child("tachado")->visible());
   EXPECT_EQ(a.writes(), 1);
   auto text = engine::io::read_file(a.file(), 4096);
@@ -228,22 +228,22 @@ TEST_F(Numbers, TheToggleShowsTheSettingOnEveryScreenAndWritesItsChanges) {
 
   // The game screen's toggle shows the same state; building it writes nothing.
   ASSERT_NE(start("red", 7), nullptr);
-  toggle = dynamic_cast<game::Numeros*>(t.drive->find_visible("numeros"));
+  toggle = dynamic_cast<game::NumbersToggle*>(t.drive->find_visible("numeros"));
   ASSERT_NE(toggle, nullptr);
   EXPECT_TRUE(toggle->is_pressed());
   EXPECT_EQ(a.writes(), 1);
   ASSERT_TRUE(t.drive->tap("numeros"));
-  EXPECT_FALSE(a.numeros());
+  EXPECT_FALSE(a.numbers());
   EXPECT_EQ(a.writes(), 2);
   // Setting what is already set writes nothing.
-  EXPECT_TRUE(a.set_numeros(false));
+  EXPECT_TRUE(a.set_numbers(false));
   EXPECT_EQ(a.writes(), 2);
 }
 
 TEST(SettingsFile, OnlyOurOwnObjectIsRead) {
   struct Case {
     const char* text;
-    bool numeros;
+    bool numbers;
   };
   const Case cases[] = {
       {"{\"numeros\":true}\n", true},
@@ -263,30 +263,30 @@ TEST(SettingsFile, OnlyOurOwnObjectIsRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(game::ajustes_from_text(c.text).numeros, c.numeros);
+    EXPECT_EQ(game::settings_from_text(c.text).numbers, c.numbers);
   }
-  for (bool on : {false, true}) EXPECT_EQ(game::ajustes_from_text(game::ajustes_to_text({on})).numeros, on);
+  for (bool on : {false, true}) EXPECT_EQ(game::settings_from_text(game::settings_to_text({on})).numbers, on);
 }
 
 TEST(SettingsFile, AFileWeCannotUseGivesTheDefaultsAndTheNextChangeReplacesIt) {
   testing_support::TempDir dir;
-  const fs::path file = dir.path / game::kAjustesArchivo;
+  const fs::path file = dir.path / game::kSettingsFile;
   {
     std::ofstream(file, std::ios::binary) << std::string(10000, '{');  // larger than any settings file
-    game::Ajustes a(file);
-    EXPECT_FALSE(a.numeros());
-    EXPECT_TRUE(a.set_numeros(true));
+    game::Settings a(file);
+    EXPECT_FALSE(a.numbers());
+    EXPECT_TRUE(a.set_numbers(true));
   }
-  EXPECT_TRUE(game::Ajustes(file).numeros());
+  EXPECT_TRUE(game::Settings(file).numbers());
   int left = 0;
   for (auto& e : fs::directory_iterator(dir.path)) left += e.path() != file;
   EXPECT_EQ(left, 0) << "no temporary file is left beside it";
   // A directory where the file should be: defaults, and a change holds for the run.
   fs::remove(file);
   fs::create_directory(file);
-  game::Ajustes blocked(file);
-  EXPECT_FALSE(blocked.numeros());
-  EXPECT_FALSE(blocked.set_numeros(true));
-  EXPECT_TRUE(blocked.numeros());
+  game::Settings blocked(file);
+  EXPECT_FALSE(blocked.numbers());
+  EXPECT_FALSE(blocked.set_numbers(true));
+  EXPECT_TRUE(blocked.numbers());
   EXPECT_TRUE(fs::is_directory(file));
 }

@@ -78,16 +78,16 @@ TEST(ColourFamilies, TableHoldsEveryFamilyWithItsRangeRowAndLabelColours) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->hue_range[0], r.low);
     EXPECT_EQ(f->hue_range[1], r.high);
-    EXPECT_EQ(f->level, r.level);
+    EXPECT_EQ(f->set_row, r.level);
     EXPECT_EQ(f->font_color, r.font);
     EXPECT_EQ(f->font_outline_modulate, r.outline);
     if (r.level >= 0) {
-      EXPECT_EQ(game::family_of_level(r.level), r.key);
+      EXPECT_EQ(game::family_of_set_row(r.level), r.key);
     }
   }
   EXPECT_EQ(game::color_family("Red"), nullptr);
-  EXPECT_EQ(game::family_of_level(-1), "");
-  EXPECT_EQ(game::family_of_level(8), "");
+  EXPECT_EQ(game::family_of_set_row(-1), "");
+  EXPECT_EQ(game::family_of_set_row(8), "");
 }
 
 TEST(ColourFamilies, TheSevenHueFamiliesTileTheCircle) {
@@ -246,9 +246,9 @@ TEST(PastelMix, AveragesWithHalfWhiteAndIsAlwaysOpaque) {
 }
 
 TEST_F(Palette, AdaptingKeepsOrderAndLength) {
-  EXPECT_TRUE(rc.adaptar_colores({}).empty());
+  EXPECT_TRUE(rc.adapt_colors({}).empty());
   const std::vector<Color> in = {{0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0, 0}, {1, 1, 0}};
-  std::vector<Color> out = rc.adaptar_colores(in);
+  std::vector<Color> out = rc.adapt_colors(in);
   ASSERT_EQ(out.size(), in.size());
   for (std::size_t i = 0; i < in.size(); ++i)
     EXPECT_EQ(out[i], RandomColor::rand_color_mix(in[i], rc.mix_color).quantized()) << "colour " << i;

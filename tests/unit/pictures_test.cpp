@@ -13,10 +13,10 @@
 #include "engine/platform/painters.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/app/setup.hpp"
-#include "game/layouts/paths.hpp"
 #include "game/pictures/painters.hpp"
 #include "game/pictures/textures.hpp"
 #include "game/state/global.hpp"
+#include "game/ui/paths.hpp"
 #include "support/harness.hpp"
 
 using namespace engine;
@@ -153,9 +153,9 @@ TEST(NullPlatform, KeepsTheLastFrameAndHoldsItsPicturesToThePainters) {
 TEST(GamePictures, EveryPictureOfEveryScreenIsPainted) {
   TestApp t(true);
   for (const char* desc : game::textures::kAll) EXPECT_TRUE(t.app->painters().knows(desc)) << desc;
-  game::global(*t.app)->nivel_select = {"red", 1, 3};
-  for (const char* path : {game::layouts::kMain, game::layouts::kColores, game::layouts::kSubLevel,
-                           game::layouts::kGame, game::layouts::kPerder}) {
+  game::global(*t.app)->selection = {"red", 1, 3};
+  for (const char* path : {game::layouts::kMain, game::layouts::kSetChoice, game::layouts::kLevelChoice,
+                           game::layouts::kGame, game::layouts::kResultsScreen}) {
     SCOPED_TRACE(path);
     ASSERT_TRUE(t.app->change_scene(path));
     t.drive->frames(90);

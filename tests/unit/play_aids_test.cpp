@@ -10,20 +10,20 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/focus.hpp"
-#include "game/board/button_pieza_ball.hpp"
-#include "game/board/cuadrado.hpp"
+#include "game/board/ball.hpp"
+#include "game/board/square.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
-#include "game/flow/poder.hpp"
+#include "game/flow/power_up_token.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
 
 using engine::InputEvent;
 using engine::Key;
 using engine::Vec2;
-using game::ButtonPiezaBall;
-using game::Celda;
-using game::Cuadrado;
+using game::Ball;
+using game::Cell;
+using game::Square;
 using nlohmann::json;
 
 namespace {
@@ -34,25 +34,25 @@ struct Play {
   // A game of `family` `level` on a fresh table (so the first hint is on), unless rated.
   explicit Play(const std::string& family = "red", int level = 7, bool rated = false) {
     game::Global* g = game::global(*t.app);
-    if (rated) g->estrellas[5][3] = 1;
-    g->nivel_select = {family, game::color_family(family)->level, level};
+    if (rated) g->stars[5][3] = 1;
+    g->selection = {family, game::color_family(family)->set_row, level};
     t.app->change_scene("scenes/ventanas/Game");
     t.drive->frames(1);
     game = dynamic_cast<game::Game*>(t.app->current_scene());
   }
   json state() const { return t.state(); }
-  game::TableroCuadrados& board() const { return game->Cuadrados; }
-  Vec2 centre(Celda c) const { return board().grid_2_global_position(c) + Vec2{board().offset, board().offset} * 0.5f; }
-  std::vector<ButtonPiezaBall*> free_balls() const {
-    std::vector<ButtonPiezaBall*> out;
+  game::SquareBoard& board() const { return game->board; }
+  Vec2 centre(Cell c) const { return board().cell_global_position(c) + Vec2{board().offset, board().offset} * 0.5f; }
+  std::vector<Ball*> free_balls() const {
+    std::vector<Ball*> out;
     for (auto& c : game->get("CPiezas")->children())
-      if (auto* b = dynamic_cast<ButtonPiezaBall*>(c.get()); b && !b->disabled() && !b->queued_for_removal()) out.push_back(b);
+      if (auto* b = dynamic_cast<Ball*>(c.get()); b && !b->disabled() && !b->queued_for_removal()) out.push_back(b);
     return out;
   }
   // The first cell in column order that holds a square matching (or not) the colour.
-  Celda square_where(bool matching, const engine::Color& c) const {
-    for (Celda cell : board().celdas_en_orden_columnas())
-      if (!board().at(cell)->pelota && (board().at(cell)->self_modulate() == c) == matching) return cell;
+  Cell square_where(bool matching, const engine::Color& c) const {
+    for (Cell cell : board().cells_in_column_order())
+      if (!board().at(cell)->ball && (board().at(cell)->self_modulate() == c) == matching) return cell;
     return {-1, -1};
   }
   void keys(std::initializer_list<InputEvent> ks) {
@@ -68,19 +68,19 @@ TEST(TargetOutline, MarksTheCellUnderTheDraggedBallAndNothingOffTheBoard) {
   Play p;
   ASSERT_NE(p.game, nullptr);
   EXPECT_TRUE(p.state()["game"]["objetivo"].is_null());
-  ButtonPiezaBall* ball = p.free_balls().front();
+  Ball* ball = p.free_balls().front();
   const engine::Element* outline = p.game->find_child("objetivo", false);
   p.t.drive->press(ball->global_rect().center());
   EXPECT_TRUE(p.state()["game"]["objetivo"].is_null()) << "the ball is still over the tray";
   // A square of its colour, one of another colour and a hole look the same: the outline
   // says where, never whether.
-  const Celda right = p.square_where(true, ball->color()), wrong = p.square_where(false, ball->color()), hole{0, 0};
+  const Cell right = p.square_where(true, ball->color()), wrong = p.square_where(false, ball->color()), hole{0, 0};
   ASSERT_EQ(p.board().at(hole), nullptr);
   std::vector<engine::Color> looks;
-  for (Celda c : {right, wrong, hole}) {
+  for (Cell c : {right, wrong, hole}) {
     // Anywhere in the cell: the centre a release would be judged at.
-    p.t.drive->move(p.board().grid_2_global_position(c) + Vec2{3, p.board().offset - 3});
-    EXPECT_EQ(p.state()["game"]["objetivo"], json({c.columna, c.fila}));
+    p.t.drive->move(p.board().cell_global_position(c) + Vec2{3, p.board().offset - 3});
+    EXPECT_EQ(p.state()["game"]["objetivo"], json({c.column, c.row}));
     EXPECT_EQ(outline->global_rect().center(), p.centre(c));
     looks.push_back(outline->global_modulate() * outline->self_modulate());
   }
@@ -113,20 +113,20 @@ enum class Target { matching, other_colour, hole };
 Outcome drop(Target target, bool by_keys) {
   Play p;
   game::Global* g = game::global(*p.t.app);
-  ButtonPiezaBall* ball = p.free_balls().front();
-  Celda cell = target == Target::hole ? Celda{0, 0} : p.square_where(target == Target::matching, ball->color());
+  Ball* ball = p.free_balls().front();
+  Cell cell = target == Target::hole ? Cell{0, 0} : p.square_where(target == Target::matching, ball->color());
   if (by_keys) {
     p.keys({key(Key::tab)});  // the ring shows on the first ball
     EXPECT_EQ(p.t.app->focus().current(), ball);
-    for (int i = 0; i < cell.columna; ++i) p.keys({key(Key::right)});
-    for (int i = 0; i < cell.fila; ++i) p.keys({key(Key::down)});
-    EXPECT_EQ(p.state()["game"]["cursor"], json({cell.columna, cell.fila}));
+    for (int i = 0; i < cell.column; ++i) p.keys({key(Key::right)});
+    for (int i = 0; i < cell.row; ++i) p.keys({key(Key::down)});
+    EXPECT_EQ(p.state()["game"]["cursor"], json({cell.column, cell.row}));
     p.keys({key(Key::enter)});
   } else {
     p.t.drive->drag(ball->global_rect().center(), p.centre(cell), 0.2);
   }
   p.t.drive->wait(0.6);
-  return {g->movimientos, g->puntuacion, p.board().piezas_colocadas, ball->sonido()->stream(), ball->global_position(), ball->placed()};
+  return {g->moves, g->score, p.board().filled_squares, ball->sound()->stream(), ball->global_position(), ball->placed()};
 }
 
 TEST(GameKeys, EnterLetsTheFocusedBallGoOnTheCursorsCellExactlyAsADragDoes) {
@@ -165,7 +165,7 @@ TEST(GameKeys, TabVisitsTheBallsTheTokenAndTheButtonsAndTheCursorStopsAtTheEdges
   for (std::size_t i = 0; i < p.free_balls().size(); ++i) p.keys({key(Key::tab)});
   ASSERT_EQ(p.state()["focus"]["name"], "BotonPoder");
   p.keys({key(Key::enter)});
-  EXPECT_EQ(game::global(*p.t.app)->movimientos, game::kCostePoder);
+  EXPECT_EQ(game::global(*p.t.app)->moves, game::kPowerUpCost);
   EXPECT_FALSE(p.state()["game"]["poder"].get<bool>());
   EXPECT_EQ(p.state()["focus"]["name"], "PiezaBall") << "the used token hands the focus on";
 }
@@ -174,26 +174,26 @@ TEST(GameKeys, APlacedBallHandsTheFocusToTheNextBallNeverToTheToken) {
   Play p;
   p.keys({key(Key::tab)});
   // The tray's last ball: in the tree the token comes right after it.
-  ButtonPiezaBall* first = p.free_balls().back();
+  Ball* first = p.free_balls().back();
   p.t.app->focus().set(first);
   const engine::Color colour = first->color();
   const Vec2 home = first->global_rect().center();
   // Every square of the first ball's colour, by the keys: each time the next ball of
   // the group waits in the same cell, and when the group is done the focus stays in the tray.
-  for (Celda cell = p.square_where(true, colour); cell.columna >= 0; cell = p.square_where(true, colour)) {
-    auto* ball = dynamic_cast<ButtonPiezaBall*>(p.t.app->focus().current());
+  for (Cell cell = p.square_where(true, colour); cell.column >= 0; cell = p.square_where(true, colour)) {
+    auto* ball = dynamic_cast<Ball*>(p.t.app->focus().current());
     ASSERT_NE(ball, nullptr);
     ASSERT_EQ(ball->color(), colour);
     ASSERT_EQ(ball->global_rect().center(), home);
     const json c = p.state()["game"]["cursor"];
-    for (int i = c[0].get<int>(); i < cell.columna; ++i) p.keys({key(Key::right)});
-    for (int i = c[0].get<int>(); i > cell.columna; --i) p.keys({key(Key::left)});
-    for (int i = c[1].get<int>(); i < cell.fila; ++i) p.keys({key(Key::down)});
-    for (int i = c[1].get<int>(); i > cell.fila; --i) p.keys({key(Key::up)});
+    for (int i = c[0].get<int>(); i < cell.column; ++i) p.keys({key(Key::right)});
+    for (int i = c[0].get<int>(); i > cell.column; --i) p.keys({key(Key::left)});
+    for (int i = c[1].get<int>(); i < cell.row; ++i) p.keys({key(Key::down)});
+    for (int i = c[1].get<int>(); i > cell.row; --i) p.keys({key(Key::up)});
     p.keys({key(Key::enter)});
     ASSERT_TRUE(ball->placed());
   }
-  auto* next = dynamic_cast<ButtonPiezaBall*>(p.t.app->focus().current());
+  auto* next = dynamic_cast<Ball*>(p.t.app->focus().current());
   ASSERT_NE(next, nullptr) << p.state()["focus"].dump();
   EXPECT_NE(next->color(), colour);
   EXPECT_FALSE(next->disabled());
@@ -201,32 +201,32 @@ TEST(GameKeys, APlacedBallHandsTheFocusToTheNextBallNeverToTheToken) {
 
 TEST(FirstHint, AGhostBallGlidesToASquareOfItsColourUntilTheFirstPress) {
   Play p;
-  auto pista = [&] { return p.state()["game"]["pista"]; };
-  EXPECT_TRUE(pista()["activa"].get<bool>());
-  p.t.drive->wait(game::kPistaEspera - 0.1);
-  EXPECT_FALSE(pista()["visible"].get<bool>());
+  auto hint = [&] { return p.state()["game"]["pista"]; };
+  EXPECT_TRUE(hint()["activa"].get<bool>());
+  p.t.drive->wait(game::kHintDelay - 0.1);
+  EXPECT_FALSE(hint()["visible"].get<bool>());
   p.t.drive->wait(0.15);
-  ASSERT_TRUE(pista()["visible"].get<bool>());
+  ASSERT_TRUE(hint()["visible"].get<bool>());
   const engine::Element* ghost = p.game->find_child("pista", false);
   // Near the end of its glide it is over an empty square of its own colour.
-  p.t.drive->wait(game::kPistaVuelo * 0.85);
+  p.t.drive->wait(game::kHintGlide * 0.85);
   const Vec2 at = ghost->global_rect().center();
   bool on_its_square = false;
-  for (Celda c : p.board().celdas_en_orden_columnas()) {
-    Cuadrado* sq = p.board().at(c);
-    if ((sq->global_rect().center() - at).length() < 0.5f) on_its_square = sq->self_modulate() == ghost->self_modulate() && !sq->pelota;
+  for (Cell c : p.board().cells_in_column_order()) {
+    Square* sq = p.board().at(c);
+    if ((sq->global_rect().center() - at).length() < 0.5f) on_its_square = sq->self_modulate() == ghost->self_modulate() && !sq->ball;
   }
   EXPECT_TRUE(on_its_square);
   p.t.drive->wait(0.5);
-  EXPECT_FALSE(pista()["visible"].get<bool>());
+  EXPECT_FALSE(hint()["visible"].get<bool>());
   // Again a few seconds later.
-  p.t.drive->wait(game::kPistaCada - game::kPistaVuelo - 0.2);
-  EXPECT_TRUE(pista()["visible"].get<bool>());
+  p.t.drive->wait(game::kHintInterval - game::kHintGlide - 0.2);
+  EXPECT_TRUE(hint()["visible"].get<bool>());
   // The first press of a ball ends it for good.
-  ButtonPiezaBall* ball = p.free_balls().front();
+  Ball* ball = p.free_balls().front();
   p.t.drive->press(ball->global_rect().center());
-  EXPECT_FALSE(pista()["activa"].get<bool>());
-  EXPECT_FALSE(pista()["visible"].get<bool>());
+  EXPECT_FALSE(hint()["activa"].get<bool>());
+  EXPECT_FALSE(hint()["visible"].get<bool>());
   p.t.drive->release(ball->global_rect().center());
   for (int i = 0; i < 12 * 60; ++i) {
     p.t.drive->frames(1);
@@ -237,7 +237,7 @@ TEST(FirstHint, AGhostBallGlidesToASquareOfItsColourUntilTheFirstPress) {
 TEST(FirstHint, NoneOnceARatingStandsAnywhereAndAKeyPressEndsItToo) {
   Play rated("red", 7, true);
   EXPECT_FALSE(rated.state()["game"]["pista"]["activa"].get<bool>());
-  rated.t.drive->wait(game::kPistaEspera + 0.5);
+  rated.t.drive->wait(game::kHintDelay + 0.5);
   EXPECT_FALSE(rated.state()["game"]["pista"]["visible"].get<bool>());
 
   Play p;
@@ -247,13 +247,13 @@ TEST(FirstHint, NoneOnceARatingStandsAnywhereAndAKeyPressEndsItToo) {
 
 TEST(PowerUpCost, ThePlusFiveStandsBesideTheTokenWhileItIsThere) {
   Play p;
-  EXPECT_EQ(p.state()["game"]["coste"], "+" + std::to_string(game::kCostePoder));
-  const engine::Element* coste = p.game->get("CPuntuacion/SlotPoder2/coste");
+  EXPECT_EQ(p.state()["game"]["coste"], "+" + std::to_string(game::kPowerUpCost));
+  const engine::Element* cost = p.game->get("CPuntuacion/SlotPoder2/coste");
   const engine::Element* slot = p.game->get("CPuntuacion/SlotPoder2");
-  ASSERT_NE(coste, nullptr);
+  ASSERT_NE(cost, nullptr);
   // Inside the slot's corner, in the top bar above the board.
-  EXPECT_TRUE(slot->global_rect().contains(coste->global_rect().pos));
-  EXPECT_LT(coste->global_rect().pos.y + coste->size().y, p.board().y_start);
+  EXPECT_TRUE(slot->global_rect().contains(cost->global_rect().pos));
+  EXPECT_LT(cost->global_rect().pos.y + cost->size().y, p.board().y_start);
   ASSERT_TRUE(p.t.drive->tap("SlotPoder2"));
   EXPECT_TRUE(p.state()["game"]["coste"].is_null());
 }

@@ -12,12 +12,12 @@
 
 #include "engine/core/animator.hpp"
 #include "engine/widgets/sprite.hpp"
-#include "game/board/button_pieza_ball.hpp"
-#include "game/board/cuadrado.hpp"
-#include "game/board/tablero_cuadrados.hpp"
+#include "game/board/ball.hpp"
+#include "game/board/square.hpp"
+#include "game/board/square_board.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
-#include "game/flow/poder.hpp"
+#include "game/flow/power_up_token.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
 #include "support/drawn.hpp"
@@ -25,19 +25,19 @@
 
 using engine::Color;
 using engine::Vec2;
-using game::ButtonPiezaBall;
-using game::Celda;
-using game::Cuadrado;
-using game::Hueco;
-using game::Patron;
-using game::TableroCuadrados;
+using game::Ball;
+using game::Cell;
+using game::Square;
+using game::PatternCell;
+using game::Pattern;
+using game::SquareBoard;
 using testing_support::TestApp;
 
 namespace {
 
-Hueco colour(const char* hex) { return Hueco{Hueco::Tipo::color, hex}; }
-Hueco cero() { return Hueco{Hueco::Tipo::cero, {}}; }
-std::size_t idx(Celda c) { return static_cast<std::size_t>(c.fila * 8 + c.columna); }
+PatternCell colour(const char* hex) { return PatternCell{PatternCell::Kind::color, hex}; }
+PatternCell generated() { return PatternCell{PatternCell::Kind::generated, {}}; }
+std::size_t idx(Cell c) { return static_cast<std::size_t>(c.row * 8 + c.column); }
 
 // Three hues, A highest: blue 240, green 120, red 0.
 constexpr const char* A = "#0000ff";
@@ -56,13 +56,13 @@ class Reorder : public ::testing::Test {
     tray->set_size({480, 120});
   }
   // Squares of the given colours on the given cells, everything else a hole.
-  void build(const std::vector<Celda>& cells, const std::vector<const char*>& hexes) {
-    Patron p;
+  void build(const std::vector<Cell>& cells, const std::vector<const char*>& hexes) {
+    Pattern p;
     for (std::size_t i = 0; i < cells.size(); ++i) p[idx(cells[i])] = colour(hexes[i]);
     board.init(box, 8, 8, p, false);
   }
-  void build_random(const Patron& p, const char* family) {
-    g->nivel_select.color = family;
+  void build_random(const Pattern& p, const char* family) {
+    g->selection.family = family;
     board.init(box, 8, 8, p, true);
   }
   Color pastel(const char* hex) const {
@@ -73,7 +73,7 @@ class Reorder : public ::testing::Test {
   }
   std::vector<Color> column_colours() const {
     std::vector<Color> out;
-    for (Celda c : board.celdas_en_orden_columnas()) out.push_back(board.at(c)->self_modulate());
+    for (Cell c : board.cells_in_column_order()) out.push_back(board.at(c)->self_modulate());
     return out;
   }
   std::vector<Color> pastels(const std::vector<const char*>& hexes) const {
@@ -82,22 +82,22 @@ class Reorder : public ::testing::Test {
     return out;
   }
   // A real ball bound to the square of this cell and standing on it, as after its glide.
-  ButtonPiezaBall* place_ball(Celda c) {
-    ButtonPiezaBall* b = tray->add_child(t.app->instance_as<ButtonPiezaBall>("scenes/PiezaBall"));
-    Cuadrado* sq = board.at(c);
+  Ball* place_ball(Cell c) {
+    Ball* b = tray->add_child(t.app->instance_as<Ball>("scenes/PiezaBall"));
+    Square* sq = board.at(c);
     b->set_data({0, 0}, sq->self_modulate());
-    auto corner = board.tablero_position_4_pieza(b, sq->global_rect().center(), sq->self_modulate());
+    auto corner = board.judge_drop(b, sq->global_rect().center(), sq->self_modulate());
     EXPECT_TRUE(corner.has_value());
     if (corner) b->set_global_position(*corner);
     return b;
   }
   // Every square stands on its own cell; every bound ball on its square.
   void expect_in_place() const {
-    for (Celda c : board.celdas_en_orden_columnas()) {
-      Cuadrado* sq = board.at(c);
-      EXPECT_EQ(sq->position(), board.grid_2_position(c)) << c.columna << "," << c.fila;
-      if (sq->pelota) {
-        EXPECT_EQ(sq->pelota->global_position(), board.grid_2_global_position(c)) << c.columna << "," << c.fila;
+    for (Cell c : board.cells_in_column_order()) {
+      Square* sq = board.at(c);
+      EXPECT_EQ(sq->position(), board.cell_position(c)) << c.column << "," << c.row;
+      if (sq->ball) {
+        EXPECT_EQ(sq->ball->global_position(), board.cell_global_position(c)) << c.column << "," << c.row;
       }
     }
   }
@@ -106,19 +106,19 @@ class Reorder : public ::testing::Test {
   game::Global* g = nullptr;
   engine::Element* box = nullptr;
   engine::Element* tray = nullptr;
-  TableroCuadrados board;
+  SquareBoard board;
 };
 
 TEST_F(Reorder, TheWorkedPass) {
   // List A, A, B against squares B, A, A: swap, swap back, swap — one pass.
-  const std::vector<Celda> cells = {{0, 0}, {0, 1}, {0, 2}};
+  const std::vector<Cell> cells = {{0, 0}, {0, 1}, {0, 2}};
   build(cells, {B, A, A});
-  Cuadrado* s0 = board.at(cells[0]);
-  Cuadrado* s1 = board.at(cells[1]);
-  Cuadrado* s2 = board.at(cells[2]);
+  Square* s0 = board.at(cells[0]);
+  Square* s1 = board.at(cells[1]);
+  Square* s2 = board.at(cells[2]);
   board.hue_sort();
   EXPECT_EQ(board.passes_last(), 1);
-  EXPECT_EQ(board.colores_cuadrados, pastels({A, A, B}));
+  EXPECT_EQ(board.square_colors, pastels({A, A, B}));
   EXPECT_EQ(column_colours(), pastels({A, A, B}));
   EXPECT_EQ(board.at(cells[0]), s2);
   EXPECT_EQ(board.at(cells[1]), s1);
@@ -128,17 +128,17 @@ TEST_F(Reorder, TheWorkedPass) {
 
 TEST_F(Reorder, FiveSquaresOfThreeHuesSettleInTwoPassesAcrossHoles) {
   // A, B, C, A, B in column order, spread over columns with holes between them.
-  const std::vector<Celda> cells = {{0, 6}, {1, 0}, {1, 5}, {4, 2}, {7, 7}};
+  const std::vector<Cell> cells = {{0, 6}, {1, 0}, {1, 5}, {4, 2}, {7, 7}};
   build(cells, {A, B, C, A, B});
-  std::stable_sort(board.colores_cuadrados.begin(), board.colores_cuadrados.end(), TableroCuadrados::ordenar_colores_h);
-  ASSERT_EQ(board.colores_cuadrados, pastels({A, A, B, B, C}));
+  std::stable_sort(board.square_colors.begin(), board.square_colors.end(), SquareBoard::hue_before);
+  ASSERT_EQ(board.square_colors, pastels({A, A, B, B, C}));
   board.pass();
   EXPECT_EQ(column_colours(), pastels({B, A, A, B, C}));
-  EXPECT_FALSE(board.ordenado_ok());
+  EXPECT_FALSE(board.in_order());
   expect_in_place();
   board.pass();
   EXPECT_EQ(column_colours(), pastels({A, A, B, B, C}));
-  EXPECT_TRUE(board.ordenado_ok());
+  EXPECT_TRUE(board.in_order());
   expect_in_place();
   // The same board from the start through the token's entry point.
   for (auto& c : box->children()) c->queue_free();
@@ -150,52 +150,52 @@ TEST_F(Reorder, FiveSquaresOfThreeHuesSettleInTwoPassesAcrossHoles) {
   // Holes stay holes.
   for (int c = 0; c < 8; ++c)
     for (int r = 0; r < 8; ++r)
-      EXPECT_EQ(board.at({c, r}) != nullptr, std::find(cells.begin(), cells.end(), Celda{c, r}) != cells.end());
+      EXPECT_EQ(board.at({c, r}) != nullptr, std::find(cells.begin(), cells.end(), Cell{c, r}) != cells.end());
 }
 
 TEST_F(Reorder, ASortedBoardTakesOnePassAndItsEqualSquaresTradeCellsWithTheirBalls) {
-  const std::vector<Celda> cells = {{2, 3}, {2, 4}, {3, 0}};
+  const std::vector<Cell> cells = {{2, 3}, {2, 4}, {3, 0}};
   build(cells, {A, A, B});
-  Cuadrado* first = board.at(cells[0]);
-  Cuadrado* second = board.at(cells[1]);
-  ButtonPiezaBall* ball = place_ball(cells[0]);
+  Square* first = board.at(cells[0]);
+  Square* second = board.at(cells[1]);
+  Ball* ball = place_ball(cells[0]);
   ASSERT_EQ(ball->global_position(), (Vec2{140, 480}));
-  g->movimientos = 7;
-  g->puntuacion = 300;
+  g->moves = 7;
+  g->score = 300;
   board.hue_sort();
   EXPECT_EQ(board.passes_last(), 1);
   EXPECT_EQ(column_colours(), pastels({A, A, B}));
   EXPECT_EQ(board.at(cells[0]), second);
   EXPECT_EQ(board.at(cells[1]), first);
-  EXPECT_EQ(first->pelota, ball);
+  EXPECT_EQ(first->ball, ball);
   EXPECT_EQ(ball->global_position(), (Vec2{140, 540}));  // at once, with its square
   expect_in_place();
-  EXPECT_EQ(board.piezas_colocadas, 1);
-  EXPECT_EQ(g->movimientos, 7);
-  EXPECT_EQ(g->puntuacion, 300);
+  EXPECT_EQ(board.filled_squares, 1);
+  EXPECT_EQ(g->moves, 7);
+  EXPECT_EQ(g->score, 300);
 }
 
 TEST_F(Reorder, AFullRainbowBoardRunsDownFromTheTopLeft) {
-  Patron p;
-  for (Hueco& h : p) h = cero();
+  Pattern p;
+  for (PatternCell& h : p) h = generated();
   build_random(p, "rainbow");
   board.hue_sort();
   EXPECT_EQ(board.passes_last(), 1);
-  std::vector<Celda> cells = board.celdas_en_orden_columnas();
+  std::vector<Cell> cells = board.cells_in_column_order();
   ASSERT_EQ(cells.size(), 64u);
-  EXPECT_EQ(cells.front(), (Celda{0, 0}));
-  EXPECT_EQ(cells.back(), (Celda{7, 7}));
+  EXPECT_EQ(cells.front(), (Cell{0, 0}));
+  EXPECT_EQ(cells.back(), (Cell{7, 7}));
   for (std::size_t i = 0; i < cells.size(); ++i)
     EXPECT_NEAR(board.at(cells[i])->self_modulate().h() * 360.0, 354.375 - 5.625 * static_cast<double>(i),
                 testing_support::kStepHueDegrees)
-        << "cell " << cells[i].columna << "," << cells[i].fila;
-  EXPECT_TRUE(board.ordenado_ok());
+        << "cell " << cells[i].column << "," << cells[i].row;
+  EXPECT_TRUE(board.in_order());
   expect_in_place();
 }
 
 TEST_F(Reorder, RedsJustBelowTheTopOfTheCircleComeFirst) {
-  Patron p;
-  for (Celda c : {Celda{2, 1}, Celda{5, 0}, Celda{0, 6}, Celda{7, 7}}) p[idx(c)] = cero();
+  Pattern p;
+  for (Cell c : {Cell{2, 1}, Cell{5, 0}, Cell{0, 6}, Cell{7, 7}}) p[idx(c)] = generated();
   build_random(p, "red");
   board.hue_sort();
   std::vector<double> hues;
@@ -215,16 +215,16 @@ TEST_F(Reorder, EveryCataloguePictureSortsWithinItsBoundAndKeepsItsHolesBallsAnd
       for (auto& c : box->children()) c->queue_free();
       for (auto& c : tray->children()) c->queue_free();
       t.drive->frames(1);
-      g->nivel_select.color = std::string(family);
-      board.init(box, 8, 8, rec.huecos, rec.colorAleatorio);
-      std::vector<Celda> cells = board.celdas_en_orden_columnas();
+      g->selection.family = std::string(family);
+      board.init(box, 8, 8, rec.pattern, rec.random_colors);
+      std::vector<Cell> cells = board.cells_in_column_order();
       // Every seventh square already holds its ball.
-      std::map<ButtonPiezaBall*, Cuadrado*> bound;
+      std::map<Ball*, Square*> bound;
       for (std::size_t i = 0; i < cells.size(); i += 7) {
-        ButtonPiezaBall* b = place_ball(cells[i]);
+        Ball* b = place_ball(cells[i]);
         bound[b] = board.at(cells[i]);
       }
-      const int placed = board.piezas_colocadas, moves = g->movimientos, score = g->puntuacion;
+      const int placed = board.filled_squares, moves = g->moves, score = g->score;
       std::multiset<std::tuple<float, float, float>> before;
       for (const Color& c : column_colours()) before.insert({c.r, c.g, c.b});
       std::vector<Color> distinct;
@@ -233,24 +233,24 @@ TEST_F(Reorder, EveryCataloguePictureSortsWithinItsBoundAndKeepsItsHolesBallsAnd
 
       board.hue_sort();
 
-      EXPECT_TRUE(board.ordenado_ok());
+      EXPECT_TRUE(board.in_order());
       const int d = static_cast<int>(distinct.size());
       EXPECT_LE(board.passes_last(), std::max(1, d - 1)) << d << " colours";
       if (board.passes_last() > worst) {
         worst = board.passes_last();
         worst_key = key;
       }
-      EXPECT_EQ(board.celdas_en_orden_columnas(), cells);  // holes stay holes
+      EXPECT_EQ(board.cells_in_column_order(), cells);  // holes stay holes
       std::vector<Color> now = column_colours();
       for (std::size_t i = 1; i < now.size(); ++i) ASSERT_GE(now[i - 1].h(), now[i].h()) << "position " << i;
       std::multiset<std::tuple<float, float, float>> after;
       for (const Color& c : now) after.insert({c.r, c.g, c.b});
       EXPECT_EQ(after, before);
-      for (auto [b, sq] : bound) EXPECT_EQ(sq->pelota, b);
+      for (auto [b, sq] : bound) EXPECT_EQ(sq->ball, b);
       expect_in_place();
-      EXPECT_EQ(board.piezas_colocadas, placed);
-      EXPECT_EQ(g->movimientos, moves);
-      EXPECT_EQ(g->puntuacion, score);
+      EXPECT_EQ(board.filled_squares, placed);
+      EXPECT_EQ(g->moves, moves);
+      EXPECT_EQ(g->score, score);
     }
   // The pictures need between one and six passes.
   RecordProperty("worst_passes", worst);
@@ -260,14 +260,14 @@ TEST_F(Reorder, EveryCataloguePictureSortsWithinItsBoundAndKeepsItsHolesBallsAnd
 }
 
 TEST_F(Reorder, AShuffledTargetIsReachedToo) {
-  Patron p;
-  for (Hueco& h : p) h = cero();
+  Pattern p;
+  for (PatternCell& h : p) h = generated();
   build_random(p, "blue");
   std::vector<Color> before = column_colours();
   board.shuffle_ball_colors();
-  EXPECT_TRUE(board.ordenado_ok());
+  EXPECT_TRUE(board.in_order());
   EXPECT_NE(column_colours(), before);
-  EXPECT_TRUE(std::is_permutation(before.begin(), before.end(), board.colores_cuadrados.begin()));
+  EXPECT_TRUE(std::is_permutation(before.begin(), before.end(), board.square_colors.begin()));
   expect_in_place();
 }
 
@@ -276,35 +276,35 @@ TEST_F(Reorder, AShuffledTargetIsReachedToo) {
 TEST(ReorderInGame, AGlidingBallJumpsWithItsSquareWhenTheTokenSortsTheBoard) {
   TestApp t(true);
   game::Global* g = game::global(*t.app);
-  g->nivel_select = {"purple", 6, 15};
+  g->selection = {"purple", 6, 15};
   ASSERT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
   t.drive->frames(1);
   auto* game = dynamic_cast<game::Game*>(t.app->current_scene());
   ASSERT_NE(game, nullptr);
   engine::Element* tray = game->get("CPiezas");
-  ButtonPiezaBall* ball = nullptr;
+  Ball* ball = nullptr;
   for (auto& c : tray->children())
-    if ((ball = dynamic_cast<ButtonPiezaBall*>(c.get()))) break;
+    if ((ball = dynamic_cast<Ball*>(c.get()))) break;
   ASSERT_NE(ball, nullptr);
-  Cuadrado* square = nullptr;
-  for (Celda c : game->Cuadrados.celdas_en_orden_columnas())
-    if (game->Cuadrados.at(c)->self_modulate() == ball->color()) square = game->Cuadrados.at(c);
+  Square* square = nullptr;
+  for (Cell c : game->board.cells_in_column_order())
+    if (game->board.at(c)->self_modulate() == ball->color()) square = game->board.at(c);
   ASSERT_NE(square, nullptr);
   t.drive->drag(ball->global_rect().center(), square->global_rect().center(), 8.0 / 60.0);
-  ASSERT_EQ(square->pelota, ball);
+  ASSERT_EQ(square->ball, ball);
   ASSERT_TRUE(ball->animator()->running());  // still gliding
 
-  auto* token = game->find_as<game::BotonPoder>("BotonPoder");
+  auto* token = game->find_as<game::PowerUpToken>("BotonPoder");
   ASSERT_NE(token, nullptr);
   ASSERT_TRUE(t.drive->tap("BotonPoder"));
-  EXPECT_TRUE(game->Cuadrados.ordenado_ok());
+  EXPECT_TRUE(game->board.in_order());
   EXPECT_EQ(ball->global_position(), square->global_position());
   t.drive->frames(40);  // the glide does not pull it back to the old cell
   EXPECT_EQ(ball->global_position(), square->global_position());
   EXPECT_EQ(ball->trail()->point_count(), 0u);
-  EXPECT_EQ(game->Cuadrados.piezas_colocadas, 1);
-  EXPECT_EQ(g->movimientos, 6);
-  EXPECT_EQ(g->puntuacion, 100);
+  EXPECT_EQ(game->board.filled_squares, 1);
+  EXPECT_EQ(g->moves, 6);
+  EXPECT_EQ(g->score, 100);
 }
 
 }  // namespace

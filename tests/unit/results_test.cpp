@@ -22,7 +22,7 @@
 #include "game/app/commands.hpp"
 #include "game/assets.hpp"
 #include "game/colors/colormap.hpp"
-#include "game/flow/perder.hpp"
+#include "game/flow/results_screen.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/menus/button.hpp"
 #include "game/state/global.hpp"
@@ -30,7 +30,7 @@
 
 using namespace engine;
 using game::Global;
-using game::Perder;
+using game::ResultsScreen;
 using testing_support::TestApp;
 
 namespace {
@@ -41,9 +41,9 @@ constexpr double kFrame = 1.0 / 60.0;
 // was asked for.
 struct AdRecorder : game::AdMobPlugin {
   void init(bool, int, bool, const std::string&) override { ++inits; }
-  void loadBanner(const std::string&, bool) override { ++banners; }
-  void loadInterstitial(const std::string&) override { ++interstitials; }
-  void showInterstitial() override {
+  void load_banner(const std::string&, bool) override { ++banners; }
+  void load_interstitial(const std::string&) override { ++interstitials; }
+  void show_interstitial() override {
     ++shows;
     if (on_show) on_show();
   }
@@ -75,16 +75,16 @@ struct Results {
 
   // As the game screen leaves it: the selection, the squares and the moves; then the
   // switch. Returns the screen right after its set-up ran.
-  Perder* open(int piezas, int movimientos, const std::string& color = "green", int subnivel = 4) {
+  ResultsScreen* open(int tray, int moves, const std::string& color = "green", int level_number = 4) {
     Global& g = global();
-    g.nivel_select.color = color;
-    g.nivel_select.nivel = game::color_family(color)->level;
-    g.nivel_select.subnivel = subnivel;
-    g.piezas_totales = piezas;
-    g.movimientos = movimientos;
+    g.selection.family = color;
+    g.selection.set_row = game::color_family(color)->set_row;
+    g.selection.level_number = level_number;
+    g.total_squares = tray;
+    g.moves = moves;
     EXPECT_TRUE(t.app->change_scene("scenes/ventanas/Perder"));
     t.drive->frames(1);
-    return dynamic_cast<Perder*>(t.app->current_scene());
+    return dynamic_cast<ResultsScreen*>(t.app->current_scene());
   }
 
   bool visible(const char* name) const {
@@ -111,13 +111,13 @@ std::string file_bytes(const std::filesystem::path& p) {
 }
 
 // The bar's value k frames after the set-up: quintic ease-out over 3 s.
-double bar_at(double eficiencia, int k) {
+double bar_at(double efficiency, int k) {
   double u = 1.0 - std::min(1.0, k * kFrame / 3.0);
-  return eficiencia * (1.0 - std::pow(u, 5));
+  return efficiency * (1.0 - std::pow(u, 5));
 }
 
 // The exact moment the bar reaches a threshold at 100 % efficiency.
-double crossing(double umbral) { return 3.0 * (1.0 - std::pow(1.0 - umbral / 100.0, 0.2)); }
+double crossing(double threshold) { return 3.0 * (1.0 - std::pow(1.0 - threshold / 100.0, 0.2)); }
 
 }  // namespace
 
@@ -126,7 +126,7 @@ double crossing(double umbral) { return 3.0 * (1.0 - std::pow(1.0 - umbral / 100
 TEST(ResultsScreen, LevelNameInTheSetsColours) {
   struct Row {
     const char* color;
-    int subnivel;
+    int level_number;
     const char* text;
     const char* font, *outline;
   };
@@ -134,7 +134,7 @@ TEST(ResultsScreen, LevelNameInTheSetsColours) {
                          Row{"yellow", 25, "yellow 25", "FFDC00", "665800"}}) {
     SCOPED_TRACE(row.text);
     Results r;
-    Perder* p = r.open(64, 64, row.color, row.subnivel);
+    ResultsScreen* p = r.open(64, 64, row.color, row.level_number);
     ASSERT_NE(p, nullptr);
     auto* label = p->find_as<Label>("LabelNivel");
     ASSERT_NE(label, nullptr);
@@ -146,20 +146,20 @@ TEST(ResultsScreen, LevelNameInTheSetsColours) {
 
 TEST(ResultsScreen, EfficiencyIsSquaresOverMovesAsARealNumber) {
   struct Row {
-    int piezas, movimientos;
+    int tray, moves;
     double expected;
   };
   for (const Row& row : {Row{64, 64, 100.0}, Row{64, 67, 6400.0 / 67}, Row{64, 130, 6400.0 / 130}, Row{3, 7, 300.0 / 7},
                          // An empty board completes before any move: nothing was wasted.
                          Row{0, 0, 100.0}, Row{0, 4, 0.0}}) {
-    SCOPED_TRACE(testing::Message() << row.piezas << " squares, " << row.movimientos << " moves");
-    EXPECT_DOUBLE_EQ(game::eficiencia(row.piezas, row.movimientos), row.expected);
+    SCOPED_TRACE(testing::Message() << row.tray << " squares, " << row.moves << " moves");
+    EXPECT_DOUBLE_EQ(game::efficiency(row.tray, row.moves), row.expected);
   }
 }
 
 TEST(ResultsScreen, LayoutHidesStarsAndButtonsAndKeepsFingerSizedButtons) {
   Results r;
-  Perder* p = r.open(64, 130);
+  ResultsScreen* p = r.open(64, 130);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->name(), "Perder");
   for (const char* path : {"LevelBox/Estrellas/Star3/bronce", "LevelBox/Estrellas/Star2/plata", "LevelBox/Estrellas/Star1/oro"}) {
@@ -188,7 +188,7 @@ TEST(ResultsScreen, LayoutHidesStarsAndButtonsAndKeepsFingerSizedButtons) {
 
 TEST(ResultsScreen, ContentStaysCentredWhenTheWindowGrows) {
   Results r;
-  Perder* p = r.open(64, 64);
+  ResultsScreen* p = r.open(64, 64);
   ASSERT_NE(p, nullptr);
   auto centre_x = [&](const char* name) { return p->find_child(name)->global_rect().center().x; };
   auto box_y = p->find_child("LevelBox")->global_rect().center().y;
@@ -205,43 +205,43 @@ TEST(ResultsScreen, ContentStaysCentredWhenTheWindowGrows) {
 
 TEST(ResultsScreen, MovesOnA64SquareLevelDecideTheStars) {
   struct Row {
-    int movimientos;
+    int moves;
     int stars;
   };
   const char* names[] = {"bronce", "plata", "oro"};
   for (Row row : {Row{64, 3}, Row{67, 3}, Row{68, 2}, Row{85, 2}, Row{86, 1}, Row{128, 1}, Row{130, 0}}) {
-    SCOPED_TRACE(testing::Message() << row.movimientos << " moves");
+    SCOPED_TRACE(testing::Message() << row.moves << " moves");
     Results r;
-    Perder* p = r.open(64, row.movimientos, "green", 4);
+    ResultsScreen* p = r.open(64, row.moves, "green", 4);
     ASSERT_NE(p, nullptr);
     int k = r.run_to_finish();
     ASSERT_GT(k, 0) << "the buttons never came";
-    EXPECT_EQ(p->estrellas, row.stars);
+    EXPECT_EQ(p->earned, row.stars);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(r.visible(names[i]), i < row.stars) << names[i];
     EXPECT_TRUE(r.visible("reintentar"));
     EXPECT_EQ(r.ads->shows, 1);
-    EXPECT_DOUBLE_EQ(p->progress_bar->value(), static_cast<float>(game::eficiencia(64, row.movimientos)));
+    EXPECT_DOUBLE_EQ(p->progress_bar->value(), static_cast<float>(game::efficiency(64, row.moves)));
     // The finish step comes once the bar is full and the last effect is over: from 3 s,
     // and at most one effect later. A star is judged one frame after the bar reached its
     // value, and the finish check one frame after the effect's end: 4 s + 2 frames.
     EXPECT_GE(k * kFrame, 3.0);
     EXPECT_LE(k * kFrame, 4.0 + 2.5 * kFrame);
-    EXPECT_EQ(r.global().estrellas[4][3], row.stars);
+    EXPECT_EQ(r.global().stars[4][3], row.stars);
     EXPECT_EQ(r.global().saves_written(), row.stars > 0 ? 1 : 0);
     EXPECT_EQ(std::filesystem::exists(r.save_path()), row.stars > 0);
     // Nothing starts again: one request, one save, however long the screen stays.
     r.t.drive->wait(5);
     EXPECT_EQ(r.ads->shows, 1);
     EXPECT_EQ(r.global().saves_written(), row.stars > 0 ? 1 : 0);
-    EXPECT_FALSE(p->finalizado);
+    EXPECT_FALSE(p->animation_ended);
   }
 }
 
 TEST(ResultsScreen, BarFillsWithQuintEaseOutOverThreeSeconds) {
   Results r;
-  Perder* p = r.open(64, 85);
+  ResultsScreen* p = r.open(64, 85);
   ASSERT_NE(p, nullptr);
-  double eff = game::eficiencia(64, 85);
+  double eff = game::efficiency(64, 85);
   EXPECT_EQ(p->progress_bar->value(), 0.0);
   for (int k = 1; k <= 200; ++k) {
     r.t.drive->frames(1);
@@ -252,19 +252,19 @@ TEST(ResultsScreen, BarFillsWithQuintEaseOutOverThreeSeconds) {
 
 TEST(ResultsScreen, StarsAppearAsTheBarPassesTheirThresholds) {
   Results r;
-  Perder* p = r.open(64, 64);
+  ResultsScreen* p = r.open(64, 64);
   ASSERT_NE(p, nullptr);
   const char* names[] = {"bronce", "plata", "oro"};
   const double thresholds[] = {50, 75, 95};
   double shown_at[3] = {-1, -1, -1};
   auto* player = p->find_as<SoundPlayer>("Player");
   for (int k = 1; k <= 120; ++k) {
-    int before = p->estrellas;
+    int before = p->earned;
     r.t.drive->frames(1);
     for (int i = 0; i < 3; ++i)
       if (shown_at[i] < 0 && r.visible(names[i])) {
         shown_at[i] = k * kFrame;
-        EXPECT_EQ(p->estrellas, before + 1) << names[i];
+        EXPECT_EQ(p->earned, before + 1) << names[i];
         EXPECT_EQ(player->stream(), std::string("resources/sounds/Rise0") + std::to_string(i + 1) + ".wav");
         EXPECT_TRUE(player->playing());
       }
@@ -283,7 +283,7 @@ TEST(ResultsScreen, StarsAppearAsTheBarPassesTheirThresholds) {
 
 TEST(ResultsScreen, TwoThresholdsInOneFrameShowBothStarsAndTheLaterSound) {
   Results r;
-  Perder* p = r.open(64, 64);
+  ResultsScreen* p = r.open(64, 64);
   ASSERT_NE(p, nullptr);
   // A one-second stall (the app was paused, a slow frame): the next frame moves the bar
   // from 0 to about 87 at once, past bronze and silver.
@@ -291,9 +291,9 @@ TEST(ResultsScreen, TwoThresholdsInOneFrameShowBothStarsAndTheLaterSound) {
   r.t.drive->frames(1);
   ASSERT_GT(p->progress_bar->value(), 75);
   ASSERT_LT(p->progress_bar->value(), 95);
-  EXPECT_EQ(p->estrellas, 0);  // judged on the value the frame began with
+  EXPECT_EQ(p->earned, 0);  // judged on the value the frame began with
   r.t.drive->frames(1);
-  EXPECT_EQ(p->estrellas, 2);
+  EXPECT_EQ(p->earned, 2);
   EXPECT_TRUE(r.visible("bronce"));
   EXPECT_TRUE(r.visible("plata"));
   EXPECT_FALSE(r.visible("oro"));
@@ -301,36 +301,36 @@ TEST(ResultsScreen, TwoThresholdsInOneFrameShowBothStarsAndTheLaterSound) {
   EXPECT_EQ(player->stream(), "resources/sounds/Rise02.wav");
   EXPECT_TRUE(player->playing());
   ASSERT_GT(r.run_to_finish(), 0);
-  EXPECT_EQ(p->estrellas, 3);
-  EXPECT_EQ(r.global().estrellas[4][3], 3);
+  EXPECT_EQ(p->earned, 3);
+  EXPECT_EQ(r.global().stars[4][3], 3);
 }
 
 TEST(ResultsScreen, StarEffectShrinksFromThreeAndFadesIntoTheBackground) {
   Results r;
-  Perder* p = r.open(64, 64);
+  ResultsScreen* p = r.open(64, 64);
   ASSERT_NE(p, nullptr);
-  Element* bronce = p->find_child("bronce");
-  Element* efecto = bronce->find_child("efecto", false);
-  while (!bronce->visible()) r.t.drive->frames(1);
+  Element* bronze = p->find_child("bronce");
+  Element* flash = bronze->find_child("efecto", false);
+  while (!bronze->visible()) r.t.drive->frames(1);
   // The effect starts on the frame that shows the star and counts on the App clock.
-  Color from = bronce->self_modulate(), to = p->self_modulate().with_alpha(0);
-  EXPECT_EQ(efecto->scale(), Vec2(3, 3));
-  EXPECT_EQ(efecto->modulate(), from);
+  Color from = bronze->self_modulate(), to = p->self_modulate().with_alpha(0);
+  EXPECT_EQ(flash->scale(), Vec2(3, 3));
+  EXPECT_EQ(flash->modulate(), from);
   r.t.drive->frames(30);  // half way
-  EXPECT_NEAR(efecto->scale().x, 2.0, 1e-4);
-  EXPECT_NEAR(efecto->scale().y, 2.0, 1e-4);
+  EXPECT_NEAR(flash->scale().x, 2.0, 1e-4);
+  EXPECT_NEAR(flash->scale().y, 2.0, 1e-4);
   Color half = from.lerp(to, 0.5f);
-  EXPECT_NEAR(efecto->modulate().r, half.r, 1e-4);
-  EXPECT_NEAR(efecto->modulate().g, half.g, 1e-4);
-  EXPECT_NEAR(efecto->modulate().a, 0.5, 1e-4);
+  EXPECT_NEAR(flash->modulate().r, half.r, 1e-4);
+  EXPECT_NEAR(flash->modulate().g, half.g, 1e-4);
+  EXPECT_NEAR(flash->modulate().a, 0.5, 1e-4);
   r.t.drive->frames(30);
-  EXPECT_EQ(efecto->scale(), Vec2(1, 1));
-  EXPECT_EQ(efecto->modulate(), to);
+  EXPECT_EQ(flash->scale(), Vec2(1, 1));
+  EXPECT_EQ(flash->modulate(), to);
 }
 
 TEST(ResultsScreen, FinishWaitsForEveryAnimationAndRunsInOrder) {
   Results r;
-  Perder* p = r.open(64, 64);
+  ResultsScreen* p = r.open(64, 64);
   ASSERT_NE(p, nullptr);
   // The interstitial is asked for after the pause, before the buttons and the save.
   double opened = r.t.app->now();
@@ -345,7 +345,7 @@ TEST(ResultsScreen, FinishWaitsForEveryAnimationAndRunsInOrder) {
   // Bronze's effect ends at about 1.4 s while the bar still runs: the flag is up, the
   // finish step waits.
   r.t.drive->wait(2.0);
-  EXPECT_TRUE(p->finalizado);
+  EXPECT_TRUE(p->animation_ended);
   EXPECT_TRUE(p->animator()->running());
   EXPECT_FALSE(r.visible("home"));
   EXPECT_EQ(r.ads->shows, 0);
@@ -358,7 +358,7 @@ TEST(ResultsScreen, FinishWaitsForEveryAnimationAndRunsInOrder) {
   EXPECT_TRUE(r.visible("home"));
   EXPECT_TRUE(r.visible("reintentar"));
   EXPECT_EQ(r.global().saves_written(), 1);
-  EXPECT_FALSE(p->finalizado);
+  EXPECT_FALSE(p->animation_ended);
 }
 
 // In a browser's frame loop the pause cannot block: the interstitial, the buttons and the
@@ -366,7 +366,7 @@ TEST(ResultsScreen, FinishWaitsForEveryAnimationAndRunsInOrder) {
 TEST(ResultsScreen, WhereTheLoopPausesTheFinishComesAfterThePause) {
   Results r;
   dynamic_cast<NullPlatform&>(r.t.app->platform()).set_can_block(false);
-  Perder* p = r.open(64, 64);
+  ResultsScreen* p = r.open(64, 64);
   ASSERT_NE(p, nullptr);
   double asked_at = -1;
   bool buttons_then = true;
@@ -392,7 +392,7 @@ TEST(ResultsScreen, WhereTheLoopPausesTheFinishComesAfterThePause) {
   EXPECT_EQ(r.ads->shows, 1);
   EXPECT_TRUE(r.visible("reintentar"));
   EXPECT_EQ(r.global().saves_written(), 1);
-  EXPECT_EQ(r.global().estrellas[4][3], 3);
+  EXPECT_EQ(r.global().stars[4][3], 3);
   r.t.drive->wait(3);
   EXPECT_EQ(r.ads->shows, 1) << "the finish step runs once";
   EXPECT_EQ(r.global().saves_written(), 1);
@@ -400,21 +400,21 @@ TEST(ResultsScreen, WhereTheLoopPausesTheFinishComesAfterThePause) {
 
 TEST(ResultsScreen, EmptyBoardWithNoMovesEarnsThreeStars) {
   Results r;
-  Perder* p = r.open(0, 0);
+  ResultsScreen* p = r.open(0, 0);
   ASSERT_NE(p, nullptr);
   EXPECT_DOUBLE_EQ(p->efficiency, 100.0);
   ASSERT_GT(r.run_to_finish(), 0);
-  EXPECT_EQ(p->estrellas, 3);
-  EXPECT_EQ(r.global().estrellas[4][3], 3);
+  EXPECT_EQ(p->earned, 3);
+  EXPECT_EQ(r.global().stars[4][3], 3);
 }
 
 TEST(ResultsScreen, WithoutAnAdPluginTheScreenStillFinishes) {
   Results r(false);
-  Perder* p = r.open(64, 86);
+  ResultsScreen* p = r.open(64, 86);
   ASSERT_NE(p, nullptr);
   ASSERT_GT(r.run_to_finish(), 0);
   EXPECT_TRUE(r.visible("reintentar"));
-  EXPECT_EQ(r.global().estrellas[4][3], 1);
+  EXPECT_EQ(r.global().stars[4][3], 1);
   EXPECT_EQ(r.global().saves_written(), 1);
 }
 
@@ -422,7 +422,7 @@ TEST(ResultsScreen, ReplayWithFewerStarsLeavesRatingAndFileAlone) {
   Results r;
   r.open(64, 64);
   ASSERT_GT(r.run_to_finish(), 0);
-  ASSERT_EQ(r.global().estrellas[4][3], 3);
+  ASSERT_EQ(r.global().stars[4][3], 3);
   ASSERT_EQ(r.global().saves_written(), 1);
   std::string before = file_bytes(r.save_path());
   auto stamp = std::filesystem::last_write_time(r.save_path());
@@ -430,10 +430,10 @@ TEST(ResultsScreen, ReplayWithFewerStarsLeavesRatingAndFileAlone) {
 
   for (int moves : {86, 64}) {  // fewer stars, then as many
     SCOPED_TRACE(moves);
-    Perder* p = r.open(64, moves);
+    ResultsScreen* p = r.open(64, moves);
     ASSERT_GT(r.run_to_finish(), 0);
-    EXPECT_GT(p->estrellas, 0);
-    EXPECT_EQ(r.global().estrellas[4][3], 3);
+    EXPECT_GT(p->earned, 0);
+    EXPECT_EQ(r.global().stars[4][3], 3);
     EXPECT_EQ(r.global().saves_written(), 1);
     EXPECT_EQ(file_bytes(r.save_path()), before);
     EXPECT_EQ(std::filesystem::last_write_time(r.save_path()), stamp);
@@ -450,23 +450,23 @@ TEST(ResultsScreen, RetryPlaysTheSameLevelAgain) {
   ASSERT_TRUE(r.t.drive->tap("reintentar"));
   r.t.drive->frames(1);
   EXPECT_EQ(r.t.app->current_scene_path(), "scenes/ventanas/Game");
-  EXPECT_EQ(r.global().nivel_select.color, "blue");
-  EXPECT_EQ(r.global().nivel_select.subnivel, 9);
+  EXPECT_EQ(r.global().selection.family, "blue");
+  EXPECT_EQ(r.global().selection.level_number, 9);
 }
 
 TEST(ResultsScreen, NextOpensTheFollowingLevelOfTheSetAndAfterTwentyFiveTheLevelChoice) {
   struct Row {
     const char* color;
-    int subnivel;
+    int level_number;
     const char* opens;
     int then;
   };
   // Purple has no record for 15: it is played as the default board, as from its button.
   for (const Row& row : {Row{"red", 7, "scenes/ventanas/Game", 8}, Row{"purple", 14, "scenes/ventanas/Game", 15},
                          Row{"rainbow", 24, "scenes/ventanas/Game", 25}, Row{"red", 25, "scenes/ventanas/nivel/SubLevel", 25}}) {
-    SCOPED_TRACE(testing::Message() << row.color << " " << row.subnivel);
+    SCOPED_TRACE(testing::Message() << row.color << " " << row.level_number);
     Results r;
-    r.open(64, 70, row.color, row.subnivel);
+    r.open(64, 70, row.color, row.level_number);
     EXPECT_FALSE(r.visible("siguiente"));
     ASSERT_GT(r.run_to_finish(), 0);
     EXPECT_TRUE(r.visible("siguiente")) << "it comes with home and reintentar";
@@ -480,8 +480,8 @@ TEST(ResultsScreen, NextOpensTheFollowingLevelOfTheSetAndAfterTwentyFiveTheLevel
     r.t.drive->release(next->global_rect().center());  // the screen switches at the end of this frame
     r.t.drive->frames(1);
     EXPECT_EQ(r.t.app->current_scene_path(), row.opens);
-    EXPECT_EQ(r.global().nivel_select.color, row.color);
-    EXPECT_EQ(r.global().nivel_select.subnivel, row.then);
+    EXPECT_EQ(r.global().selection.family, row.color);
+    EXPECT_EQ(r.global().selection.level_number, row.then);
   }
 }
 
@@ -490,7 +490,7 @@ TEST(ResultsScreen, DescribesBarStarsFlagAndButtons) {
   r.open(64, 86);
   r.t.drive->wait(1.0);
   nlohmann::json mid = r.t.state().at("perder");
-  EXPECT_NEAR(mid.at("progress_bar").get<double>(), bar_at(game::eficiencia(64, 86), 60), 1e-3);
+  EXPECT_NEAR(mid.at("progress_bar").get<double>(), bar_at(game::efficiency(64, 86), 60), 1e-3);
   EXPECT_EQ(mid.at("shown"), nlohmann::json::array({"bronce"}));
   EXPECT_EQ(mid.at("estrellas"), 1);
   EXPECT_EQ(mid.at("stars").at("plata"), false);

@@ -24,7 +24,7 @@
 
 namespace fs = std::filesystem;
 using game::Global;
-using game::TablaEstrellas;
+using game::StarsTable;
 using testing_support::TempDir;
 
 namespace {
@@ -34,14 +34,14 @@ constexpr const char* kPass = "71kov";
 // Rows of the stars table by colour set.
 constexpr int kRainbow = 0, kRed = 1, kGreen = 4, kPink = 7;
 
-TablaEstrellas pattern_table() {
-  TablaEstrellas t{};
+StarsTable pattern_table() {
+  StarsTable t{};
   for (int r = 0; r < 8; ++r)
     for (int e = 0; e < 26; ++e) t[r][e] = (r * 7 + e * 3) % 4;
   return t;
 }
 
-std::string table_line(const TablaEstrellas& t) { return game::estrellas_to_line(t); }
+std::string table_line(const StarsTable& t) { return game::stars_to_line(t); }
 
 // A case's description as a test name.
 std::string test_name(std::string_view text) {
@@ -69,10 +69,10 @@ class ProgressFile : public ::testing::Test {
 
 struct SaveCase {
   const char* name;
-  std::function<void(TablaEstrellas&)> before;  // the table before the finish
-  int nivel, subnivel, stars;
-  int want_entry;  // entry subnivel-1 of row nivel afterwards
-  int want_set;    // entry 25 of row nivel afterwards
+  std::function<void(StarsTable&)> before;  // the table before the finish
+  int set_row, level_number, stars;
+  int want_entry;  // entry level_number-1 of row set_row afterwards
+  int want_set;    // entry 25 of row set_row afterwards
   bool written;
 };
 
@@ -83,30 +83,30 @@ class SaveGameRule : public ProgressFile, public ::testing::WithParamInterface<S
 TEST_P(SaveGameRule, StoresOnlyARiseAndRecomputesTheSetFromTheLevels) {
   const SaveCase& c = GetParam();
   auto g = fresh();
-  if (c.before) c.before(g->estrellas);
-  const TablaEstrellas before = g->estrellas;
-  g->nivel_select = {"whatever", c.nivel, c.subnivel};
+  if (c.before) c.before(g->stars);
+  const StarsTable before = g->stars;
+  g->selection = {"whatever", c.set_row, c.level_number};
 
   g->save_game(c.stars);
 
-  EXPECT_EQ(g->estrellas[c.nivel][c.subnivel - 1], c.want_entry);
-  EXPECT_EQ(g->estrellas[c.nivel][25], c.want_set);
+  EXPECT_EQ(g->stars[c.set_row][c.level_number - 1], c.want_entry);
+  EXPECT_EQ(g->stars[c.set_row][25], c.want_set);
   EXPECT_EQ(g->saves_written(), c.written ? 1 : 0);
   EXPECT_EQ(fs::exists(file()), c.written);
   // Nothing else in the table moves: other levels, and the set ratings of other rows.
   for (int r = 0; r < 8; ++r)
     for (int e = 0; e < 26; ++e) {
-      if (r == c.nivel && (e == c.subnivel - 1 || e == 25)) continue;
-      EXPECT_EQ(g->estrellas[r][e], before[r][e]) << "row " << r << " entry " << e;
+      if (r == c.set_row && (e == c.level_number - 1 || e == 25)) continue;
+      EXPECT_EQ(g->stars[r][e], before[r][e]) << "row " << r << " entry " << e;
     }
   if (c.written) {
     // What is on disk is the table in memory.
-    EXPECT_EQ(fresh()->estrellas, g->estrellas);
+    EXPECT_EQ(fresh()->stars, g->stars);
   }
 }
 
 auto fill_row(int row, int value) {
-  return [row, value](TablaEstrellas& t) {
+  return [row, value](StarsTable& t) {
     for (int e = 0; e < 25; ++e) t[row][e] = value;
   };
 }
@@ -115,33 +115,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SaveGameRule,
     ::testing::Values(
         SaveCase{"first finish of green 4 with 2 stars", nullptr, kGreen, 4, 2, 2, 0, true},
-        SaveCase{"same level again with 1 star", [](TablaEstrellas& t) { t[kGreen][3] = 2; }, kGreen, 4, 1, 2, 0, false},
-        SaveCase{"same level again with 2 stars", [](TablaEstrellas& t) { t[kGreen][3] = 2; }, kGreen, 4, 2, 2, 0, false},
-        SaveCase{"same level again with 3 stars", [](TablaEstrellas& t) { t[kGreen][3] = 2; }, kGreen, 4, 3, 3, 0, true},
+        SaveCase{"same level again with 1 star", [](StarsTable& t) { t[kGreen][3] = 2; }, kGreen, 4, 1, 2, 0, false},
+        SaveCase{"same level again with 2 stars", [](StarsTable& t) { t[kGreen][3] = 2; }, kGreen, 4, 2, 2, 0, false},
+        SaveCase{"same level again with 3 stars", [](StarsTable& t) { t[kGreen][3] = 2; }, kGreen, 4, 3, 3, 0, true},
         SaveCase{"0 stars on a fresh table", nullptr, kRed, 1, 0, 0, 0, false},
-        SaveCase{"0 stars on a rated level", [](TablaEstrellas& t) { t[kRed][0] = 1; }, kRed, 1, 0, 1, 0, false},
+        SaveCase{"0 stars on a rated level", [](StarsTable& t) { t[kRed][0] = 1; }, kRed, 1, 0, 1, 0, false},
         SaveCase{"gold on a gold level", fill_row(kPink, 3), kPink, 9, 3, 3, 0, false},
         SaveCase{"24 golds and a 0, then the last level earns gold",
-                 [](TablaEstrellas& t) {
+                 [](StarsTable& t) {
                    fill_row(kRainbow, 3)(t);
                    t[kRainbow][24] = 0;
                  },
                  kRainbow, 25, 3, 3, 3, true},
         SaveCase{"a stale set rating takes no part",
-                 [](TablaEstrellas& t) {
+                 [](StarsTable& t) {
                    fill_row(kRed, 3)(t);
                    t[kRed][0] = 1;
                    t[kRed][25] = 3;
                  },
                  kRed, 1, 2, 2, 2, true},
         SaveCase{"all rated 1 to 3 with one bronze",
-                 [](TablaEstrellas& t) {
+                 [](StarsTable& t) {
                    for (int e = 0; e < 25; ++e) t[kPink][e] = 1 + e % 3;  // 1, 2, 3, 1, ...
                    t[kPink][24] = 0;
                  },
                  kPink, 25, 2, 2, 1, true},
         SaveCase{"the last unrated level of a silver row earns bronze",
-                 [](TablaEstrellas& t) {
+                 [](StarsTable& t) {
                    fill_row(kGreen, 2)(t);
                    t[kGreen][12] = 0;
                  },
@@ -150,16 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProgressFile, ARatingNeverFallsOverASequenceOfFinishes) {
   auto g = fresh();
-  g->nivel_select = {"green", kGreen, 4};
+  g->selection = {"green", kGreen, 4};
   const int finishes[] = {2, 1, 2, 0, 3, 2, 3};
   const int best[] = {2, 2, 2, 2, 3, 3, 3};
   const int writes[] = {1, 1, 1, 1, 2, 2, 2};
   for (std::size_t i = 0; i < std::size(finishes); ++i) {
     g->save_game(finishes[i]);
-    EXPECT_EQ(g->estrellas[kGreen][3], best[i]) << "after finish " << i;
+    EXPECT_EQ(g->stars[kGreen][3], best[i]) << "after finish " << i;
     EXPECT_EQ(g->saves_written(), writes[i]) << "after finish " << i;
   }
-  EXPECT_EQ(fresh()->estrellas[kGreen][3], 3);
+  EXPECT_EQ(fresh()->stars[kGreen][3], 3);
 }
 
 TEST_F(ProgressFile, AFailedWriteKeepsTheRatingAndTheNextRiseWritesEverything) {
@@ -167,32 +167,32 @@ TEST_F(ProgressFile, AFailedWriteKeepsTheRatingAndTheNextRiseWritesEverything) {
   // The save path's folder is a plain file: nothing can be written below it.
   { std::ofstream(dir.path / "blocker") << "x"; }
   g->save_file_path = dir.path / "blocker" / "velmo_pilvex.save";
-  g->nivel_select = {"red", kRed, 3};
+  g->selection = {"red", kRed, 3};
   g->save_game(2);
-  EXPECT_EQ(g->estrellas[kRed][2], 2);
+  EXPECT_EQ(g->stars[kRed][2], 2);
   EXPECT_FALSE(fs::exists(g->save_file_path));
 
   g->save_file_path = file();
-  g->nivel_select = {"blue", 5, 1};
+  g->selection = {"blue", 5, 1};
   g->save_game(1);
   auto back = fresh();
-  EXPECT_EQ(back->estrellas[kRed][2], 2);
-  EXPECT_EQ(back->estrellas[5][0], 1);
+  EXPECT_EQ(back->stars[kRed][2], 2);
+  EXPECT_EQ(back->stars[5][0], 1);
 }
 
 // ---------------------------------------------------------------- reading at start-up
 
 TEST_F(ProgressFile, NoFileStartsFromZerosAndZeroStarsCreateNone) {
   auto g = fresh();
-  EXPECT_EQ(g->estrellas, TablaEstrellas{});
+  EXPECT_EQ(g->stars, StarsTable{});
   EXPECT_FALSE(g->mute);
-  EXPECT_EQ(g->movimientos, 0);
-  EXPECT_EQ(g->puntuacion, 0);
-  EXPECT_EQ(g->piezas_totales, 0);
-  EXPECT_EQ(g->nivel_select.color, "");
-  EXPECT_EQ(g->nivel_select.nivel, 0);
-  EXPECT_EQ(g->nivel_select.subnivel, 0);
-  g->nivel_select = {"orange", 2, 5};
+  EXPECT_EQ(g->moves, 0);
+  EXPECT_EQ(g->score, 0);
+  EXPECT_EQ(g->total_squares, 0);
+  EXPECT_EQ(g->selection.family, "");
+  EXPECT_EQ(g->selection.set_row, 0);
+  EXPECT_EQ(g->selection.level_number, 0);
+  g->selection = {"orange", 2, 5};
   g->save_game(0);
   EXPECT_FALSE(fs::exists(file()));
   g->save_game(1);
@@ -203,47 +203,47 @@ TEST_F(ProgressFile, NoFileStartsFromZerosAndZeroStarsCreateNone) {
 // merges, writes only when the file lacks one of its ratings, and the answering stops.
 TEST_F(ProgressFile, AFileChangedUnderACopyIsMergedAndWrittenOnlyWhenItLacksARating) {
   auto a = fresh(), b = fresh();
-  a->estrellas[0][0] = 3;
+  a->stars[0][0] = 3;
   ASSERT_TRUE(a->save());
-  b->estrellas[0][1] = 2;  // held by B when A's file arrives
+  b->stars[0][1] = 2;  // held by B when A's file arrives
   EXPECT_TRUE(b->file_changed()) << "the file lacks B's silver";
-  EXPECT_EQ(fresh()->estrellas[0][0], 3);
-  EXPECT_EQ(fresh()->estrellas[0][1], 2);
+  EXPECT_EQ(fresh()->stars[0][0], 3);
+  EXPECT_EQ(fresh()->stars[0][1], 2);
   const int saves = a->saves_written();
   EXPECT_FALSE(a->file_changed()) << "A holds nothing the file lacks";
   EXPECT_EQ(a->saves_written(), saves);
-  EXPECT_EQ(a->estrellas, fresh()->estrellas) << "and A takes B's silver";
+  EXPECT_EQ(a->stars, fresh()->stars) << "and A takes B's silver";
 }
 
 TEST_F(ProgressFile, ARestartKeepsOnlyTheRatings) {
   auto g = fresh();
   g->mute = true;
-  g->movimientos = 40;
-  g->puntuacion = 3100;
-  g->piezas_totales = 31;
-  g->nivel_select = {"yellow", 3, 2};
+  g->moves = 40;
+  g->score = 3100;
+  g->total_squares = 31;
+  g->selection = {"yellow", 3, 2};
   g->save_game(3);
   auto next = fresh();
   EXPECT_FALSE(next->mute);
-  EXPECT_EQ(next->movimientos, 0);
-  EXPECT_EQ(next->puntuacion, 0);
-  EXPECT_EQ(next->piezas_totales, 0);
-  EXPECT_EQ(next->nivel_select.color, "");
-  EXPECT_EQ(next->estrellas[3][1], 3);
+  EXPECT_EQ(next->moves, 0);
+  EXPECT_EQ(next->score, 0);
+  EXPECT_EQ(next->total_squares, 0);
+  EXPECT_EQ(next->selection.family, "");
+  EXPECT_EQ(next->stars[3][1], 3);
 }
 
 TEST_F(ProgressFile, AllRatingsComeBackInANewRun) {
   auto g = fresh();
-  g->estrellas = pattern_table();
+  g->stars = pattern_table();
   ASSERT_TRUE(g->save());
-  EXPECT_EQ(fresh()->estrellas, pattern_table());
+  EXPECT_EQ(fresh()->stars, pattern_table());
 }
 
 TEST_F(ProgressFile, TheWrittenFileIsOneLineOfBracketsDigitsAndCommas) {
   auto g = fresh();
-  g->estrellas = pattern_table();
-  g->estrellas[kGreen][3] = 0;
-  g->nivel_select = {"green", kGreen, 4};
+  g->stars = pattern_table();
+  g->stars[kGreen][3] = 0;
+  g->selection = {"green", kGreen, 4};
   g->save_game(2);
   const std::string text = decoded();
   ASSERT_FALSE(text.empty());
@@ -256,20 +256,20 @@ TEST_F(ProgressFile, TheWrittenFileIsOneLineOfBracketsDigitsAndCommas) {
   ASSERT_EQ(j.size(), 8u);
   for (std::size_t r = 0; r < 8; ++r) {
     ASSERT_EQ(j[r].size(), 26u);
-    for (std::size_t e = 0; e < 26; ++e) EXPECT_EQ(j[r][e].get<int>(), g->estrellas[r][e]);
+    for (std::size_t e = 0; e < 26; ++e) EXPECT_EQ(j[r][e].get<int>(), g->stars[r][e]);
   }
 }
 
 TEST_F(ProgressFile, ASaveReplacesTheWholeFile) {
   // An older file with two tables: after a rise only the current table is left.
-  TablaEstrellas old{};
+  StarsTable old{};
   old[kPink][0] = 1;
-  write_plain(table_line(TablaEstrellas{}) + "\n" + table_line(old) + "\n");
+  write_plain(table_line(StarsTable{}) + "\n" + table_line(old) + "\n");
   auto g = fresh();
-  EXPECT_EQ(g->estrellas, old);
-  g->nivel_select = {"pink", kPink, 2};
+  EXPECT_EQ(g->stars, old);
+  g->selection = {"pink", kPink, 2};
   g->save_game(3);
-  TablaEstrellas want = old;
+  StarsTable want = old;
   want[kPink][1] = 3;
   EXPECT_EQ(decoded(), table_line(want) + "\n");
 }
@@ -287,7 +287,7 @@ class ProgressFileText : public ProgressFile, public ::testing::WithParamInterfa
 TEST_P(ProgressFileText, LoadsTheLastNonEmptyValueWhenItIsATable) {
   write_plain(GetParam().text());
   auto g = fresh();
-  EXPECT_EQ(g->estrellas, GetParam().gives_table ? pattern_table() : TablaEstrellas{});
+  EXPECT_EQ(g->stars, GetParam().gives_table ? pattern_table() : StarsTable{});
   // Reading never writes.
   EXPECT_EQ(g->saves_written(), 0);
 }
@@ -308,9 +308,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"a line that is not JSON, then a table",
                  [] { return "stars: lots\n" + table_line(pattern_table()) + "\n"; }, true},
         FileCase{"two tables: the second wins",
-                 [] { return table_line(TablaEstrellas{}) + "\n" + table_line(pattern_table()) + "\n"; }, true},
+                 [] { return table_line(StarsTable{}) + "\n" + table_line(pattern_table()) + "\n"; }, true},
         FileCase{"the second table is the zero one",
-                 [] { return table_line(pattern_table()) + "\n" + table_line(TablaEstrellas{}) + "\n"; }, false},
+                 [] { return table_line(pattern_table()) + "\n" + table_line(StarsTable{}) + "\n"; }, false},
         FileCase{"empty values after the table are skipped",
                  [] { return table_line(pattern_table()) + "\nnull\nfalse\n0\n\"\"\n[]\n{}\n\n"; }, true},
         FileCase{"a broken line after the table is skipped",
@@ -352,34 +352,34 @@ TEST_F(ProgressFile, ADamagedFileReadsAsZeros) {
   ASSERT_GT(raw.size(), 70u);
   raw[raw.size() - 3] ^= 0x20;
   { std::ofstream(file(), std::ios::binary | std::ios::trunc) << raw; }
-  EXPECT_EQ(fresh()->estrellas, TablaEstrellas{});
+  EXPECT_EQ(fresh()->stars, StarsTable{});
 }
 
 TEST_F(ProgressFile, AFileOfAnotherPasswordReadsAsZerosAndIsReplacedOnTheNextRise) {
   write_plain(table_line(pattern_table()) + "\n", "not-our-password");
   auto g = fresh();
-  EXPECT_EQ(g->estrellas, TablaEstrellas{});
-  g->nivel_select = {"blue", 5, 7};
+  EXPECT_EQ(g->stars, StarsTable{});
+  g->selection = {"blue", 5, 7};
   g->save_game(1);
-  TablaEstrellas want{};
+  StarsTable want{};
   want[5][6] = 1;
-  EXPECT_EQ(fresh()->estrellas, want);
+  EXPECT_EQ(fresh()->stars, want);
 }
 
 TEST_F(ProgressFile, RealRatingsFromTheFileCompareAndSaveAsWholeNumbers) {
   // A stored 3.0 is gold: a later gold finish is no rise, a silver one neither.
-  TablaEstrellas t{};
+  StarsTable t{};
   t[kRed][6] = 3;
   std::string line = table_line(t);
   line.replace(line.find('3'), 1, "3.0");
   write_plain(line + "\n");
   auto g = fresh();
-  EXPECT_EQ(g->estrellas[kRed][6], 3);
-  g->nivel_select = {"red", kRed, 7};
+  EXPECT_EQ(g->stars[kRed][6], 3);
+  g->selection = {"red", kRed, 7};
   g->save_game(3);
   g->save_game(2);
   EXPECT_EQ(g->saves_written(), 0);
-  g->nivel_select = {"red", kRed, 8};
+  g->selection = {"red", kRed, 8};
   g->save_game(1);
   EXPECT_EQ(decoded().find('.'), std::string::npos);
 }
@@ -401,14 +401,14 @@ TEST_F(ProgressFile, AnUnreadableFileIsKeptAsideBeforeItIsReplaced) {
     write_plain(table_line(pattern_table()) + "\n", round == 0 ? "last-years-password" : "an-older-password");
     foreign[round] = bytes_of(file());
     auto g = fresh();
-    EXPECT_EQ(g->estrellas, TablaEstrellas{});
-    g->nivel_select = {"red", kRed, 1 + round};
+    EXPECT_EQ(g->stars, StarsTable{});
+    g->selection = {"red", kRed, 1 + round};
     ::testing::internal::CaptureStderr();
     g->save_game(2);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("kept as '" + kept[round].string() + "'"), std::string::npos) << said;
     EXPECT_EQ(bytes_of(kept[round]), foreign[round]);
-    EXPECT_EQ(fresh()->estrellas[kRed][round], 2);
+    EXPECT_EQ(fresh()->stars[kRed][round], 2);
     EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   }
   EXPECT_EQ(bytes_of(kept[0]), foreign[0]) << "the first kept file was replaced";
@@ -452,7 +452,7 @@ TEST(ProgressRetry, AFailedSaveIsMadeAgainAtTheNextScreenOrAtExit) {
     std::ofstream(blocker) << "x";
     const fs::path save = blocker / "velmo_pilvex.save";
     run.g->save_file_path = save;
-    run.g->nivel_select = {"pink", kPink, 5};
+    run.g->selection = {"pink", kPink, 5};
     ::testing::internal::CaptureStderr();
     run.g->save_game(2);
     const std::string said = ::testing::internal::GetCapturedStderr();
@@ -473,7 +473,7 @@ TEST(ProgressRetry, AFailedSaveIsMadeAgainAtTheNextScreenOrAtExit) {
     } else {
       EXPECT_EQ(at_exit, "");
     }
-    EXPECT_EQ(Global(save, kPass).estrellas[kPink][4], c.mended ? 2 : 0);
+    EXPECT_EQ(Global(save, kPass).stars[kPink][4], c.mended ? 2 : 0);
   }
 }
 
@@ -487,18 +487,18 @@ TEST(ProgressLock, ALockKeptByAStalledCopyDelaysNothingAndLosesNothing) {
   {
     engine::io::FileLock stalled(lock, std::chrono::milliseconds(0));
     ASSERT_TRUE(stalled.held());
-    run.g->nivel_select = {"red", kRed, 4};
+    run.g->selection = {"red", kRed, 4};
     ::testing::internal::CaptureStderr();
     run.g->save_game(3);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("without holding '" + lock.string() + "': another copy of the game kept it"), std::string::npos)
         << said;
-    EXPECT_EQ(Global(run.file(), kPass).estrellas[kRed][3], 3);
+    EXPECT_EQ(Global(run.file(), kPass).stars[kRed][3], 3);
     // The stalled copy wakes and writes the table it read before our save.
-    ASSERT_TRUE(engine::io::write_encrypted(run.file(), kPass, table_line(TablaEstrellas{}) + "\n"));
+    ASSERT_TRUE(engine::io::write_encrypted(run.file(), kPass, table_line(StarsTable{}) + "\n"));
   }
   EXPECT_EQ(run.quit(), "");
-  EXPECT_EQ(Global(run.file(), kPass).estrellas[kRed][3], 3);
+  EXPECT_EQ(Global(run.file(), kPass).stars[kRed][3], 3);
 }
 
 // A lock that cannot be had at all here (a link in its place is never followed) is no
@@ -507,13 +507,13 @@ TEST(ProgressLock, ALockThatCannotBeTakenStillSaves) {
   RunningGame run;
   const fs::path lock = run.file().string() + ".lock";
   fs::create_symlink(run.data.path / "elsewhere", lock);
-  run.g->nivel_select = {"green", kGreen, 2};
+  run.g->selection = {"green", kGreen, 2};
   ::testing::internal::CaptureStderr();
   run.g->save_game(1);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("without holding '" + lock.string() + "'"), std::string::npos) << said;
   const std::string saved = bytes_of(run.file());
-  EXPECT_EQ(Global(run.file(), kPass).estrellas[kGreen][1], 1);
+  EXPECT_EQ(Global(run.file(), kPass).stars[kGreen][1], 1);
   EXPECT_EQ(run.quit(), "");
   EXPECT_EQ(bytes_of(run.file()), saved) << "saved again at exit";
   EXPECT_FALSE(fs::exists(run.data.path / "elsewhere"));

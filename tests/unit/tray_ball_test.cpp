@@ -15,10 +15,10 @@
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
-#include "game/board/button_pieza_ball.hpp"
-#include "game/board/cuadrado.hpp"
-#include "game/board/tablero_cuadrados.hpp"
-#include "game/board/tablero_pelotas.hpp"
+#include "game/board/ball.hpp"
+#include "game/board/ball_tray.hpp"
+#include "game/board/square.hpp"
+#include "game/board/square_board.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
 #include "game/levels/catalogue.hpp"
@@ -27,22 +27,22 @@
 
 using engine::Color;
 using engine::Vec2;
-using game::ButtonPiezaBall;
-using game::Celda;
-using game::Cuadrado;
-using game::GrupoColor;
-using game::Hueco;
-using game::Patron;
+using game::Ball;
+using game::Cell;
+using game::Square;
+using game::ColorGroup;
+using game::PatternCell;
+using game::Pattern;
 using testing_support::TestApp;
 
 namespace {
 
-Hueco colour(const char* hex) { return Hueco{Hueco::Tipo::color, hex}; }
+PatternCell colour(const char* hex) { return PatternCell{PatternCell::Kind::color, hex}; }
 
-std::vector<ButtonPiezaBall*> balls_in(const engine::Element* container) {
-  std::vector<ButtonPiezaBall*> out;
+std::vector<Ball*> balls_in(const engine::Element* container) {
+  std::vector<Ball*> out;
   for (auto& c : container->children())
-    if (auto* b = dynamic_cast<ButtonPiezaBall*>(c.get()); b && !b->queued_for_removal()) out.push_back(b);
+    if (auto* b = dynamic_cast<Ball*>(c.get()); b && !b->queued_for_removal()) out.push_back(b);
   return out;
 }
 
@@ -56,7 +56,7 @@ std::vector<ButtonPiezaBall*> balls_in(const engine::Element* container) {
 class Tray : public ::testing::Test {
  protected:
   Tray() {
-    game::global(*t.app)->nivel_select.color = "rainbow";
+    game::global(*t.app)->selection.family = "rainbow";
     board_box = t.app->root().add_child(std::make_unique<engine::Container>("CTablero"));
     board_box->set_position({20, 300});
     board_box->set_size({480, 480});
@@ -66,19 +66,19 @@ class Tray : public ::testing::Test {
   }
   // A random-colour board of n squares: n groups of one square each.
   void build_random(int n) {
-    Patron p;
-    for (int i = 0; i < n; ++i) p[static_cast<std::size_t>(i)] = Hueco{Hueco::Tipo::cero, {}};
+    Pattern p;
+    for (int i = 0; i < n; ++i) p[static_cast<std::size_t>(i)] = PatternCell{PatternCell::Kind::generated, {}};
     build(p, true);
   }
-  void build(const Patron& p, bool random) {
+  void build(const Pattern& p, bool random) {
     board.init(board_box, 8, 8, p, random);
     tray.init(tray_box, 8, 2, board);
   }
   TestApp t{true};
   engine::Element* board_box = nullptr;
   engine::Element* tray_box = nullptr;
-  game::TableroCuadrados board;
-  game::TableroPelotas tray;
+  game::SquareBoard board;
+  game::BallTray tray;
 };
 
 TEST_F(Tray, GroupsFillTheTrayColumnByColumnFromACentredFirstColumn) {
@@ -94,22 +94,22 @@ TEST_F(Tray, GroupsFillTheTrayColumnByColumnFromACentredFirstColumn) {
     for (auto& c : board_box->children()) c->queue_free();
     t.drive->frames(1);
     build_random(row.groups);
-    ASSERT_EQ(tray.todos_colores_pelotas.size(), static_cast<std::size_t>(row.groups));
+    ASSERT_EQ(tray.all_groups.size(), static_cast<std::size_t>(row.groups));
     EXPECT_FLOAT_EQ(tray.offset, 60);
     const std::size_t shown = static_cast<std::size_t>(std::min(row.groups, 16));
-    std::vector<ButtonPiezaBall*> balls = balls_in(tray_box);
+    std::vector<Ball*> balls = balls_in(tray_box);
     ASSERT_EQ(balls.size(), shown);
-    ASSERT_EQ(tray.colores_pelotas.size(), shown);
+    ASSERT_EQ(tray.shown_groups.size(), shown);
     EXPECT_EQ(tray.waiting_groups(), std::max(0, row.groups - 16));
     int lo = 99, hi = -1;
     for (std::size_t k = 0; k < shown; ++k) {
       // The k-th group in shuffled order: top row first, then the next column.
-      EXPECT_EQ(tray.colores_pelotas[k], tray.todos_colores_pelotas[k]);
+      EXPECT_EQ(tray.shown_groups[k], tray.all_groups[k]);
       Vec2 want{60.0f * static_cast<float>(row.first + static_cast<int>(k / 2)), 60.0f * static_cast<float>(k % 2)};
       EXPECT_EQ(balls[k]->position(), want) << "group " << k;
       EXPECT_EQ(balls[k]->initial_position, want);
-      EXPECT_EQ(balls[k]->color(), tray.todos_colores_pelotas[k]->color);
-      EXPECT_EQ(balls[k]->trail()->default_color(), tray.todos_colores_pelotas[k]->color);
+      EXPECT_EQ(balls[k]->color(), tray.all_groups[k]->color);
+      EXPECT_EQ(balls[k]->trail()->default_color(), tray.all_groups[k]->color);
       int col = static_cast<int>(std::lround(balls[k]->position().x / 60));
       lo = std::min(lo, col);
       hi = std::max(hi, col);
@@ -125,7 +125,7 @@ TEST_F(Tray, GroupsFillTheTrayColumnByColumnFromACentredFirstColumn) {
 
 TEST_F(Tray, FiveGroupsInCellsOfSixty) {
   build_random(5);
-  std::vector<ButtonPiezaBall*> balls = balls_in(tray_box);
+  std::vector<Ball*> balls = balls_in(tray_box);
   ASSERT_EQ(balls.size(), 5u);
   EXPECT_EQ(balls[0]->position(), (Vec2{180, 0}));
   EXPECT_EQ(balls[1]->position(), (Vec2{180, 60}));
@@ -138,36 +138,36 @@ TEST_F(Tray, FiveGroupsInCellsOfSixty) {
 
 TEST_F(Tray, AFullRandomBoardShowsSixteenBallsAndKeepsFortyEightWaiting) {
   build_random(64);
-  ASSERT_EQ(tray.todos_colores_pelotas.size(), 64u);
-  for (GrupoColor* g : tray.todos_colores_pelotas) EXPECT_EQ(g->count, 1);
-  std::vector<ButtonPiezaBall*> balls = balls_in(tray_box);
+  ASSERT_EQ(tray.all_groups.size(), 64u);
+  for (ColorGroup* g : tray.all_groups) EXPECT_EQ(g->count, 1);
+  std::vector<Ball*> balls = balls_in(tray_box);
   ASSERT_EQ(balls.size(), 16u);
-  EXPECT_EQ(tray.colores_pelotas.size(), 16u);
+  EXPECT_EQ(tray.shown_groups.size(), 16u);
   EXPECT_EQ(tray.waiting_groups(), 48);
   for (std::size_t k = 0; k < 16; ++k)
     EXPECT_EQ(balls[k]->position(), (Vec2{60.0f * static_cast<float>(k / 2), 60.0f * static_cast<float>(k % 2)}));
   // Shuffled: the groups do not come in the board's column order.
   std::vector<Color> in_group_order;
-  for (GrupoColor* g : tray.todos_colores_pelotas) in_group_order.push_back(g->color);
-  EXPECT_NE(in_group_order, board.colores_cuadrados);
-  EXPECT_TRUE(std::is_permutation(in_group_order.begin(), in_group_order.end(), board.colores_cuadrados.begin()));
+  for (ColorGroup* g : tray.all_groups) in_group_order.push_back(g->color);
+  EXPECT_NE(in_group_order, board.square_colors);
+  EXPECT_TRUE(std::is_permutation(in_group_order.begin(), in_group_order.end(), board.square_colors.begin()));
 }
 
 TEST_F(Tray, TenSquaresInThreeHuesMakeThreeCountedGroups) {
-  Patron p;
+  Pattern p;
   const int reds[] = {0, 9, 18, 27, 36}, greens[] = {7, 14, 63}, blues[] = {40, 41};
   for (int i : reds) p[static_cast<std::size_t>(i)] = colour(i % 2 ? "#800000" : "#ff0000");  // two depths, one hue
   for (int i : greens) p[static_cast<std::size_t>(i)] = colour("#00ff00");
   for (int i : blues) p[static_cast<std::size_t>(i)] = colour("#0000ff");
   build(p, false);
-  ASSERT_EQ(tray.todos_colores_pelotas.size(), 3u);
+  ASSERT_EQ(tray.all_groups.size(), 3u);
   std::map<int, Color> by_count;
-  for (GrupoColor* g : tray.todos_colores_pelotas) by_count[g->count] = g->color;
+  for (ColorGroup* g : tray.all_groups) by_count[g->count] = g->color;
   ASSERT_EQ(by_count.size(), 3u);
   EXPECT_EQ(by_count[5], board.at({0, 0})->self_modulate());
   EXPECT_EQ(by_count[3], board.at({7, 0})->self_modulate());
   EXPECT_EQ(by_count[2], board.at({0, 5})->self_modulate());
-  std::vector<ButtonPiezaBall*> balls = balls_in(tray_box);
+  std::vector<Ball*> balls = balls_in(tray_box);
   ASSERT_EQ(balls.size(), 3u);
   EXPECT_EQ(balls[0]->position(), (Vec2{180, 0}));
   EXPECT_EQ(balls[1]->position(), (Vec2{180, 60}));
@@ -177,28 +177,28 @@ TEST_F(Tray, TenSquaresInThreeHuesMakeThreeCountedGroups) {
 TEST_F(Tray, ColoursOfOneHueShareTheFirstOnesGroup) {
   // Not something a built board holds, but the grouping goes by hue alone.
   const Color pastel{0.75f, 0.25f, 0.25f, 1}, pure{1, 0, 0, 1}, grey{0.5f, 0.5f, 0.5f, 1}, blue{0, 0, 1, 1};
-  tray.obter_colores({pastel, blue, pure, grey, blue});
-  ASSERT_EQ(tray.todos_colores_pelotas.size(), 2u);
+  tray.make_groups({pastel, blue, pure, grey, blue});
+  ASSERT_EQ(tray.all_groups.size(), 2u);
   std::map<int, Color> by_count;
-  for (GrupoColor* g : tray.todos_colores_pelotas) by_count[g->count] = g->color;
+  for (ColorGroup* g : tray.all_groups) by_count[g->count] = g->color;
   EXPECT_EQ(by_count[3], pastel);
   EXPECT_EQ(by_count[2], blue);
 }
 
 TEST_F(Tray, ABoardWithoutSquaresGivesNoBalls) {
-  build(Patron{}, true);
-  EXPECT_TRUE(tray.todos_colores_pelotas.empty());
-  EXPECT_TRUE(tray.colores_pelotas.empty());
+  build(Pattern{}, true);
+  EXPECT_TRUE(tray.all_groups.empty());
+  EXPECT_TRUE(tray.shown_groups.empty());
   EXPECT_TRUE(balls_in(tray_box).empty());
 }
 
 // ================================================================ the ball on the game screen
 
-class Ball : public ::testing::Test {
+class BallDrag : public ::testing::Test {
  protected:
   game::Game* start(const char* family, int level) {
     game::Global* g = game::global(*t.app);
-    g->nivel_select = {family, game::color_family(family)->level, level};
+    g->selection = {family, game::color_family(family)->set_row, level};
     EXPECT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
     t.drive->frames(1);
     game = dynamic_cast<game::Game*>(t.app->current_scene());
@@ -207,41 +207,41 @@ class Ball : public ::testing::Test {
   }
   game::Global& global() { return *game::global(*t.app); }
   // Balls that can still be taken, in the tray container's order.
-  std::vector<ButtonPiezaBall*> free_balls() const {
-    std::vector<ButtonPiezaBall*> out;
-    for (ButtonPiezaBall* b : balls_in(tray))
+  std::vector<Ball*> free_balls() const {
+    std::vector<Ball*> out;
+    for (Ball* b : balls_in(tray))
       if (!b->disabled()) out.push_back(b);
     return out;
   }
-  ButtonPiezaBall* ball_of(const Color& c) const {
-    for (ButtonPiezaBall* b : free_balls())
+  Ball* ball_of(const Color& c) const {
+    for (Ball* b : free_balls())
       if (b->color() == c) return b;
     return nullptr;
   }
   // The ball's tray cell on screen now.
-  Vec2 home(const ButtonPiezaBall* b) const { return tray->global_position() + *b->initial_position; }
-  Celda empty_cell_of(const Color& c) const {
-    for (Celda cell : game->Cuadrados.celdas_en_orden_columnas())
-      if (game->Cuadrados.at(cell)->pelota == nullptr && game->Cuadrados.at(cell)->self_modulate() == c) return cell;
+  Vec2 home(const Ball* b) const { return tray->global_position() + *b->initial_position; }
+  Cell empty_cell_of(const Color& c) const {
+    for (Cell cell : game->board.cells_in_column_order())
+      if (game->board.at(cell)->ball == nullptr && game->board.at(cell)->self_modulate() == c) return cell;
     ADD_FAILURE() << "no empty square of " << c;
     return {};
   }
-  Celda cell_not_of(const Color& c) const {
-    for (Celda cell : game->Cuadrados.celdas_en_orden_columnas())
-      if (game->Cuadrados.at(cell)->self_modulate() != c) return cell;
+  Cell cell_not_of(const Color& c) const {
+    for (Cell cell : game->board.cells_in_column_order())
+      if (game->board.at(cell)->self_modulate() != c) return cell;
     ADD_FAILURE() << "every square is " << c;
     return {};
   }
-  Vec2 centre_of(Celda cell) const { return game->Cuadrados.at(cell)->global_rect().center(); }
-  void drag(ButtonPiezaBall* b, Vec2 to) { t.drive->drag(b->global_rect().center(), to, 8.0 / 60.0); }
-  std::size_t index_of(const ButtonPiezaBall* b) const { return b->index_in_parent(); }
-  GrupoColor* group_of(const Color& c) const {
-    for (GrupoColor* g : game->Pelotas.todos_colores_pelotas)
+  Vec2 centre_of(Cell cell) const { return game->board.at(cell)->global_rect().center(); }
+  void drag(Ball* b, Vec2 to) { t.drive->drag(b->global_rect().center(), to, 8.0 / 60.0); }
+  std::size_t index_of(const Ball* b) const { return b->index_in_parent(); }
+  ColorGroup* group_of(const Color& c) const {
+    for (ColorGroup* g : game->tray.all_groups)
       if (g->color == c) return g;
     return nullptr;
   }
-  bool shown(const GrupoColor* g) const {
-    const auto& s = game->Pelotas.colores_pelotas;
+  bool shown(const ColorGroup* g) const {
+    const auto& s = game->tray.shown_groups;
     return std::find(s.begin(), s.end(), g) != s.end();
   }
   void settle() { t.drive->frames(32); }  // a glide or a bounce lasts half a second
@@ -251,77 +251,77 @@ class Ball : public ::testing::Test {
   engine::Element* tray = nullptr;
 };
 
-TEST_F(Ball, APressAndReleaseInTheTrayCountsNoMoveAndBouncesBack) {
+TEST_F(BallDrag, APressAndReleaseInTheTrayCountsNoMoveAndBouncesBack) {
   ASSERT_TRUE(start("purple", 15));
-  ButtonPiezaBall* b = free_balls().at(3);
+  Ball* b = free_balls().at(3);
   const Vec2 cell = b->global_position();
   ASSERT_EQ(cell, home(b));
-  const std::size_t shown_before = game->Pelotas.colores_pelotas.size();
+  const std::size_t shown_before = game->tray.shown_groups.size();
   const Vec2 c = b->global_rect().center();
   t.drive->press(c);
   EXPECT_TRUE(b->moving);
   t.drive->release(c);
   EXPECT_FALSE(b->moving);
-  EXPECT_EQ(global().movimientos, 0);
-  EXPECT_EQ(b->sonido()->stream(), "resources/sounds/wrong.wav");
-  EXPECT_TRUE(b->sonido()->playing());
+  EXPECT_EQ(global().moves, 0);
+  EXPECT_EQ(b->sound()->stream(), "resources/sounds/wrong.wav");
+  EXPECT_TRUE(b->sound()->playing());
   settle();
   EXPECT_EQ(b->global_position(), cell);
   EXPECT_FALSE(b->disabled());
   EXPECT_EQ(b->trail()->point_count(), 0u);
   EXPECT_EQ(group_of(b->color())->count, 1);
-  EXPECT_EQ(game->Pelotas.colores_pelotas.size(), shown_before);
+  EXPECT_EQ(game->tray.shown_groups.size(), shown_before);
   EXPECT_EQ(free_balls().size(), 16u);
 }
 
-TEST_F(Ball, RefusedDropsOnTheBoardCountAMoveAndSendTheBallHome) {
+TEST_F(BallDrag, RefusedDropsOnTheBoardCountAMoveAndSendTheBallHome) {
   ASSERT_TRUE(start("red", 1));
-  ButtonPiezaBall* b = free_balls().at(0);
+  Ball* b = free_balls().at(0);
   const Color mine = b->color();
   const Vec2 cell = b->global_position();
   // Another colour's square.
   drag(b, centre_of(cell_not_of(mine)));
-  EXPECT_EQ(global().movimientos, 1);
-  EXPECT_EQ(b->sonido()->stream(), "resources/sounds/wrong.wav");
+  EXPECT_EQ(global().moves, 1);
+  EXPECT_EQ(b->sound()->stream(), "resources/sounds/wrong.wav");
   settle();
   EXPECT_EQ(b->global_position(), cell);
   // A hole inside the board.
-  Celda hole{-1, -1};
-  for (int c = 0; c < 8 && hole.columna < 0; ++c)
+  Cell hole{-1, -1};
+  for (int c = 0; c < 8 && hole.column < 0; ++c)
     for (int r = 0; r < 8; ++r)
-      if (!game->Cuadrados.at({c, r})) {
+      if (!game->board.at({c, r})) {
         hole = {c, r};
         break;
       }
-  ASSERT_GE(hole.columna, 0);
-  drag(b, game->Cuadrados.grid_2_global_position(hole) + Vec2{40, 40});
-  EXPECT_EQ(global().movimientos, 2);
+  ASSERT_GE(hole.column, 0);
+  drag(b, game->board.cell_global_position(hole) + Vec2{40, 40});
+  EXPECT_EQ(global().moves, 2);
   settle();
   EXPECT_EQ(b->global_position(), cell);
   // A filled square of its own colour.
-  Celda mine_cell = empty_cell_of(mine);
+  Cell mine_cell = empty_cell_of(mine);
   drag(b, centre_of(mine_cell));
-  EXPECT_EQ(global().movimientos, 3);
+  EXPECT_EQ(global().moves, 3);
   settle();
-  ButtonPiezaBall* next = ball_of(mine);
+  Ball* next = ball_of(mine);
   ASSERT_NE(next, nullptr);
   drag(next, centre_of(mine_cell));
-  EXPECT_EQ(global().movimientos, 4);
-  EXPECT_EQ(global().puntuacion, 100);
+  EXPECT_EQ(global().moves, 4);
+  EXPECT_EQ(global().score, 100);
   settle();
   EXPECT_EQ(next->global_position(), cell);
   EXPECT_FALSE(next->disabled());
 }
 
-TEST_F(Ball, AnAcceptedDropGlidesOntoTheCellAndTheNextBallOfTheGroupTakesItsPlace) {
+TEST_F(BallDrag, AnAcceptedDropGlidesOntoTheCellAndTheNextBallOfTheGroupTakesItsPlace) {
   ASSERT_TRUE(start("red", 1));
   // The shown group with the most squares.
-  GrupoColor* grp = nullptr;
-  for (GrupoColor* g : game->Pelotas.colores_pelotas)
+  ColorGroup* grp = nullptr;
+  for (ColorGroup* g : game->tray.shown_groups)
     if (!grp || g->count > grp->count) grp = g;
   ASSERT_GE(grp->count, 3);
   const int squares = grp->count;
-  ButtonPiezaBall* b = ball_of(grp->color);
+  Ball* b = ball_of(grp->color);
   ASSERT_NE(b, nullptr);
   const Vec2 cell = home(b);
   const auto initial = b->initial_position;
@@ -329,19 +329,19 @@ TEST_F(Ball, AnAcceptedDropGlidesOntoTheCellAndTheNextBallOfTheGroupTakesItsPlac
   for (int k = 1; k <= squares; ++k) {
     SCOPED_TRACE(::testing::Message() << "drop " << k);
     const std::size_t balls_before = balls_in(tray).size();
-    Celda target = empty_cell_of(grp->color);
+    Cell target = empty_cell_of(grp->color);
     drag(b, centre_of(target));
-    EXPECT_EQ(global().movimientos, k);
-    EXPECT_EQ(global().puntuacion, 100 * k);
+    EXPECT_EQ(global().moves, k);
+    EXPECT_EQ(global().score, 100 * k);
     EXPECT_EQ(grp->count, squares - k);
     EXPECT_TRUE(b->disabled());
-    EXPECT_EQ(game->Cuadrados.at(target)->pelota, b);
-    EXPECT_EQ(b->sonido()->stream(), "resources/sounds/correct.wav");
-    ButtonPiezaBall* next = nullptr;
+    EXPECT_EQ(game->board.at(target)->ball, b);
+    EXPECT_EQ(b->sound()->stream(), "resources/sounds/correct.wav");
+    Ball* next = nullptr;
     if (k < squares) {
       // At once, in the same cell, drawn over the placed ball.
       ASSERT_EQ(balls_in(tray).size(), balls_before + 1);
-      next = dynamic_cast<ButtonPiezaBall*>(tray->children().at(index_of(b) + 1).get());
+      next = dynamic_cast<Ball*>(tray->children().at(index_of(b) + 1).get());
       ASSERT_NE(next, nullptr);
       EXPECT_EQ(next->color(), grp->color);
       EXPECT_EQ(next->trail()->default_color(), grp->color);
@@ -355,54 +355,54 @@ TEST_F(Ball, AnAcceptedDropGlidesOntoTheCellAndTheNextBallOfTheGroupTakesItsPlac
       // The group has run out and no other waits: its cell stays empty.
       EXPECT_EQ(balls_in(tray).size(), balls_before);
       EXPECT_FALSE(shown(grp));
-      for (ButtonPiezaBall* other : free_balls()) EXPECT_NE(other->global_position(), cell);
+      for (Ball* other : free_balls()) EXPECT_NE(other->global_position(), cell);
     }
     settle();
     // The glide ends exactly on the corner the board returned.
-    EXPECT_EQ(b->global_position(), game->Cuadrados.grid_2_global_position(target));
-    EXPECT_EQ(b->global_position(), game->Cuadrados.at(target)->global_position());
+    EXPECT_EQ(b->global_position(), game->board.cell_global_position(target));
+    EXPECT_EQ(b->global_position(), game->board.at(target)->global_position());
     EXPECT_EQ(b->trail()->point_count(), 0u);
     // A placed ball cannot be taken again: pressing it moves nothing and counts nothing.
     Vec2 placed_at = b->global_position();
     t.drive->drag(b->global_rect().center(), {360, 1200}, 4.0 / 60.0);
     EXPECT_EQ(b->global_position(), placed_at);
-    EXPECT_EQ(global().movimientos, k);
+    EXPECT_EQ(global().moves, k);
     if (next) b = next;
   }
 }
 
-TEST_F(Ball, TwentyGroupsBringInTheLastFourOnTheFirstFourAcceptedDrops) {
+TEST_F(BallDrag, TwentyGroupsBringInTheLastFourOnTheFirstFourAcceptedDrops) {
   const game::LevelRecord* rec = game::find_level("rainbow", 18);
   ASSERT_NE(rec, nullptr);
-  ASSERT_TRUE(rec->colorAleatorio);
+  ASSERT_TRUE(rec->random_colors);
   ASSERT_TRUE(start("rainbow", 18));
-  game::TableroPelotas& p = game->Pelotas;
-  ASSERT_EQ(p.todos_colores_pelotas.size(), 20u);
-  const std::vector<GrupoColor*> all = p.todos_colores_pelotas;
+  game::BallTray& p = game->tray;
+  ASSERT_EQ(p.all_groups.size(), 20u);
+  const std::vector<ColorGroup*> all = p.all_groups;
   ASSERT_EQ(free_balls().size(), 16u);
   EXPECT_EQ(p.waiting_groups(), 4);
 
   for (int k = 1; k <= 8; ++k) {
     SCOPED_TRACE(::testing::Message() << "accepted drop " << k);
     // Take the ball of the top-left-most shown cell that still has one.
-    ButtonPiezaBall* b = free_balls().front();
+    Ball* b = free_balls().front();
     const Vec2 cell = home(b);
     drag(b, centre_of(empty_cell_of(b->color())));
     ASSERT_TRUE(b->disabled());
-    std::vector<ButtonPiezaBall*> in_cell;
-    for (ButtonPiezaBall* o : free_balls())
+    std::vector<Ball*> in_cell;
+    for (Ball* o : free_balls())
       if (o->global_position() == cell) in_cell.push_back(o);
     if (k <= 4) {
       // The 16 + k-th group in shuffled order comes into the emptied cell.
       ASSERT_EQ(in_cell.size(), 1u);
       EXPECT_EQ(in_cell[0]->color(), all[static_cast<std::size_t>(15 + k)]->color);
       EXPECT_EQ(in_cell[0]->index_in_parent(), b->index_in_parent() + 1);
-      EXPECT_EQ(p.colores_pelotas.size(), 16u);
-      EXPECT_EQ(p.colores_pelotas.back(), all[static_cast<std::size_t>(15 + k)]);
+      EXPECT_EQ(p.shown_groups.size(), 16u);
+      EXPECT_EQ(p.shown_groups.back(), all[static_cast<std::size_t>(15 + k)]);
       EXPECT_EQ(p.waiting_groups(), 4 - k);
     } else {
       EXPECT_TRUE(in_cell.empty());
-      EXPECT_EQ(p.colores_pelotas.size(), static_cast<std::size_t>(20 - k));
+      EXPECT_EQ(p.shown_groups.size(), static_cast<std::size_t>(20 - k));
       EXPECT_EQ(p.waiting_groups(), 0);
     }
     EXPECT_EQ(free_balls().size(), static_cast<std::size_t>(std::min(16, 20 - k)));
@@ -410,9 +410,9 @@ TEST_F(Ball, TwentyGroupsBringInTheLastFourOnTheFirstFourAcceptedDrops) {
   }
 }
 
-TEST_F(Ball, TheTrailKeepsTwentyCentresAndEmptiesWhenTheBallComesToRest) {
+TEST_F(BallDrag, TheTrailKeepsTwentyCentresAndEmptiesWhenTheBallComesToRest) {
   ASSERT_TRUE(start("purple", 15));
-  ButtonPiezaBall* b = free_balls().at(5);
+  Ball* b = free_balls().at(5);
   engine::TrailLine* trail = b->trail();
   Vec2 from = b->global_rect().center();
   t.drive->press(from);
@@ -449,9 +449,9 @@ TEST_F(Ball, TheTrailKeepsTwentyCentresAndEmptiesWhenTheBallComesToRest) {
   EXPECT_EQ(trail->point_count(), 0u);
 }
 
-TEST_F(Ball, ARefusedBallFindsItsCellAfterTheTrayHasMoved) {
+TEST_F(BallDrag, ARefusedBallFindsItsCellAfterTheTrayHasMoved) {
   ASSERT_TRUE(start("purple", 15));
-  ButtonPiezaBall* b = free_balls().at(2);
+  Ball* b = free_balls().at(2);
   const Vec2 before = b->global_position();
   const Vec2 tray_before = tray->global_position();
   t.drive->resize(720, 1400);  // a taller window: the tray goes down by 60
@@ -459,17 +459,17 @@ TEST_F(Ball, ARefusedBallFindsItsCellAfterTheTrayHasMoved) {
   const Vec2 moved = tray->global_position() - tray_before;
   ASSERT_EQ(moved, (Vec2{0, 60}));
   drag(b, {700, 150});  // let go outside the board
-  EXPECT_EQ(global().movimientos, 0);
+  EXPECT_EQ(global().moves, 0);
   settle();
   EXPECT_EQ(b->global_position(), before + moved);
   EXPECT_EQ(b->global_position(), home(b));
 
   // The next ball of an accepted one also stands in the moved cell.
-  ButtonPiezaBall* a = free_balls().at(0);
+  Ball* a = free_balls().at(0);
   const Vec2 a_cell = home(a);
   drag(a, centre_of(empty_cell_of(a->color())));
   ASSERT_TRUE(a->disabled());
-  ButtonPiezaBall* next = dynamic_cast<ButtonPiezaBall*>(tray->children().at(a->index_in_parent() + 1).get());
+  Ball* next = dynamic_cast<Ball*>(tray->children().at(a->index_in_parent() + 1).get());
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->global_position(), a_cell);
 }

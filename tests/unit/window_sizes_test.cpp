@@ -13,9 +13,9 @@
 #include "engine/driver.hpp"
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
-#include "game/layouts/paths.hpp"
-#include "game/menus/timer_salir.hpp"
+#include "game/menus/exit_guard.hpp"
 #include "game/state/global.hpp"
+#include "game/ui/paths.hpp"
 #include "support/harness.hpp"
 #include "support/platform_choice.hpp"
 
@@ -84,9 +84,9 @@ class WindowSizes : public ::testing::TestWithParam<ScreenCase> {
 TEST_P(WindowSizes, NothingCutOffOrCoveredAndTheHeaderHugsTheTop) {
   const ScreenCase& c = GetParam();
   game::Global& g = *game::global(app);
-  g.nivel_select = {"blue", 5, 3};
-  g.piezas_totales = 64;
-  g.movimientos = 70;
+  g.selection = {"blue", 5, 3};
+  g.total_squares = 64;
+  g.moves = 70;
   ASSERT_TRUE(app.change_scene(c.layout));
   d.wait(7.0);  // the results screen's buttons are shown and its interstitial is over by then
   for (const Size& size : kSizes) {
@@ -121,24 +121,24 @@ TEST_P(WindowSizes, NothingCutOffOrCoveredAndTheHeaderHugsTheTop) {
     }
 
     d.back();
-    const engine::Element* notice = game::timer_salir(app)->find_child("Popup");
+    const engine::Element* notice = game::exit_guard(app)->find_child("Popup");
     ASSERT_TRUE(notice && notice->visible());
     const Rect n = notice->global_rect();
     EXPECT_TRUE(n.pos.x >= 0 && n.pos.y >= 0 && n.pos.x + n.size.x <= window.x && n.pos.y + n.size.y <= window.y)
         << describe(*notice) << " is cut off by the window";
     for (const engine::Element* t : taps) EXPECT_FALSE(overlap(n, t->global_rect())) << "the notice covers " << describe(*t);
-    d.wait(game::kSalirSeconds);  // the guard is idle again
+    d.wait(game::kExitGuardSeconds);  // the guard is idle again
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowSizes,
                          ::testing::Values(ScreenCase{"main_menu", game::layouts::kMain, {}},
-                                           ScreenCase{"colour_sets", game::layouts::kColores,
+                                           ScreenCase{"colour_sets", game::layouts::kSetChoice,
                                                       {{"contenido/volver", 44}, {"contenido/titulo", 44}}},
-                                           ScreenCase{"level_choice", game::layouts::kSubLevel,
+                                           ScreenCase{"level_choice", game::layouts::kLevelChoice,
                                                       {{"contenido/volver", 44}, {"contenido/LevelBox/Label", 44}}},
                                            ScreenCase{"game", game::layouts::kGame, {{"volver", 87}, {"CPuntuacion", 60}}},
-                                           ScreenCase{"results", game::layouts::kPerder, {}}),
+                                           ScreenCase{"results", game::layouts::kResultsScreen, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

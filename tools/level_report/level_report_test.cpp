@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/element.hpp"
-#include "game/board/cuadrado.hpp"
-#include "game/board/tablero_cuadrados.hpp"
+#include "game/board/square.hpp"
+#include "game/board/square_board.hpp"
 #include "game/levels/catalogue_load.hpp"
 #include "game/state/global.hpp"
 #include "measures.hpp"
@@ -21,7 +21,7 @@ namespace level_report {
 namespace {
 
 using engine::Color;
-using game::Hueco;
+using game::PatternCell;
 using game::LevelRecord;
 
 LevelRecord block(const std::string& name, int squares, const std::vector<std::string>& colours);
@@ -183,13 +183,13 @@ TEST(Report, ValuesAreCutSoThatAPrintedFailureIsAFailure) {
 LevelRecord picture(const std::string& name, const std::vector<std::string>& rows,
                     const std::vector<std::pair<char, std::string>>& legend) {
   LevelRecord r;
-  r.nombre = name;
+  r.name = name;
   for (std::size_t row = 0; row < rows.size(); ++row)
     for (std::size_t col = 0; col < rows[row].size(); ++col) {
       char c = rows[row][col];
       auto it = std::find_if(legend.begin(), legend.end(), [c](const auto& e) { return e.first == c; });
       if (it == legend.end()) continue;
-      r.huecos[row * 8 + col] = Hueco{Hueco::Tipo::color, it->second};
+      r.pattern[row * 8 + col] = PatternCell{PatternCell::Kind::color, it->second};
     }
   return r;
 }
@@ -197,16 +197,16 @@ LevelRecord picture(const std::string& name, const std::vector<std::string>& row
 // The first `squares` cells of the board, dealt the colours round-robin.
 LevelRecord block(const std::string& name, int squares, const std::vector<std::string>& colours) {
   LevelRecord r;
-  r.nombre = name;
-  for (int i = 0; i < squares; ++i) r.huecos[i] = Hueco{Hueco::Tipo::color, colours[i % colours.size()]};
+  r.name = name;
+  for (int i = 0; i < squares; ++i) r.pattern[i] = PatternCell{PatternCell::Kind::color, colours[i % colours.size()]};
   return r;
 }
 
 LevelRecord random_level(int squares) {
   LevelRecord r;
-  r.nombre = "random";
-  r.colorAleatorio = true;
-  for (int i = 0; i < squares; ++i) r.huecos[i].tipo = Hueco::Tipo::cero;
+  r.name = "random";
+  r.random_colors = true;
+  for (int i = 0; i < squares; ++i) r.pattern[i].kind = PatternCell::Kind::generated;
   return r;
 }
 
@@ -231,17 +231,17 @@ class DrawnColours : public ::testing::Test {
   }
   // Every square's colour as the game's own board gives it, in 8 bits, in row order.
   std::vector<Color> board_colours(const LevelRecord& r, const char* family) {
-    game::global(*t.app)->nivel_select.color = family;
-    board.init(container, 8, 8, r.huecos, r.colorAleatorio);
+    game::global(*t.app)->selection.family = family;
+    board.init(container, 8, 8, r.pattern, r.random_colors);
     std::vector<Color> out;
     for (int row = 0; row < 8; ++row)
       for (int col = 0; col < 8; ++col)
-        if (game::Cuadrado* sq = board.at({col, row})) out.push_back(to_8bit(sq->self_modulate()));
+        if (game::Square* sq = board.at({col, row})) out.push_back(to_8bit(sq->self_modulate()));
     return out;
   }
   testing_support::TestApp t{true};
   engine::Element* container = nullptr;
-  game::TableroCuadrados board;
+  game::SquareBoard board;
 };
 
 TEST_F(DrawnColours, AreTheBoardsOwnColours) {

@@ -16,7 +16,7 @@
 namespace level_report {
 
 using engine::Color;
-using game::Hueco;
+using game::PatternCell;
 using game::LevelRecord;
 
 namespace {
@@ -58,12 +58,12 @@ Rgb rgb_of(Color c) { return {c.r, c.g, c.b}; }
 
 std::vector<Color> drawn_colours(const LevelRecord& r, std::string_view family) {
   std::vector<Color> out;
-  if (r.colorAleatorio) {
+  if (r.random_colors) {
     const game::ColorFamily* f = game::color_family(family);
-    out = game::colores_espaciados(f ? f->hue_range : std::array<int, 2>{0, 360}, game::square_count(r), game::kMixColor);
+    out = game::spaced_colors(f ? f->hue_range : std::array<int, 2>{0, 360}, game::square_count(r), game::kMixColor);
   } else {
-    for (const Hueco& h : r.huecos)
-      if (h.present()) out.push_back(game::RandomColor::rand_color_mix(game::color_de_texto(h.color), game::kMixColor));
+    for (const PatternCell& h : r.pattern)
+      if (h.present()) out.push_back(game::RandomColor::rand_color_mix(game::color_from_text(h.color), game::kMixColor));
   }
   for (Color& c : out) c = to_8bit(c);
   return out;
@@ -80,15 +80,15 @@ LevelMeasure measure_level(std::string_view family, int number, const LevelRecor
   LevelMeasure m;
   m.family = std::string(family);
   m.number = number;
-  m.name = r.nombre;
-  m.picture = !r.colorAleatorio;
+  m.name = r.name;
+  m.picture = !r.random_colors;
   m.squares = game::square_count(r);
   const std::vector<Color> drawn = drawn_colours(r, family);
   std::vector<std::pair<Rgb, std::string>> distinct;  // each colour once, with the first text that gives it
   std::set<std::string> seen;
   std::size_t next = 0;
-  for (std::size_t k = 0; k < r.huecos.size(); ++k) {
-    const Hueco& h = r.huecos[k];
+  for (std::size_t k = 0; k < r.pattern.size(); ++k) {
+    const PatternCell& h = r.pattern[k];
     if (!h.present()) continue;
     m.shape |= std::uint64_t{1} << k;
     const Color c = drawn[next++];

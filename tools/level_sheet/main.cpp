@@ -161,19 +161,19 @@ void draw_board(Canvas& cv, const Fonts& fonts, const game::LevelRecord* rec, co
   cv.rounded(static_cast<float>(x), static_cast<float>(y), kBoard, kBoard, 18,
              seen_as(rec ? kBoardColour : kMissingBoard, vision));
   const int mid = x + kBoard / 2;
-  draw_label(cv, fonts, std::to_string(n) + "   " + (rec ? rec->nombre : std::string("(no level)")), mid,
+  draw_label(cv, fonts, std::to_string(n) + "   " + (rec ? rec->name : std::string("(no level)")), mid,
              y + kBoard + 6, rec ? kInk : kSoftInk);
   if (!rec) return;
   if (m) draw_runs(cv, fonts.small, stats_line(*m), mid, y + kBoard + 34);
   std::vector<Color> colours = level_report::drawn_colours(*rec, family);
-  if (rec->colorAleatorio) {
+  if (rec->random_colors) {
     // The game deals the palette in a new order every game; a fixed one keeps sheets repeatable.
     std::mt19937 rng(static_cast<unsigned>(1000 + n));
     std::shuffle(colours.begin(), colours.end(), rng);
   }
   std::size_t next = 0;
   for (int i = 0; i < 64; ++i) {
-    if (!rec->huecos[static_cast<std::size_t>(i)].present()) continue;
+    if (!rec->pattern[static_cast<std::size_t>(i)].present()) continue;
     float cx = static_cast<float>(x + kPad + (i % 8) * (kCell + kGap));
     float cy = static_cast<float>(y + kPad + (i / 8) * (kCell + kGap));
     cv.rounded(cx, cy, kCell, kCell, 7, seen_as(colours[next++], vision));

@@ -5,11 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "game/ads/demo_ads.hpp"
+#include "game/state_keys.hpp"
 
 // The ad build settings come from CMake; these are the same defaults for a build
 // without them.
-#ifndef VELMO_SIN_ANUNCIOS
-#define VELMO_SIN_ANUNCIOS 0
+#ifndef VELMO_NO_ADS
+#define VELMO_NO_ADS 0
 #endif
 #ifndef VELMO_ADS_IS_REAL
 #define VELMO_ADS_IS_REAL 1
@@ -40,15 +41,15 @@ namespace game {
 
 AdSettings AdSettings::from_build() {
   AdSettings s;
-  s.sin_anuncios = VELMO_SIN_ANUNCIOS != 0;
-  s.isReal = VELMO_ADS_IS_REAL != 0;
-  s.isTop = VELMO_ADS_IS_TOP != 0;
-  s.isForChildDirectedTreatment = VELMO_ADS_CHILD_DIRECTED != 0;
-  s.maxAdContentRating = VELMO_ADS_MAX_RATING;
-  s.adBannerId_abajo_real = VELMO_AD_BANNER_REAL;
-  s.adInterstitialId_real = VELMO_AD_INTERSTITIAL_REAL;
-  s.adBannerId_abajo = VELMO_AD_BANNER_TEST;
-  s.adInterstitialId = VELMO_AD_INTERSTITIAL_TEST;
+  s.no_ads = VELMO_NO_ADS != 0;
+  s.is_real = VELMO_ADS_IS_REAL != 0;
+  s.banner_on_top = VELMO_ADS_IS_TOP != 0;
+  s.child_directed = VELMO_ADS_CHILD_DIRECTED != 0;
+  s.max_content_rating = VELMO_ADS_MAX_RATING;
+  s.banner_unit_real = VELMO_AD_BANNER_REAL;
+  s.interstitial_unit_real = VELMO_AD_INTERSTITIAL_REAL;
+  s.banner_unit_test = VELMO_AD_BANNER_TEST;
+  s.interstitial_unit_test = VELMO_AD_INTERSTITIAL_TEST;
   return s;
 }
 
@@ -59,44 +60,44 @@ int Ads::instance_id() const {
   return static_cast<int>((reinterpret_cast<std::uintptr_t>(this) >> 4) & 0x7fffffff);
 }
 
-void Ads::ready() { load_banners(); }
+void Ads::ready() { start_up(); }
 
-void Ads::load_banners() {
+void Ads::start_up() {
   engine::App* app = engine::app_of(*this);
-  if (settings.sin_anuncios || !app) return;
+  if (settings.no_ads || !app) return;
   if (auto* plugin = app->plugins().find_as<AdMobPlugin>(kAdPluginName)) {
     admob = plugin;
-    ++calls_["init"];
-    admob->init(settings.isReal, instance_id(), settings.isForChildDirectedTreatment, settings.maxAdContentRating);
-    loadBanner();
-    loadInterstitial();
+    ++calls_[kInitCall];
+    admob->init(settings.is_real, instance_id(), settings.child_directed, settings.max_content_rating);
+    load_banner();
+    load_interstitial();
   }
   // Followed even without a plugin: the subscription is part of the start-up, and every
   // resize is then simply a no-op.
-  app->window_resized.connect(this, [this](engine::Vec2) { onResize(); });
+  app->window_resized.connect(this, [this](engine::Vec2) { on_resize(); });
 }
 
-void Ads::loadBanner() {
+void Ads::load_banner() {
   if (!admob) return;
-  ++calls_["loadBanner"];
-  admob->loadBanner(settings.isReal ? settings.adBannerId_abajo_real : settings.adBannerId_abajo, settings.isTop);
+  ++calls_[kLoadBannerCall];
+  admob->load_banner(settings.is_real ? settings.banner_unit_real : settings.banner_unit_test, settings.banner_on_top);
 }
 
-void Ads::loadInterstitial() {
+void Ads::load_interstitial() {
   if (!admob) return;
-  ++calls_["loadInterstitial"];
-  admob->loadInterstitial(settings.isReal ? settings.adInterstitialId_real : settings.adInterstitialId);
+  ++calls_[kLoadInterstitialCall];
+  admob->load_interstitial(settings.is_real ? settings.interstitial_unit_real : settings.interstitial_unit_test);
 }
 
-void Ads::showInterstitial() {
+void Ads::show_interstitial() {
   if (!admob) return;
-  ++calls_["showInterstitial"];
-  admob->showInterstitial();
+  ++calls_[kShowInterstitialCall];
+  admob->show_interstitial();
 }
 
-void Ads::onResize() {
+void Ads::on_resize() {
   if (!admob) return;
-  ++calls_["resize"];
+  ++calls_[kResizeCall];
   admob->resize();
 }
 
@@ -104,8 +105,8 @@ void Ads::describe(nlohmann::json& out) const {
   nlohmann::json calls = nlohmann::json::object();
   for (const auto& [name, n] : calls_) calls[name] = n;
   out["ads"] = {{"plugin", admob != nullptr},
-                {"sin_anuncios", settings.sin_anuncios},
-                {"isReal", settings.isReal},
+                {keys::kNoAds, settings.no_ads},
+                {keys::kIsReal, settings.is_real},
                 {"calls", calls}};
 }
 

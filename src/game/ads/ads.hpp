@@ -14,15 +14,15 @@ namespace game {
 // Fixed when the game is built (see the ad settings in CMakeLists.txt); tests hand in
 // their own.
 struct AdSettings {
-  bool sin_anuncios = false;  // true: no ads at all, the plugin is never even looked up
-  bool isReal = true;         // production mode and units; false: test mode and test units
-  bool isTop = false;         // banner at the top edge instead of the bottom
-  bool isForChildDirectedTreatment = false;
-  std::string maxAdContentRating = "G";
-  std::string adBannerId_abajo_real;
-  std::string adInterstitialId_real;
-  std::string adBannerId_abajo;   // the ad network's published test banner unit
-  std::string adInterstitialId;   // the ad network's published test interstitial unit
+  bool no_ads = false;         // true: no ads at all, the plugin is never even looked up
+  bool is_real = true;         // production mode and units; false: test mode and test units
+  bool banner_on_top = false;  // banner at the top edge instead of the bottom
+  bool child_directed = false;
+  std::string max_content_rating = "G";
+  std::string banner_unit_real;
+  std::string interstitial_unit_real;
+  std::string banner_unit_test;        // the ad network's published test banner unit
+  std::string interstitial_unit_test;  // the ad network's published test interstitial unit
 
   // The values this build was made with.
   static AdSettings from_build();
@@ -38,11 +38,11 @@ class Ads : public engine::Element {
   // What the plugin gets as the address of its event reports.
   int instance_id() const;
 
-  void load_banners();  // the start-up sequence; runs once, when the service joins the app
-  void loadBanner();
-  void loadInterstitial();
-  void showInterstitial();
-  void onResize();
+  void start_up();  // the start-up sequence; runs once, when the service joins the app
+  void load_banner();
+  void load_interstitial();
+  void show_interstitial();
+  void on_resize();
 
   // Plugin calls made so far, by operation name.
   const std::map<std::string, int>& calls() const { return calls_; }

@@ -107,13 +107,13 @@ void DemoAdPlugin::init(bool is_real, int, bool, const std::string&) {
   view_->relayout();
 }
 
-void DemoAdPlugin::loadBanner(const std::string& unit_id, bool is_top) {
+void DemoAdPlugin::load_banner(const std::string& unit_id, bool is_top) {
   if (view_) view_->show_banner(unit_id, is_top);
 }
 
-void DemoAdPlugin::loadInterstitial(const std::string&) { interstitial_loaded_ = true; }
+void DemoAdPlugin::load_interstitial(const std::string&) { interstitial_loaded_ = true; }
 
-void DemoAdPlugin::showInterstitial() {
+void DemoAdPlugin::show_interstitial() {
   // Like the real plugin, it has the next one ready by itself once one has been shown.
   if (view_ && interstitial_loaded_) view_->show_interstitial();
 }

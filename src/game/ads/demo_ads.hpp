@@ -55,9 +55,9 @@ class DemoAdPlugin : public AdMobPlugin, public engine::Trackable {
   explicit DemoAdPlugin(engine::App& app) : app_(app) {}
 
   void init(bool is_real, int instance_id, bool child_directed, const std::string& max_content_rating) override;
-  void loadBanner(const std::string& unit_id, bool is_top) override;
-  void loadInterstitial(const std::string& unit_id) override;
-  void showInterstitial() override;
+  void load_banner(const std::string& unit_id, bool is_top) override;
+  void load_interstitial(const std::string& unit_id) override;
+  void show_interstitial() override;
   void resize() override;
 
   DemoAdView* view() const { return view_; }

@@ -1,8 +1,9 @@
 #include "game/app/autoplay.hpp"
 
-#include "game/board/button_pieza_ball.hpp"
-#include "game/board/cuadrado.hpp"
+#include "game/board/ball.hpp"
+#include "game/board/square.hpp"
 #include "game/flow/game.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
@@ -11,16 +12,16 @@ namespace {
 Game* running_game(engine::App& app) { return dynamic_cast<Game*>(app.current_scene()); }
 
 // A ball at rest in the tray that can be taken, and an empty square of its colour.
-bool next_move(Game& g, ButtonPiezaBall*& ball, Cuadrado*& square) {
-  engine::Element* tray = g.get("CPiezas");
+bool next_move(Game& g, Ball*& ball, Square*& square) {
+  engine::Element* tray = g.get(names::kTrayBox);
   if (!tray) return false;
   for (auto& c : tray->children()) {
-    auto* b = dynamic_cast<ButtonPiezaBall*>(c.get());
+    auto* b = dynamic_cast<Ball*>(c.get());
     if (!b || b->disabled() || b->queued_for_removal() || b->moving) continue;
     if (auto* a = b->animator(); a && a->running()) continue;
-    for (Celda cell : g.Cuadrados.celdas_en_orden_columnas()) {
-      Cuadrado* sq = g.Cuadrados.at(cell);
-      if (sq->pelota == nullptr && sq->self_modulate() == b->color()) {
+    for (Cell cell : g.board.cells_in_column_order()) {
+      Square* sq = g.board.at(cell);
+      if (sq->ball == nullptr && sq->self_modulate() == b->color()) {
         ball = b;
         square = sq;
         return true;
@@ -40,13 +41,13 @@ AutoplayResult autoplay(engine::Driver& d, int max_drops) {
       r.error = "no game screen is running";
       return r;
     }
-    if (g->nivel_completado) {
+    if (g->completed) {
       r.completed = true;
       return r;
     }
     if (r.drops >= max_drops) break;
-    ButtonPiezaBall* ball = nullptr;
-    Cuadrado* square = nullptr;
+    Ball* ball = nullptr;
+    Square* square = nullptr;
     if (!next_move(*g, ball, square)) {
       d.frames(1);  // a ball may still be on its way back
       continue;

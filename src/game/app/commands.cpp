@@ -7,14 +7,14 @@
 #include "game/app/autoplay.hpp"
 #include "game/assets.hpp"
 #include "game/flow/game.hpp"
-#include "game/flow/perder.hpp"
+#include "game/flow/results_screen.hpp"
 #include "game/levels/catalogue.hpp"
-#include "game/menus/color_level_button.hpp"
+#include "game/menus/exit_guard.hpp"
+#include "game/menus/level_choice.hpp"
 #include "game/menus/main_menu.hpp"
-#include "game/menus/sub_level.hpp"
-#include "game/menus/timer_salir.hpp"
-#include "game/state/ajustes.hpp"
+#include "game/menus/set_choice.hpp"
 #include "game/state/global.hpp"
+#include "game/state/settings.hpp"
 
 namespace game {
 
@@ -46,15 +46,15 @@ void describe_with(engine::Describers& d) {
 
 void add_describers(engine::Describers& d) {
   describe_with<Global>(d);
-  describe_with<Ajustes>(d);
+  describe_with<Settings>(d);
   describe_with<Ads>(d);
   describe_with<DemoAdView>(d);
-  describe_with<TimerSalir>(d);
-  describe_with<Main>(d);
-  describe_with<Colores>(d);
-  describe_with<SubLevel>(d);
+  describe_with<ExitGuard>(d);
+  describe_with<MainMenu>(d);
+  describe_with<SetChoice>(d);
+  describe_with<LevelChoice>(d);
   describe_with<Game>(d);
-  describe_with<Perder>(d);
+  describe_with<ResultsScreen>(d);
 }
 
 }  // namespace game

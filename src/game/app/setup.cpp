@@ -4,14 +4,14 @@
 #include "game/assets.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/design.hpp"
-#include "game/layouts/paths.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/menus/button.hpp"
-#include "game/menus/timer_salir.hpp"
+#include "game/menus/exit_guard.hpp"
 #include "game/pictures/painters.hpp"
 #include "game/pictures/textures.hpp"
-#include "game/state/ajustes.hpp"
 #include "game/state/global.hpp"
+#include "game/state/settings.hpp"
+#include "game/ui/paths.hpp"
 
 namespace game {
 
@@ -41,17 +41,17 @@ void install(engine::App& app, const StartOptions& start) {
   // The process-wide objects: none uses another when it is created.
   const std::filesystem::path dir = app.data_dir();
   app.add_global(std::make_unique<Global>(save_file(dir), default_save_pass()));
-  app.add_global(std::make_unique<Ajustes>(dir / kAjustesArchivo));
+  app.add_global(std::make_unique<Settings>(dir / kSettingsFile));
   app.add_global(std::make_unique<RandomColor>());
   make_ads(app, start.demo_ads);
-  make_timer_salir(app);
-  make_clic(app);
+  make_exit_guard(app);
+  make_click(app);
   if (start.level) {
     // As the level buttons would: the set, its stars row, the level number.
     Global* g = global(app);
-    g->nivel_select.color = start.level->first;
-    g->nivel_select.nivel = color_family(start.level->first) ? color_family(start.level->first)->level : 0;
-    g->nivel_select.subnivel = start.level->second;
+    g->selection.family = start.level->first;
+    g->selection.set_row = color_family(start.level->first) ? color_family(start.level->first)->set_row : 0;
+    g->selection.level_number = start.level->second;
     app.change_scene(layouts::kGame);
   } else if (start.first_screen) {
     app.change_scene(first_screen());

@@ -9,14 +9,14 @@ class Element;
 
 namespace game {
 
-class TableroCuadrados;
-class TableroPelotas;
+class SquareBoard;
+class BallTray;
 
 class BoardHost {
  public:
   virtual ~BoardHost() = default;
-  virtual TableroCuadrados& cuadrados() = 0;
-  virtual TableroPelotas& pelotas() = 0;
+  virtual SquareBoard& square_board() = 0;
+  virtual BallTray& ball_tray() = 0;
 };
 
 // The running game screen, or nullptr when none is up.

@@ -26,20 +26,20 @@ const ColorFamily* color_family(std::string_view key) {
   return it == colormap_base().end() ? nullptr : &it->second;
 }
 
-std::string family_of_level(int n) {
+std::string family_of_set_row(int n) {
   for (const auto& [key, fam] : colormap_base())
-    if (fam.level == n && n >= 0) return key;
+    if (fam.set_row == n && n >= 0) return key;
   return {};
 }
 
-engine::Color color_de_texto(std::string_view texto) {
-  engine::Color c = engine::Color::from_hex(texto).value_or(engine::Color{0, 0, 0, 1});
+engine::Color color_from_text(std::string_view text) {
+  engine::Color c = engine::Color::from_hex(text).value_or(engine::Color{0, 0, 0, 1});
   c.set_v(1);
   c.set_s(1);
   return c;
 }
 
-std::vector<engine::Color> colores_espaciados(std::array<int, 2> hue_range, int count, engine::Color mix) {
+std::vector<engine::Color> spaced_colors(std::array<int, 2> hue_range, int count, engine::Color mix) {
   std::vector<engine::Color> out;
   if (count <= 0) return out;
   auto [low, high] = hue_range;
@@ -77,20 +77,20 @@ engine::Color RandomColor::rand_color_mix(engine::Color c, engine::Color mix) {
 }
 
 std::vector<engine::Color> RandomColor::generate(std::string_view key, int count, bool) {
-  std::vector<engine::Color> out = paleta(key, count);
+  std::vector<engine::Color> out = palette(key, count);
   engine::App* app = engine::app_of(*this);
   if (app) app->random().shuffle(out);
   return out;
 }
 
-std::vector<engine::Color> RandomColor::paleta(std::string_view key, int count) const {
-  return colores_espaciados(get_hue_range(key), count, mix_color);
+std::vector<engine::Color> RandomColor::palette(std::string_view key, int count) const {
+  return spaced_colors(get_hue_range(key), count, mix_color);
 }
 
-std::vector<engine::Color> RandomColor::adaptar_colores(const std::vector<engine::Color>& colores) const {
+std::vector<engine::Color> RandomColor::adapt_colors(const std::vector<engine::Color>& colors) const {
   std::vector<engine::Color> out;
-  out.reserve(colores.size());
-  for (const engine::Color& c : colores) out.push_back(rand_color_mix(c, mix_color).quantized());
+  out.reserve(colors.size());
+  for (const engine::Color& c : colors) out.push_back(rand_color_mix(c, mix_color).quantized());
   return out;
 }
 

@@ -8,14 +8,16 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "game/assets.hpp"
-#include "game/board/button_pieza_ball.hpp"
-#include "game/board/cuadrado.hpp"
-#include "game/colors/tinta.hpp"
-#include "game/flow/poder.hpp"
-#include "game/layouts/paths.hpp"
+#include "game/board/ball.hpp"
+#include "game/board/square.hpp"
+#include "game/colors/ink.hpp"
+#include "game/flow/power_up_token.hpp"
 #include "game/levels/catalogue.hpp"
-#include "game/state/ajustes.hpp"
 #include "game/state/global.hpp"
+#include "game/state/settings.hpp"
+#include "game/state_keys.hpp"
+#include "game/ui/names.hpp"
+#include "game/ui/paths.hpp"
 
 namespace game {
 
@@ -25,23 +27,23 @@ using engine::Vec2;
 namespace {
 
 // A player's very first level: not one rating anywhere in the table yet.
-bool sin_estrellas(const Global& g) {
-  for (const auto& row : g.estrellas)
+bool no_ratings(const Global& g) {
+  for (const auto& row : g.stars)
     for (int e : row)
       if (e != 0) return false;
   return true;
 }
 
-Vec2 centro_de(const TableroCuadrados& t, Celda c) { return t.grid_2_global_position(c) + Vec2{t.offset, t.offset} * 0.5f; }
+Vec2 cell_center(const SquareBoard& t, Cell c) { return t.cell_global_position(c) + Vec2{t.offset, t.offset} * 0.5f; }
 
-bool en_tablero(const TableroCuadrados& t, Celda c) { return c.columna >= 0 && c.fila >= 0 && c.columna < t.width && c.fila < t.height; }
+bool on_board(const SquareBoard& t, Cell c) { return c.column >= 0 && c.row >= 0 && c.column < t.width && c.row < t.height; }
 
 // Every ball of the tray container, placed ones too, in the tray's order.
 template <class F>
-void cada_bola(const engine::Element* tray, F&& f) {
+void for_each_ball(const engine::Element* tray, F&& f) {
   if (!tray) return;
   for (auto& c : tray->children())
-    if (auto* b = dynamic_cast<ButtonPiezaBall*>(c.get()); b && !b->queued_for_removal()) f(*b);
+    if (auto* b = dynamic_cast<Ball*>(c.get()); b && !b->queued_for_removal()) f(*b);
 }
 
 }  // namespace
@@ -51,91 +53,91 @@ Game::Game() : engine::ColorRect("Game", engine::Color::hex("fbf3ea")) {}
 void Game::ready() {
   engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
-  auto* nombre = find_as<engine::Label>("nombre_fin");
-  if (nombre) nombre->hide();
+  auto* name_label = find_as<engine::Label>(names::kPictureName);
+  if (name_label) name_label->hide();
   if (g) {
-    g->movimientos = 0;
-    g->puntuacion = 0;
+    g->moves = 0;
+    g->score = 0;
   }
 
   // The level's record, or the default: a square in every cell, palette colours.
-  Patron huecos;
-  for (Hueco& h : huecos) h.tipo = Hueco::Tipo::cero;
-  bool colorAleatorio = true;
+  Pattern pattern;
+  for (PatternCell& h : pattern) h.kind = PatternCell::Kind::generated;
+  bool random_colors = true;
   if (g)
-    if (const LevelRecord* rec = find_level(g->nivel_select.color, g->nivel_select.subnivel)) {
-      huecos = rec->huecos;
-      colorAleatorio = rec->colorAleatorio;
-      if (nombre) nombre->set_text(rec->nombre);
+    if (const LevelRecord* rec = find_level(g->selection.family, g->selection.level_number)) {
+      pattern = rec->pattern;
+      random_colors = rec->random_colors;
+      if (name_label) name_label->set_text(rec->name);
     }
 
   a.window_resized.connect(this, [this](Vec2) { resize(); });
   a.randomize();  // a new order of colours and groups every game
-  Cuadrados.init(get("CTablero"), tablero_width, tablero_height, huecos, colorAleatorio);
-  Pelotas.init(get("CPiezas"), piezas_width, piezas_height, Cuadrados);
-  if (g) g->piezas_totales = static_cast<int>(Cuadrados.colores_cuadrados.size());
-  init_poderes();
+  board.init(get(names::kBoardBox), kBoardColumns, kBoardRows, pattern, random_colors);
+  tray.init(get(names::kTrayBox), kTrayColumns, kTrayRows, board);
+  if (g) g->total_squares = static_cast<int>(board.square_colors.size());
+  init_power_ups();
 
   if (auto* s = find_as<engine::SoundPlayer>("Sound")) s->finished.connect(this, [this] { on_sound_finished(); });
 
   // The first hint waits for the first press of a ball, from the pointer or a key.
-  pista_activa_ = g && sin_estrellas(*g) && !Cuadrados.colores_cuadrados.empty();
-  pista_siguiente_ = a.now() + kPistaEspera;
+  hint_active_ = g && no_ratings(*g) && !board.square_colors.empty();
+  next_hint_at_ = a.now() + kHintDelay;
   a.element_pressed.connect(this, [this](engine::Element* e) {
-    if (dynamic_cast<ButtonPiezaBall*>(e)) terminar_pista();
+    if (dynamic_cast<Ball*>(e)) end_hint();
   });
-  if (auto* anim = get_as<engine::Animator>("pista/Animator"))
+  if (auto* anim = get_as<engine::Animator>(names::kHintAnimator))
     anim->finished.connect(this, [this](int) {
-      if (engine::Element* p = find_child("pista", false)) p->hide();
+      if (engine::Element* p = find_child(names::kHint, false)) p->hide();
     });
-  mostrar_numeros();  // already in the first frame drawn
+  show_numbers();  // already in the first frame drawn
 }
 
-void Game::init_poderes() {
-  auto* slot = find_as<SlotPoder>("SlotPoder2");
+void Game::init_power_ups() {
+  auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
   engine::App* app = engine::app_of(*this);
   if (!slot || !app) return;
-  if (auto token = app->instance(layouts::kOrdenarPorColor)) slot->add_child(std::move(token));
-  slot->set_initial_position_poder(slot->global_position());
+  if (auto token = app->instance(layouts::kHueSortToken)) slot->add_child(std::move(token));
+  slot->set_token_home(slot->global_position());
 }
 
 void Game::process(double) {
   engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
   if (g) {
-    if (auto* l = get_as<engine::Label>("CPuntuacion/Marcador/movimientos")) l->set_text(std::to_string(g->movimientos));
-    if (auto* l = get_as<engine::Label>("CPuntuacion/Marcador/puntuacion")) l->set_text(std::to_string(g->puntuacion));
+    if (auto* l = get_as<engine::Label>(names::kMovesCounter)) l->set_text(std::to_string(g->moves));
+    if (auto* l = get_as<engine::Label>(names::kScoreCounter)) l->set_text(std::to_string(g->score));
   }
-  if (!nivel_completado && Cuadrados.piezas_colocadas == static_cast<int>(Cuadrados.colores_cuadrados.size())) {
-    nivel_completado = true;
+  if (!completed && board.filled_squares == static_cast<int>(board.square_colors.size())) {
+    completed = true;
     completion();
   }
-  mostrar_numeros();
-  seguir_con_el_foco();
-  mostrar_guias();
-  if (pista_activa_) mover_pista();
+  show_numbers();
+  follow_focus();
+  show_guides();
+  if (hint_active_) move_hint();
   // What the token costs stands beside it for as long as it is there.
-  if (auto* slot = find_as<SlotPoder>("SlotPoder2"))
-    if (engine::Element* coste = slot->find_child("coste", false))
-      coste->set_visible(slot->token() && !slot->token()->queued_for_removal());
+  if (auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot))
+    if (engine::Element* cost = slot->find_child(names::kCostPill, false))
+      cost->set_visible(slot->token() && !slot->token()->queued_for_removal());
 }
 
-void Game::mostrar_numeros() {
+void Game::show_numbers() {
   engine::App* app = engine::app_of(*this);
-  Ajustes* aj = app ? ajustes(*app) : nullptr;
-  const bool on = aj && aj->numeros();
+  Settings* player_settings = app ? settings(*app) : nullptr;
+  const bool on = player_settings && player_settings->numbers();
   // A number is written once, when its square or ball first shows; colours never change.
-  auto escribir = [this](engine::Label& l, Color c, bool bola) {
+  auto write_number = [this](engine::Label& l, Color c, bool ball) {
     if (!l.text().empty()) return true;
-    int n = Cuadrados.numero_de(c);
+    int n = board.number_of(c);
     if (n == 0) return false;
     l.set_text(std::to_string(n));
-    if (bola) {
-      l.set_font_color(tinta(c, kContrasteBola));
+    if (ball) {
+      l.set_font_color(ink(c, kBallNumberContrast));
       l.set_outline_color(halo(c, l.font_color()));
     } else {
-      const TintaConHalo t = tinta_callada(c, kContrasteCuadrado, kSombraCuadrado);
-      l.set_font_color(t.tinta);
+      const HaloedInk t = quiet_ink(c, kSquareNumberContrast, kSquareShade);
+      l.set_font_color(t.ink);
       if (t.halo) {
         l.set_outline_color(*t.halo);
         l.set_outline_size(2);
@@ -143,125 +145,125 @@ void Game::mostrar_numeros() {
     }
     return true;
   };
-  for (const auto& col : Cuadrados.tablero)
-    for (Cuadrado* sq : col)
+  for (const auto& col : board.squares)
+    for (Square* sq : col)
       if (sq)
-        if (auto* l = sq->find_as<engine::Label>("numero")) l->set_visible(on && !sq->pelota && escribir(*l, sq->self_modulate(), false));
-  cada_bola(get("CPiezas"), [&](ButtonPiezaBall& b) {
-    if (auto* l = b.find_as<engine::Label>("numero")) l->set_visible(on && escribir(*l, b.color(), true));
+        if (auto* l = sq->find_as<engine::Label>(names::kNumber)) l->set_visible(on && !sq->ball && write_number(*l, sq->self_modulate(), false));
+  for_each_ball(get(names::kTrayBox), [&](Ball& b) {
+    if (auto* l = b.find_as<engine::Label>(names::kNumber)) l->set_visible(on && write_number(*l, b.color(), true));
   });
 }
 
-void Game::seguir_con_el_foco() {
+void Game::follow_focus() {
   // A ball let go by the keys stays on the board: the focus moves on to the next ball of
   // the tray (the one that took its cell, if any), never to the token by surprise.
   engine::Focus& focus = engine::app_of(*this)->focus();
-  auto* placed = dynamic_cast<ButtonPiezaBall*>(focus.current());
+  auto* placed = dynamic_cast<Ball*>(focus.current());
   if (!placed || !placed->disabled()) return;
-  std::vector<ButtonPiezaBall*> balls;
+  std::vector<Ball*> balls;
   std::size_t after = 0;
-  cada_bola(get("CPiezas"), [&](ButtonPiezaBall& b) {
+  for_each_ball(get(names::kTrayBox), [&](Ball& b) {
     if (&b == placed) after = balls.size();
     if (engine::Focus::can_focus(b)) balls.push_back(&b);
   });
   if (!balls.empty()) focus.set(balls[after % balls.size()]);
 }
 
-ButtonPiezaBall* Game::bola_arrastrada() const {
-  ButtonPiezaBall* held = nullptr;
-  cada_bola(get("CPiezas"), [&](ButtonPiezaBall& b) {
+Ball* Game::dragged_ball() const {
+  Ball* held = nullptr;
+  for_each_ball(get(names::kTrayBox), [&](Ball& b) {
     if (!held && b.moving) held = &b;
   });
   return held;
 }
 
-void Game::mostrar_guias() {
+void Game::show_guides() {
   engine::App& a = *engine::app_of(*this);
-  const Vec2 cell{Cuadrados.offset, Cuadrados.offset};
+  const Vec2 cell{board.offset, board.offset};
   // A dragged ball's centre is under the pointer: a release there is judged on this cell.
-  if (engine::Element* objetivo = find_child("objetivo", false)) {
-    Celda c = Cuadrados.global_position_2_grid(a.pointer_position());
-    bool show = bola_arrastrada() && en_tablero(Cuadrados, c);
+  if (engine::Element* target = find_child(names::kDropTarget, false)) {
+    Cell c = board.cell_at(a.pointer_position());
+    bool show = dragged_ball() && on_board(board, c);
     if (show) {
       // A little larger than the cell, so it shows round the ball over it.
-      const Vec2 m = cell * kMargenObjetivo;
-      objetivo->set_size(cell + m * 2);
-      objetivo->set_global_position(Cuadrados.grid_2_global_position(c) - m);
+      const Vec2 m = cell * kTargetMargin;
+      target->set_size(cell + m * 2);
+      target->set_global_position(board.cell_global_position(c) - m);
     }
-    objetivo->set_visible(show);
+    target->set_visible(show);
   }
-  if (engine::Element* marca = find_child("cursor", false)) {
-    bool show = a.focus().ring_shown() && Cuadrados.offset > 0;
+  if (engine::Element* mark = find_child("cursor", false)) {
+    bool show = a.focus().ring_shown() && board.offset > 0;
     if (show) {
-      marca->set_size(cell);
-      marca->set_global_position(Cuadrados.grid_2_global_position(cursor));
+      mark->set_size(cell);
+      mark->set_global_position(board.cell_global_position(cursor));
     }
-    marca->set_visible(show);
+    mark->set_visible(show);
   }
 }
 
-void Game::mover_pista() {
+void Game::move_hint() {
   engine::App& a = *engine::app_of(*this);
-  if (a.now() < pista_siguiente_) return;
-  pista_siguiente_ = a.now() + kPistaCada;
-  auto* pista = find_as<engine::Sprite>("pista");
-  auto* anim = pista ? pista->find_as<engine::Animator>("Animator") : nullptr;
+  if (a.now() < next_hint_at_) return;
+  next_hint_at_ = a.now() + kHintInterval;
+  auto* hint = find_as<engine::Sprite>(names::kHint);
+  auto* anim = hint ? hint->find_as<engine::Animator>("Animator") : nullptr;
   if (!anim) return;
   // The first ball at rest in the tray that has an empty square of its colour.
-  ButtonPiezaBall* bola = nullptr;
-  Cuadrado* destino = nullptr;
-  cada_bola(get("CPiezas"), [&](ButtonPiezaBall& b) {
-    if (bola || b.disabled() || b.moving || (b.animator() && b.animator()->running())) return;
-    for (Celda c : Cuadrados.celdas_en_orden_columnas()) {
-      Cuadrado* sq = Cuadrados.at(c);
-      if (!sq->pelota && sq->self_modulate() == b.color()) {
-        bola = &b;
-        destino = sq;
+  Ball* ball = nullptr;
+  Square* destination = nullptr;
+  for_each_ball(get(names::kTrayBox), [&](Ball& b) {
+    if (ball || b.disabled() || b.moving || (b.animator() && b.animator()->running())) return;
+    for (Cell c : board.cells_in_column_order()) {
+      Square* sq = board.at(c);
+      if (!sq->ball && sq->self_modulate() == b.color()) {
+        ball = &b;
+        destination = sq;
         return;
       }
     }
   });
-  if (!bola) return;
-  const Vec2 from = bola->global_rect().center(), to = destino->global_rect().center();
-  pista->set_self_modulate(bola->color());
-  pista->set_modulate(engine::colors::transparent);
-  pista->show();
+  if (!ball) return;
+  const Vec2 from = ball->global_rect().center(), to = destination->global_rect().center();
+  hint->set_self_modulate(ball->color());
+  hint->set_modulate(engine::colors::transparent);
+  hint->show();
   anim->animate_float(
-      pista,
-      [pista, from, to](float t) {
+      hint,
+      [hint, from, to](float t) {
         // Fades in over the ball, glides, and fades out over the square.
         float k = static_cast<float>(engine::ease(engine::Curve::quint, engine::Ease::in_out, std::clamp((t - 0.15f) / 0.65f, 0.0f, 1.0f)));
         float alpha = std::min({1.0f, t / 0.15f, (1.0f - t) / 0.2f});
-        pista->set_global_position(from + (to - from) * k - pista->size() * 0.5f);
-        pista->set_modulate(engine::colors::white.with_alpha(0.7f * alpha));
+        hint->set_global_position(from + (to - from) * k - hint->size() * 0.5f);
+        hint->set_modulate(engine::colors::white.with_alpha(0.7f * alpha));
       },
-      0, 1, kPistaVuelo, engine::Curve::linear, engine::Ease::in_out);
+      0, 1, kHintGlide, engine::Curve::linear, engine::Ease::in_out);
   anim->start();
 }
 
-void Game::terminar_pista() {
-  if (!pista_activa_) return;
-  pista_activa_ = false;
-  if (auto* pista = find_child("pista", false)) {
-    if (auto* anim = pista->find_as<engine::Animator>("Animator")) anim->stop_all();
-    pista->hide();
+void Game::end_hint() {
+  if (!hint_active_) return;
+  hint_active_ = false;
+  if (auto* hint = find_child(names::kHint, false)) {
+    if (auto* anim = hint->find_as<engine::Animator>("Animator")) anim->stop_all();
+    hint->hide();
   }
 }
 
 bool Game::key_pressed(const engine::InputEvent& key) {
   engine::App& a = *engine::app_of(*this);
   engine::Focus& focus = a.focus();
-  Celda paso{0, 0};
+  Cell step{0, 0};
   switch (key.key) {
-    case engine::Key::left: paso = {-1, 0}; break;
-    case engine::Key::right: paso = {1, 0}; break;
-    case engine::Key::up: paso = {0, -1}; break;
-    case engine::Key::down: paso = {0, 1}; break;
+    case engine::Key::left: step = {-1, 0}; break;
+    case engine::Key::right: step = {1, 0}; break;
+    case engine::Key::up: step = {0, -1}; break;
+    case engine::Key::down: step = {0, 1}; break;
     case engine::Key::enter:
     case engine::Key::space: {
-      auto* bola = dynamic_cast<ButtonPiezaBall*>(focus.current());
-      if (!bola || !focus.ring_shown()) return false;  // buttons and the token as anywhere
-      a.press_and_release(bola, centro_de(Cuadrados, cursor));
+      auto* ball = dynamic_cast<Ball*>(focus.current());
+      if (!ball || !focus.ring_shown()) return false;  // buttons and the token as anywhere
+      a.press_and_release(ball, cell_center(board, cursor));
       return true;
     }
     default: return false;
@@ -270,16 +272,16 @@ bool Game::key_pressed(const engine::InputEvent& key) {
     focus.show(*this);  // the first key only shows the focus and the cursor
     return true;
   }
-  cursor.columna = std::clamp(cursor.columna + paso.columna, 0, std::max(0, Cuadrados.width - 1));
-  cursor.fila = std::clamp(cursor.fila + paso.fila, 0, std::max(0, Cuadrados.height - 1));
+  cursor.column = std::clamp(cursor.column + step.column, 0, std::max(0, board.width - 1));
+  cursor.row = std::clamp(cursor.row + step.row, 0, std::max(0, board.height - 1));
   return true;
 }
 
 void Game::completion() {
-  if (auto* nombre = find_as<engine::Label>("nombre_fin")) {
-    nombre->show();
-    if (auto* anim = nombre->find_as<engine::Animator>("Animator")) {
-      anim->animate(nombre, engine::Property::scale, Vec2{0.2f, 0.2f}, Vec2{1, 1}, 2.5, engine::Curve::bounce, engine::Ease::out);
+  if (auto* name_label = find_as<engine::Label>(names::kPictureName)) {
+    name_label->show();
+    if (auto* anim = name_label->find_as<engine::Animator>("Animator")) {
+      anim->animate(name_label, engine::Property::scale, Vec2{0.2f, 0.2f}, Vec2{1, 1}, 2.5, engine::Curve::bounce, engine::Ease::out);
       anim->start();
     }
   }
@@ -293,71 +295,71 @@ void Game::completion() {
 
 void Game::on_sound_finished() {
   engine::App* app = engine::app_of(*this);
-  if (nivel_completado && app) app->change_scene(layouts::kPerder);
+  if (completed && app) app->change_scene(layouts::kResultsScreen);
 }
 
 void Game::resize() {
-  Cuadrados.resize(get("CTablero"));
-  if (auto* slot = find_as<SlotPoder>("SlotPoder2")) slot->set_initial_position_poder(slot->global_position());
+  board.resize(get(names::kBoardBox));
+  if (auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot)) slot->set_token_home(slot->global_position());
 }
 
 void Game::describe(nlohmann::json& out) const {
   engine::App* app = engine::app_of(*this);
-  const Ajustes* aj = app ? ajustes(*app) : nullptr;
-  const bool numeros = aj && aj->numeros();
+  const Settings* player_settings = app ? settings(*app) : nullptr;
+  const bool numbers = player_settings && player_settings->numbers();
   nlohmann::json b;
-  b["x_start"] = Cuadrados.x_start;
-  b["y_start"] = Cuadrados.y_start;
-  b["offset"] = Cuadrados.offset;
-  b["piezas_colocadas"] = Cuadrados.piezas_colocadas;
+  b["x_start"] = board.x_start;
+  b["y_start"] = board.y_start;
+  b["offset"] = board.offset;
+  b[keys::kFilledSquares] = board.filled_squares;
   nlohmann::json squares = nlohmann::json::array();
-  for (Celda c : Cuadrados.celdas_en_orden_columnas()) {
-    const Cuadrado* sq = Cuadrados.at(c);
-    squares.push_back({{"cell", {c.columna, c.fila}}, {"color", sq->self_modulate().to_hex()}, {"ball", sq->pelota != nullptr}});
-    if (numeros) squares.back()["number"] = Cuadrados.numero_de(sq->self_modulate());
+  for (Cell c : board.cells_in_column_order()) {
+    const Square* sq = board.at(c);
+    squares.push_back({{"cell", {c.column, c.row}}, {"color", sq->self_modulate().to_hex()}, {"ball", sq->ball != nullptr}});
+    if (numbers) squares.back()["number"] = board.number_of(sq->self_modulate());
   }
   b["squares"] = squares;
   out["board"] = b;
 
   nlohmann::json balls = nlohmann::json::array();
-  cada_bola(get("CPiezas"), [&](const ButtonPiezaBall& ball) {
+  for_each_ball(get(names::kTrayBox), [&](const Ball& ball) {
     if (ball.disabled()) return;
     nlohmann::json j;
     ball.describe_into(j);
-    if (numeros) j["number"] = Cuadrados.numero_de(ball.color());
+    if (numbers) j["number"] = board.number_of(ball.color());
     balls.push_back(j);
   });
-  out["tray"] = {{"balls", balls}, {"waiting", Pelotas.waiting_groups()}};
+  out["tray"] = {{"balls", balls}, {"waiting", tray.waiting_groups()}};
 
   // The focused ball says which one it is.
   if (app && out.contains("focus") && out["focus"].is_object())
-    if (auto* ball = dynamic_cast<const ButtonPiezaBall*>(app->focus().current())) {
+    if (auto* ball = dynamic_cast<const Ball*>(app->focus().current())) {
       out["focus"]["color"] = ball->color().to_hex();
-      if (numeros) out["focus"]["number"] = Cuadrados.numero_de(ball->color());
+      if (numbers) out["focus"]["number"] = board.number_of(ball->color());
     }
 
   nlohmann::json gj;
-  gj["nivel_completado"] = nivel_completado;
-  if (auto* nombre = find_as<engine::Label>("nombre_fin")) gj["nombre_fin"] = {{"text", nombre->text()}, {"visible", nombre->visible()}};
-  if (auto* l = get_as<engine::Label>("CPuntuacion/Marcador/movimientos"))
-    gj["movimientos"] = {{"text", l->text()}, {"font_size", l->font() ? l->font()->size() : 0}};
-  if (auto* l = get_as<engine::Label>("CPuntuacion/Marcador/puntuacion"))
-    gj["puntuacion"] = {{"text", l->text()}, {"font_size", l->font() ? l->font()->size() : 0}};
-  auto* slot = find_as<SlotPoder>("SlotPoder2");
-  gj["poder"] = slot && slot->token() && !slot->token()->queued_for_removal();
-  const engine::Element* coste = slot ? slot->find_child("coste", false) : nullptr;
-  const auto* coste_label = coste ? coste->get_as<engine::Label>("texto") : nullptr;
-  gj["coste"] = coste_label && coste->visible() ? nlohmann::json(coste_label->text()) : nlohmann::json(nullptr);
-  gj["cursor"] = {cursor.columna, cursor.fila};
-  const engine::Element* objetivo = find_child("objetivo", false);
-  if (objetivo && objetivo->visible()) {
-    Celda c = Cuadrados.global_position_2_grid(objetivo->global_rect().center());
-    gj["objetivo"] = {c.columna, c.fila};
+  gj[keys::kCompleted] = completed;
+  if (auto* name_label = find_as<engine::Label>(names::kPictureName)) gj[keys::kPictureName] = {{"text", name_label->text()}, {"visible", name_label->visible()}};
+  if (auto* l = get_as<engine::Label>(names::kMovesCounter))
+    gj[keys::kMoves] = {{"text", l->text()}, {"font_size", l->font() ? l->font()->size() : 0}};
+  if (auto* l = get_as<engine::Label>(names::kScoreCounter))
+    gj[keys::kScore] = {{"text", l->text()}, {"font_size", l->font() ? l->font()->size() : 0}};
+  auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
+  gj[keys::kPowerUp] = slot && slot->token() && !slot->token()->queued_for_removal();
+  const engine::Element* cost = slot ? slot->find_child(names::kCostPill, false) : nullptr;
+  const auto* cost_label = cost ? cost->get_as<engine::Label>(names::kText) : nullptr;
+  gj[keys::kCost] = cost_label && cost->visible() ? nlohmann::json(cost_label->text()) : nlohmann::json(nullptr);
+  gj["cursor"] = {cursor.column, cursor.row};
+  const engine::Element* target = find_child(names::kDropTarget, false);
+  if (target && target->visible()) {
+    Cell c = board.cell_at(target->global_rect().center());
+    gj[keys::kTarget] = {c.column, c.row};
   } else {
-    gj["objetivo"] = nullptr;
+    gj[keys::kTarget] = nullptr;
   }
-  const engine::Element* pista = find_child("pista", false);
-  gj["pista"] = {{"activa", pista_activa_}, {"visible", pista && pista->visible()}};
+  const engine::Element* hint = find_child(names::kHint, false);
+  gj[keys::kHint] = {{keys::kActive, hint_active_}, {"visible", hint && hint->visible()}};
   out["game"] = gj;
 }
 

@@ -1,4 +1,4 @@
-// The game screen `Game`: runs one level from its set-up to its completion — builds the
+// The game screen `Game` (layout `scenes/ventanas/Game`): runs one level from its set-up to its completion — builds the
 // board and the tray from the level record, keeps the scoreboard up to date, notices
 // when every square holds a ball, shows the picture's name with the completion sound,
 // and when that sound has ended switches to the results screen.
@@ -6,52 +6,52 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/widgets/sprite.hpp"
+#include "game/board/ball_tray.hpp"
 #include "game/board/board_host.hpp"
-#include "game/board/tablero_cuadrados.hpp"
-#include "game/board/tablero_pelotas.hpp"
+#include "game/board/square_board.hpp"
 
 namespace game {
 
-inline constexpr int tablero_width = 8;
-inline constexpr int tablero_height = 8;
-inline constexpr int piezas_width = 8;
-inline constexpr int piezas_height = 2;
+inline constexpr int kBoardColumns = 8;
+inline constexpr int kBoardRows = 8;
+inline constexpr int kTrayColumns = 8;
+inline constexpr int kTrayRows = 2;
 
 // The first hint: the ghost ball's first glide after the board appears, and the time
 // from one glide to the next.
-inline constexpr double kPistaEspera = 3.0;
-inline constexpr double kPistaCada = 4.0;
-inline constexpr double kPistaVuelo = 1.6;
+inline constexpr double kHintDelay = 3.0;
+inline constexpr double kHintInterval = 4.0;
+inline constexpr double kHintGlide = 1.6;
 // Contrast of the numbers assist's numbers against their colour: a square's number is
 // quiet (the nearest tone that reads, with a little room over 4.5 : 1), a ball's clear.
-inline constexpr double kContrasteCuadrado = 4.6;
-inline constexpr double kContrasteBola = 7.0;
+inline constexpr double kSquareNumberContrast = 4.6;
+inline constexpr double kBallNumberContrast = 7.0;
 // A square's tile is shaded from its top down; under its number it shows down to this
 // share of its colour's brightness, and the number reads there too.
-inline constexpr float kSombraCuadrado = 0.94f;
+inline constexpr float kSquareShade = 0.94f;
 // The drag target's outline reaches this share of a cell beyond the cell on every side.
-inline constexpr float kMargenObjetivo = 0.07f;
+inline constexpr float kTargetMargin = 0.07f;
 
 class Game : public engine::ColorRect, public BoardHost {
  public:
   Game();
 
-  TableroCuadrados Cuadrados;
-  TableroPelotas Pelotas;
-  bool nivel_completado = false;
+  SquareBoard board;
+  BallTray tray;
+  bool completed = false;
   // The keyboard's cell on the board: the arrow keys move it, Enter or Space lets the
   // focused ball go there.
-  Celda cursor{0, 0};
+  Cell cursor{0, 0};
 
-  TableroCuadrados& cuadrados() override { return Cuadrados; }
-  TableroPelotas& pelotas() override { return Pelotas; }
+  SquareBoard& square_board() override { return board; }
+  BallTray& ball_tray() override { return tray; }
 
   void ready() override;    // the set-up
   void process(double dt) override;  // the frame step
   void completion();
   void on_sound_finished();
   void resize();
-  void init_poderes();
+  void init_power_ups();
 
   // Keys on the game screen (frame table):
   //   arrow key      -> the cursor moves a cell (it stops at the board's edge)
@@ -64,14 +64,14 @@ class Game : public engine::ColorRect, public BoardHost {
 
  private:
   // The ball that the pointer or a key holds, if any.
-  ButtonPiezaBall* bola_arrastrada() const;
-  void mostrar_numeros();
-  void mostrar_guias();
-  void seguir_con_el_foco();
-  void mover_pista();
-  void terminar_pista();
-  bool pista_activa_ = false;
-  double pista_siguiente_ = 0;  // App time of the next glide
+  Ball* dragged_ball() const;
+  void show_numbers();
+  void show_guides();
+  void follow_focus();
+  void move_hint();
+  void end_hint();
+  bool hint_active_ = false;
+  double next_hint_at_ = 0;  // App time of the next glide
 };
 
 }  // namespace game

@@ -7,11 +7,12 @@
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
-#include "game/board/button_pieza_ball.hpp"
-#include "game/board/cuadrado.hpp"
-#include "game/layouts/paths.hpp"
+#include "game/board/ball.hpp"
+#include "game/board/square.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/pictures/textures.hpp"
+#include "game/ui/names.hpp"
+#include "game/ui/paths.hpp"
 
 namespace game::layouts {
 
@@ -19,43 +20,43 @@ using namespace engine;
 
 constexpr float kCell = 80;
 // Numbers on the 720-wide design: halve them for the points of a 360 × 640 window.
-constexpr int kNumeroCuadradoPx = 26;
-constexpr int kNumeroBolaPx = 38;
+constexpr int kSquareNumberPx = 26;
+constexpr int kBallNumberPx = 38;
 
 void register_board_layouts(App& app) {
-  app.register_layout(layouts::kCuadrado, [](App& a) {
-    auto sq = std::make_unique<Cuadrado>();
+  app.register_layout(layouts::kSquare, [](App& a) {
+    auto sq = std::make_unique<Square>();
     sq->set_size({kCell, kCell});
     // The flash: a soft ring in the square's colour that bursts out over the neighbours.
-    auto* fx = sq->add_child(std::make_unique<Sprite>("efecto", textures::kEffectRing));
+    auto* fx = sq->add_child(std::make_unique<Sprite>(names::kFlash, textures::kEffectRing));
     fx->set_size({kCell * 1.6f, kCell * 1.6f});
     fx->set_position({-kCell * 0.3f, -kCell * 0.3f});
     fx->set_pivot_center();
     fx->set_modulate({1, 1, 1, 0});
     fx->set_z(50);
-    auto* puntos = sq->add_child(std::make_unique<Element>("Puntos"));
-    puntos->set_size({kCell, kCell});
-    puntos->set_pivot_center();
-    puntos->set_scale({0.6f, 0.6f});
-    puntos->set_modulate({1, 1, 1, 0});
-    puntos->set_z(1);
+    auto* points_popup = sq->add_child(std::make_unique<Element>(names::kPointsPopup));
+    points_popup->set_size({kCell, kCell});
+    points_popup->set_pivot_center();
+    points_popup->set_scale({0.6f, 0.6f});
+    points_popup->set_modulate({1, 1, 1, 0});
+    points_popup->set_z(1);
     Font* f = a.make_font(*sq, 34);
-    auto* label = puntos->add_child(std::make_unique<Label>("puntuacion", f, ""));
+    auto* label = points_popup->add_child(std::make_unique<Label>(names::kScoreLabel, f, ""));
     label->set_size({kCell, kCell});
     label->set_font_color(Color::hex("ffffff"));
     label->set_outline_color(Color::hex("6b5b95"));
     label->set_outline_size(4);
     // The numbers assist's number, quiet: the game shows it on an empty square while the
     // assist is on, in a tone of the square's own colour.
-    auto* numero = sq->add_child(std::make_unique<Label>("numero", a.make_font(*sq, kNumeroCuadradoPx), ""));
-    numero->set_size({kCell, kCell});
-    numero->hide();
+    auto* number_label = sq->add_child(std::make_unique<Label>(names::kNumber, a.make_font(*sq, kSquareNumberPx), ""));
+    number_label->set_size({kCell, kCell});
+    number_label->hide();
     sq->add_child(std::make_unique<Animator>("Animator"));
     return sq;
   });
 
-  app.register_layout(layouts::kPiezaBall, [](App& a) {
-    auto b = std::make_unique<ButtonPiezaBall>();
+  app.register_layout(layouts::kBall, [](App& a) {
+    auto b = std::make_unique<Ball>();
     b->set_size({kCell, kCell});
     auto* trail = b->add_child(std::make_unique<TrailLine>("trail"));
     trail->set_width(30);
@@ -66,11 +67,11 @@ void register_board_layouts(App& app) {
     auto* shine = ball->add_child(std::make_unique<Sprite>("shine", textures::kShine));
     shine->set_size({kCell - 14, kCell - 14});
     // The ball's number, clear: over the ball and its shine, with a halo.
-    auto* numero = b->add_child(std::make_unique<Label>("numero", a.make_font(*b, kNumeroBolaPx), ""));
-    numero->set_size({kCell, kCell});
-    numero->set_outline_size(3);
-    numero->hide();
-    b->add_child(std::make_unique<SoundPlayer>("Sonido"));
+    auto* number_label = b->add_child(std::make_unique<Label>(names::kNumber, a.make_font(*b, kBallNumberPx), ""));
+    number_label->set_size({kCell, kCell});
+    number_label->set_outline_size(3);
+    number_label->hide();
+    b->add_child(std::make_unique<SoundPlayer>(names::kBallSound));
     b->add_child(std::make_unique<Animator>("Animator"));
     return b;
   });

@@ -13,15 +13,16 @@
 #include "engine/widgets/sprite.hpp"
 #include "game/assets.hpp"
 #include "game/flow/game.hpp"
-#include "game/flow/marcador.hpp"
-#include "game/flow/poder.hpp"
-#include "game/layouts/paths.hpp"
-#include "game/layouts/place.hpp"
+#include "game/flow/power_up_token.hpp"
+#include "game/flow/scoreboard.hpp"
 #include "game/layouts/registry.hpp"
-#include "game/layouts/tintas.hpp"
 #include "game/menus/button.hpp"
-#include "game/menus/numeros.hpp"
+#include "game/menus/numbers_toggle.hpp"
 #include "game/pictures/textures.hpp"
+#include "game/ui/inks.hpp"
+#include "game/ui/names.hpp"
+#include "game/ui/paths.hpp"
+#include "game/ui/place.hpp"
 
 namespace game::layouts {
 
@@ -32,98 +33,98 @@ void register_game_layouts(App& app) {
     auto root = std::make_unique<Game>();
     root->set_size(kDesignSize);
 
-    auto* board_bg = root->add_child(std::make_unique<Sprite>("fondo_tablero", textures::kBoardPanel));
+    auto* board_bg = root->add_child(std::make_unique<Sprite>(names::kBoardGround, textures::kBoardPanel));
     place(board_bg, {28, 288}, {664, 664});
     board_bg->set_self_modulate(Color::hex("efe4f7"));
-    auto* tray_bg = root->add_child(std::make_unique<Sprite>("fondo_piezas", textures::kTrayPanel));
+    auto* tray_bg = root->add_child(std::make_unique<Sprite>(names::kTrayGround, textures::kTrayPanel));
     place(tray_bg, {28, 968}, {664, 184});
     tray_bg->set_self_modulate(Color::hex("e6f1f7"));
 
-    auto* tablero = root->add_child(std::make_unique<Container>("CTablero"));
-    place(tablero, {40, 300}, {640, 640});
-    auto* piezas = root->add_child(std::make_unique<Container>("CPiezas"));
-    place(piezas, {40, 980}, {640, 160});
+    auto* board = root->add_child(std::make_unique<Container>(names::kBoardBox));
+    place(board, {40, 300}, {640, 640});
+    auto* tray = root->add_child(std::make_unique<Container>(names::kTrayBox));
+    place(tray, {40, 980}, {640, 160});
 
     // Where a dragged ball would be judged, and the keyboard's cell: outlines over the
     // squares, under the dragged ball. The game places them.
-    auto* objetivo = root->add_child(std::make_unique<Sprite>("objetivo", textures::kTargetFrame));
-    objetivo->set_self_modulate(Color::hex("4a3a8a").with_alpha(0.8f));
-    objetivo->set_z(5);
-    objetivo->hide();
+    auto* target = root->add_child(std::make_unique<Sprite>(names::kDropTarget, textures::kTargetFrame));
+    target->set_self_modulate(Color::hex("4a3a8a").with_alpha(0.8f));
+    target->set_z(5);
+    target->hide();
     auto* cursor = root->add_child(std::make_unique<Sprite>("cursor", textures::kCursorFrame));
     cursor->set_self_modulate(Color::hex("3f2f7a"));
     cursor->set_z(6);
     cursor->hide();
     // The first hint's ghost ball, over the tray and the board.
-    auto* pista = root->add_child(std::make_unique<Sprite>("pista", textures::kBall));
-    pista->set_size({66, 66});
-    pista->set_z(15);
-    pista->hide();
-    auto* pista_brillo = pista->add_child(std::make_unique<Sprite>("shine", textures::kShine));
-    pista_brillo->set_size({66, 66});
+    auto* hint = root->add_child(std::make_unique<Sprite>(names::kHint, textures::kBall));
+    hint->set_size({66, 66});
+    hint->set_z(15);
+    hint->hide();
+    auto* hint_shine = hint->add_child(std::make_unique<Sprite>("shine", textures::kShine));
+    hint_shine->set_size({66, 66});
     // A white rim: the ghost stays in sight over the squares of its own colour.
-    auto* pista_borde = pista->add_child(std::make_unique<Sprite>("borde", textures::kHintRing));
-    pista_borde->set_size({66, 66});
-    pista->add_child(std::make_unique<Animator>("Animator"));
+    auto* hint_rim = hint->add_child(std::make_unique<Sprite>(names::kRim, textures::kHintRing));
+    hint_rim->set_size({66, 66});
+    hint->add_child(std::make_unique<Animator>("Animator"));
 
     // The top bar: the power-up slot with what it costs, the numbers toggle, the
     // scoreboard, and the way back to the level choice at the left (last in the
     // keyboard's order, after the balls and the token).
-    auto* score = root->add_child(std::make_unique<Container>("CPuntuacion"));
+    auto* score = root->add_child(std::make_unique<Container>(names::kTopBar));
     place_top(score, {148, 60}, {532, 150});
-    auto* slot = score->add_child(std::make_unique<SlotPoder>());
+    auto* slot = score->add_child(std::make_unique<PowerUpSlot>());
     slot->set_position({0, 10});
     slot->set_size({130, 130});
     slot->set_self_modulate(Color::hex("fff1c9"));
-    auto* coste = slot->add_child(std::make_unique<Sprite>("coste", textures::kPill));
-    coste->set_position({84, 96});
-    coste->set_size({58, 40});
-    coste->set_self_modulate(Color::hex("6b5b95"));
-    coste->set_z(5);  // over the token at rest, under a dragged one
-    auto* coste_label =
-        coste->add_child(std::make_unique<Label>("texto", a.make_font(*coste, 28), "+" + std::to_string(kCostePoder)));
-    coste_label->set_size({58, 40});
-    coste_label->set_font_color(Color::hex("ffffff"));
-    auto* numeros = score->add_child(make_numeros(a, 96));
-    numeros->set_position({142, 27});
-    auto* marcador = score->add_child(std::make_unique<Marcador>());
-    marcador->set_position({250, 0});
-    marcador->set_size({282, 150});
-    marcador->set_self_modulate(Color::hex("ffffff"));
-    Font* caption = a.make_font(*marcador, 26);
-    Font* numbers = a.make_font(*marcador, 64);  // shared: both counters shrink together
+    auto* cost = slot->add_child(std::make_unique<Sprite>(names::kCostPill, textures::kPill));
+    cost->set_position({84, 96});
+    cost->set_size({58, 40});
+    cost->set_self_modulate(Color::hex("6b5b95"));
+    cost->set_z(5);  // over the token at rest, under a dragged one
+    auto* cost_label =
+        cost->add_child(std::make_unique<Label>(names::kText, a.make_font(*cost, 28), "+" + std::to_string(kPowerUpCost)));
+    cost_label->set_size({58, 40});
+    cost_label->set_font_color(Color::hex("ffffff"));
+    auto* numbers_toggle = score->add_child(make_numbers_toggle(a, 96));
+    numbers_toggle->set_position({142, 27});
+    auto* scoreboard = score->add_child(std::make_unique<Scoreboard>());
+    scoreboard->set_position({250, 0});
+    scoreboard->set_size({282, 150});
+    scoreboard->set_self_modulate(Color::hex("ffffff"));
+    Font* caption = a.make_font(*scoreboard, 26);
+    Font* numbers = a.make_font(*scoreboard, 64);  // shared: both counters shrink together
     const char* captions[2] = {"moves", "score"};
-    const char* names[2] = {"movimientos", "puntuacion"};
+    const char* names[2] = {names::kMovesLabel, names::kScoreLabel};
     for (int i = 0; i < 2; ++i) {
       float x = 8.0f + 136.0f * static_cast<float>(i);
-      auto* cap = marcador->add_child(std::make_unique<Label>(std::string("caption_") + names[i], caption, captions[i]));
+      auto* cap = scoreboard->add_child(std::make_unique<Label>(std::string("caption_") + names[i], caption, captions[i]));
       cap->set_position({x, 16});
       cap->set_size({130, 34});
       cap->set_font_color(kCaption);
-      auto* value = marcador->add_child(std::make_unique<Label>(names[i], numbers, "0"));
+      auto* value = scoreboard->add_child(std::make_unique<Label>(names[i], numbers, "0"));
       value->set_position({x, 52});
       value->set_size({130, 84});
       value->set_font_color(Color::hex("6b5b95"));
     }
 
-    auto* volver = root->add_child(std::make_unique<game::Button>("volver", layouts::kSubLevel, textures::kButtonTile));
-    place_top(volver, {36, 87}, {96, 96});
-    volver->set_self_modulate(Color::hex("e9e1f5"));
-    auto* back_icon = volver->add_child(std::make_unique<Sprite>("icon", textures::kIconBack));
+    auto* back_button = root->add_child(std::make_unique<game::Button>(names::kBackButton, layouts::kLevelChoice, textures::kButtonTile));
+    place_top(back_button, {36, 87}, {96, 96});
+    back_button->set_self_modulate(Color::hex("e9e1f5"));
+    auto* back_icon = back_button->add_child(std::make_unique<Sprite>("icon", textures::kIconBack));
     back_icon->set_position({16, 16});
     back_icon->set_size({64, 64});
     back_icon->set_self_modulate(Color::hex("6f58a8"));
-    place_top(add_sitio_aviso(root.get(), {}, {}), {40, 215}, {640, 66});
+    place_top(add_notice_spot(root.get(), {}, {}), {40, 215}, {640, 66});
 
     Font* title = a.make_font(*root, 56);
-    auto* nombre = root->add_child(std::make_unique<Label>("nombre_fin", title, "well done!"));
-    place(nombre, {20, 214}, {680, 70});
-    nombre->set_pivot_center();
-    nombre->set_font_color(Color::hex("ffffff"));
-    nombre->set_outline_color(Color::hex("8a6fb8"));
-    nombre->set_outline_size(6);
-    nombre->set_z(200);
-    nombre->add_child(std::make_unique<Animator>("Animator"));
+    auto* name_label = root->add_child(std::make_unique<Label>(names::kPictureName, title, "well done!"));
+    place(name_label, {20, 214}, {680, 70});
+    name_label->set_pivot_center();
+    name_label->set_font_color(Color::hex("ffffff"));
+    name_label->set_outline_color(Color::hex("8a6fb8"));
+    name_label->set_outline_size(6);
+    name_label->set_z(200);
+    name_label->add_child(std::make_unique<Animator>("Animator"));
 
     auto* music = root->add_child(std::make_unique<SoundPlayer>("Music"));
     music->set_stream(sounds::kMusic);
@@ -134,8 +135,8 @@ void register_game_layouts(App& app) {
     return root;
   });
 
-  app.register_layout(layouts::kOrdenarPorColor, [](App&) {
-    auto token = std::make_unique<BotonPoder>(PODERES::HUE_SORT);
+  app.register_layout(layouts::kHueSortToken, [](App&) {
+    auto token = std::make_unique<PowerUpToken>(PowerUp::hue_sort);
     token->set_size({130, 130});
     token->set_texture(textures::kButtonTile);
     token->set_self_modulate(Color::hex("fffaf0"));

@@ -1,4 +1,4 @@
-// The menus: the main menu `Main`, the colour-set screen, the level selection `SubLevel`,
+// The menus: the main menu `MainMenu`, the colour-set screen `SetChoice`, the level choice `LevelChoice`,
 // and the look of the back-button guard's notice. Every screen keeps its content on one
 // design-sized panel: the main menu's stays centred in a larger window, the two choice
 // screens' hugs the window's top, so their headers never float in a tall one. The buttons
@@ -15,21 +15,22 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/colors/colormap.hpp"
-#include "game/layouts/paths.hpp"
-#include "game/layouts/place.hpp"
 #include "game/layouts/registry.hpp"
-#include "game/layouts/tintas.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/button.hpp"
-#include "game/menus/color_level_button.hpp"
+#include "game/menus/exit_guard.hpp"
+#include "game/menus/level_choice.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/menus/mute.hpp"
-#include "game/menus/numeros.hpp"
+#include "game/menus/numbers_toggle.hpp"
+#include "game/menus/set_choice.hpp"
 #include "game/menus/star_badge.hpp"
-#include "game/menus/sub_level.hpp"
-#include "game/menus/timer_salir.hpp"
 #include "game/pictures/textures.hpp"
 #include "game/state/global.hpp"
+#include "game/ui/inks.hpp"
+#include "game/ui/names.hpp"
+#include "game/ui/paths.hpp"
+#include "game/ui/place.hpp"
 
 namespace game::layouts {
 
@@ -49,14 +50,14 @@ Color pastel(const ColorFamily& fam, float toward_white) {
 Color set_tile(const ColorFamily& fam) {
   const Color outline = Color::hex(fam.font_outline_modulate);
   float mix = 0.72f;
-  while (mix < 0.9f && contrast_ratio(outline, sombreado(pastel(fam, mix), kSombraTile)) < 3.05) mix += 0.02f;
+  while (mix < 0.9f && contrast_ratio(outline, shaded(pastel(fam, mix), kTileShade)) < 3.05) mix += 0.02f;
   return pastel(fam, mix);
 }
 
 enum class Panel { centred, top };
 
 Container* content_panel(Element& root, Panel where) {
-  auto* c = root.add_child(std::make_unique<Container>("contenido"));
+  auto* c = root.add_child(std::make_unique<Container>(names::kContent));
   if (where == Panel::top)
     place_top(c, {0, 0}, kDesignSize);
   else
@@ -89,8 +90,8 @@ void add_blobs(Element& root, const std::array<const char*, 3>& tints) {
 }
 
 // The way back: a white tile with a soft arrow, large enough for a thumb.
-game::Button* add_volver(Element* panel, std::string to) {
-  auto* b = panel->add_child(std::make_unique<game::Button>("volver", std::move(to), textures::kButtonTile));
+game::Button* add_back_button(Element* panel, std::string to) {
+  auto* b = panel->add_child(std::make_unique<game::Button>(names::kBackButton, std::move(to), textures::kButtonTile));
   b->set_position({32, 44});
   b->set_size({112, 112});
   b->set_self_modulate(kTileWhite);
@@ -107,7 +108,7 @@ void fit(Font* font, std::string_view text, float width) {
 }
 
 std::unique_ptr<Element> build_main(App& a) {
-  auto root = std::make_unique<Main>();
+  auto root = std::make_unique<MainMenu>();
   root->set_size(kDesignSize);
   add_blobs(*root, {"efe8ff", "dff4ea", "ffe9ef"});
   Element* panel = content_panel(*root, Panel::centred);
@@ -115,30 +116,30 @@ std::unique_ptr<Element> build_main(App& a) {
   const std::string title_text = "Velmo Pilvex";
   Font* title_font = a.make_font(*root, 104);
   fit(title_font, title_text, 640);
-  auto* title = add_label(panel, "titulo", title_font, title_text, {40, 260}, {640, 150}, Color::hex("7a62dc"));
+  auto* title = add_label(panel, names::kTitle, title_font, title_text, {40, 260}, {640, 150}, Color::hex("7a62dc"));
   title->set_outline_color(colors::white);
   title->set_outline_size(8);
   // A pale copy a little lower, behind it, gives the title a soft depth.
-  auto* shadow = add_label(title, "sombra", title_font, title_text, {0, 8}, {640, 150}, Color::hex("e4dbfb"));
+  auto* shadow = add_label(title, names::kTitleShade, title_font, title_text, {0, 8}, {640, 150}, Color::hex("e4dbfb"));
   shadow->set_outline_color(Color::hex("e4dbfb"));
   shadow->set_outline_size(8);
   shadow->set_z(-1);
 
   Font* small = a.make_font(*root, 32);
-  add_label(panel, "lema", small, "fill every square with its colour", {40, 420}, {640, 50}, kCaption);
+  add_label(panel, names::kMotto, small, "fill every square with its colour", {40, 420}, {640, 50}, kCaption);
 
   // A string of pastel balls pops up one after another when the menu opens.
   auto* anim = root->add_child(std::make_unique<Animator>("Animator"));
   for (int i = 0; i < 7; ++i) {
-    const ColorFamily* fam = color_family(family_of_level(i + 1));
+    const ColorFamily* fam = color_family(family_of_set_row(i + 1));
     float x = 92.0f + 80.0f * static_cast<float>(i);
     float y = 560.0f + (i % 2 == 0 ? 0.0f : 26.0f);
-    auto* ball = panel->add_child(std::make_unique<Sprite>("bola" + std::to_string(i + 1), textures::kBall));
+    auto* ball = panel->add_child(std::make_unique<Sprite>(names::kMenuBall + std::to_string(i + 1), textures::kBall));
     ball->set_size({64, 64});
     ball->set_position({x, y});
     ball->set_pivot_center();
     if (fam) ball->set_self_modulate(pastel(*fam, 0.55f));
-    auto* shine = ball->add_child(std::make_unique<Sprite>("brillo", textures::kShine));
+    auto* shine = ball->add_child(std::make_unique<Sprite>(names::kGlow, textures::kShine));
     shine->set_size({64, 64});
     // Each waits its turn at nothing, then settles at full size with a small bounce.
     float lead = 0.12f * static_cast<float>(i);
@@ -156,17 +157,17 @@ std::unique_ptr<Element> build_main(App& a) {
 
   // Mint, with its sign and word in a deep tone of the mint.
   const Color mint = Color::hex("b9ead3");
-  const Color mint_ink = tinta_en(mint, Color::hex("2fb07a"));
-  auto* jugar = panel->add_child(std::make_unique<game::Button>("jugar", layouts::kColores, textures::kPlayTile));
-  jugar->set_position({200, 730});
-  jugar->set_size({320, 150});
-  jugar->set_self_modulate(mint);
-  auto* play = jugar->add_child(std::make_unique<Sprite>("icon", textures::kIconPlay));
+  const Color mint_ink = ink_on(mint, Color::hex("2fb07a"));
+  auto* play_button = panel->add_child(std::make_unique<game::Button>(names::kPlayButton, layouts::kSetChoice, textures::kPlayTile));
+  play_button->set_position({200, 730});
+  play_button->set_size({320, 150});
+  play_button->set_self_modulate(mint);
+  auto* play = play_button->add_child(std::make_unique<Sprite>("icon", textures::kIconPlay));
   play->set_position({34, 33});
   play->set_size({84, 84});
   play->set_self_modulate(mint_ink);
   Font* big = a.make_font(*root, 60);
-  add_label(jugar, "Label", big, "play", {112, 0}, {180, 150}, mint_ink);
+  add_label(play_button, "Label", big, "play", {112, 0}, {180, 150}, mint_ink);
 
   // The two toggles side by side: sound, and the numbers assist.
   auto* mute = panel->add_child(std::make_unique<Mute>());
@@ -177,21 +178,21 @@ std::unique_ptr<Element> build_main(App& a) {
   speaker->set_position({20, 20});
   speaker->set_size({72, 72});
   speaker->set_self_modulate(kIcon);
-  auto* numeros = panel->add_child(make_numeros(a, 112));
-  numeros->set_position({376, 920});
-  add_sitio_aviso(panel, {40, 1070});
+  auto* numbers_toggle = panel->add_child(make_numbers_toggle(a, 112));
+  numbers_toggle->set_position({376, 920});
+  add_notice_spot(panel, {40, 1070});
   return root;
 }
 
-std::unique_ptr<Element> build_colores(App& a) {
-  auto root = std::make_unique<Colores>();
+std::unique_ptr<Element> build_set_choice(App& a) {
+  auto root = std::make_unique<SetChoice>();
   root->set_size(kDesignSize);
   add_blobs(*root, {"f1ebff", "e3f3fb", "fff0e6"});
   Element* panel = content_panel(*root, Panel::top);
-  add_volver(panel, layouts::kMain);
+  add_back_button(panel, layouts::kMain);
 
   Font* heading = a.make_font(*root, 56);
-  add_label(panel, "titulo", heading, "colour sets", {160, 44}, {400, 112}, kInk);
+  add_label(panel, names::kTitle, heading, "colour sets", {160, 44}, {400, 112}, kInk);
 
   Font* number = a.make_font(*root, 112);
   Font* letters = a.make_font(*root, 76);
@@ -204,7 +205,7 @@ std::unique_ptr<Element> build_colores(App& a) {
     const ColorFamily* fam = color_family(key);
     float x = i % 2 == 0 ? 35.0f : 375.0f;
     float y = 180.0f + 226.0f * static_cast<float>(i / 2);
-    auto* b = panel->add_child(std::make_unique<ColorLevelButton>(key));
+    auto* b = panel->add_child(std::make_unique<SetButton>(key));
     b->set_position({x, y});
     b->set_size(tile);
 
@@ -225,33 +226,33 @@ std::unique_ptr<Element> build_colores(App& a) {
         l->set_outline_size(4);
         x0 += w;
       }
-      add_label(b, "nombre", caption, "every colour", {0, 144}, {310, 44}, tinta_en(ground, kCaption));
+      add_label(b, names::kSetName, caption, "every colour", {0, 144}, {310, 44}, ink_on(ground, kCaption));
     } else {
       const Color ground = fam ? set_tile(*fam) : kTileWhite;
       b->set_self_modulate(ground);
       auto* l = add_label(b, "Label", number, "", {0, 12}, {310, 132}, colors::white);
       l->set_outline_size(4);
-      add_label(b, "nombre", caption, key, {0, 144}, {310, 44}, tinta_en(ground, fam ? Color::hex(fam->font_color) : kCaption));
+      add_label(b, names::kSetName, caption, key, {0, 144}, {310, 44}, ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption));
     }
     // The set rating's row of star places in the tile's top corner, clear of the number.
     auto* star = b->add_child(make_star_badge(36));
     star->set_position({310 - 3 * 36 - 8, 10});
   }
-  add_sitio_aviso(panel, {40, 1086});
+  add_notice_spot(panel, {40, 1086});
   return root;
 }
 
-std::unique_ptr<Element> build_sublevel(App& a) {
-  auto root = std::make_unique<SubLevel>();
+std::unique_ptr<Element> build_level_choice(App& a) {
+  auto root = std::make_unique<LevelChoice>();
   root->set_size(kDesignSize);
   add_blobs(*root, {"f1ebff", "e7f6ef", "fdeef6"});
   Element* panel = content_panel(*root, Panel::top);
-  add_volver(panel, layouts::kColores);
+  add_back_button(panel, layouts::kSetChoice);
 
   // The chosen set names the screen and tints its tiles; the screen itself colours the
   // title when it opens.
   std::string key;
-  if (Global* g = global(a)) key = g->nivel_select.color;
+  if (Global* g = global(a)) key = g->selection.family;
   const ColorFamily* fam = color_family(key);
 
   auto* box = panel->add_child(std::make_unique<Container>("LevelBox"));
@@ -261,19 +262,19 @@ std::unique_ptr<Element> build_sublevel(App& a) {
   auto* title = add_label(box, "Label", heading, key.empty() ? "levels" : key, {130, 0}, {400, 112}, kInk);
   title->set_outline_size(4);
   Font* caption = a.make_font(*root, 30);
-  add_label(box, "lema", caption, "pick a picture", {130, 112}, {400, 44}, kCaption);
+  add_label(box, names::kMotto, caption, "pick a picture", {130, 112}, {400, 44}, kCaption);
 
-  auto* filas = box->add_child(std::make_unique<Container>("Filas"));
-  filas->set_position({0, 300});
-  filas->set_size({660, 670});
+  auto* button_rows = box->add_child(std::make_unique<Container>(names::kButtonRows));
+  button_rows->set_position({0, 300});
+  button_rows->set_size({660, 670});
   Font* number = a.make_font(*root, 50);
   const float side = 116, gap_x = 20, gap_y = 22;
   for (int r = 0; r < 5; ++r) {
-    auto* fila = filas->add_child(std::make_unique<Container>("Fila" + std::to_string(r + 1)));
-    fila->set_position({0, static_cast<float>(r) * (side + gap_y)});
-    fila->set_size({660, side});
+    auto* button_row = button_rows->add_child(std::make_unique<Container>(names::kButtonRow + std::to_string(r + 1)));
+    button_row->set_position({0, static_cast<float>(r) * (side + gap_y)});
+    button_row->set_size({660, side});
     for (int c = 0; c < 5; ++c) {
-      auto* b = fila->add_child(std::make_unique<SubLevelButton>());
+      auto* b = button_row->add_child(std::make_unique<LevelButton>());
       b->set_position({static_cast<float>(c) * (side + gap_x), 0});
       b->set_size({side, side});
       // The rainbow set walks round the colour circle, one soft hue a level.
@@ -281,40 +282,40 @@ std::unique_ptr<Element> build_sublevel(App& a) {
                                                 : Color::from_hsv(static_cast<float>(r * 5 + c) / 25.0f, 1, 1);
       const Color ground = hue.lerp(colors::white, fam && key != "rainbow" ? 0.74f : 0.76f);
       b->set_self_modulate(ground);
-      const Color ink = tinta_en(ground, hue);
+      const Color ink = ink_on(ground, hue);
       // A rated level's picture stands above the row of its rating's stars.
-      auto* miniatura = b->add_child(std::make_unique<Miniatura>());
-      miniatura->set_position({(side - 64) / 2, 8});
-      miniatura->set_size({64, 64});
-      miniatura->hide();
+      auto* thumbnail = b->add_child(std::make_unique<Thumbnail>());
+      thumbnail->set_position({(side - 64) / 2, 8});
+      thumbnail->set_size({64, 64});
+      thumbnail->hide();
       add_label(b, "Label", number, "", {0, 12}, {side, side - 20}, ink);
       // The rating's row of star places along the tile's foot, under the number.
       auto* star = b->add_child(make_star_badge(34));
       star->set_position({(side - 3 * 34) / 2, side - 38});
     }
   }
-  add_sitio_aviso(panel, {40, 1060});
+  add_notice_spot(panel, {40, 1060});
   return root;
 }
 
 std::unique_ptr<Element> build_guard(App& a) {
-  auto guard = std::make_unique<TimerSalir>();
-  auto* layer = guard->add_child(std::make_unique<Layer>("capa", 100));
-  // Placed where the screen below leaves room (see TimerSalir).
+  auto guard = std::make_unique<ExitGuard>();
+  auto* layer = guard->add_child(std::make_unique<Layer>(names::kLayer, 100));
+  // Placed where the screen below leaves room (see ExitGuard).
   auto* popup = layer->add_child(std::make_unique<Popup>("Popup"));
   const Vec2 size{640, 72};
   popup->set_size(size);
   // A passing notice, not a dialog: taps go through to the screen below.
   popup->set_blocks_pointer(false);
-  auto* shade = popup->add_child(std::make_unique<Sprite>("sombra", textures::kPill));
+  auto* shade = popup->add_child(std::make_unique<Sprite>(names::kNoticeShade, textures::kPill));
   shade->set_position({0, 5});
   shade->set_size(size);
   shade->set_self_modulate(Color::hex("ddd3f5"));
-  auto* face = popup->add_child(std::make_unique<Sprite>("fondo", textures::kPill));
+  auto* face = popup->add_child(std::make_unique<Sprite>(names::kNoticeFace, textures::kPill));
   face->set_size(size);
   face->set_self_modulate(Color::hex("fffcff"));
   Font* font = a.make_font(*guard, 30);
-  add_label(popup, "aviso", font, aviso_salir(BackFrom::back_key, true), {0, 0}, size, kInk);
+  add_label(popup, names::kNotice, font, back_notice(BackFrom::back_key, true), {0, 0}, size, kInk);
   return guard;
 }
 
@@ -322,9 +323,9 @@ std::unique_ptr<Element> build_guard(App& a) {
 
 void register_menu_layouts(App& app) {
   app.register_layout(layouts::kMain, build_main);
-  app.register_layout(layouts::kColores, build_colores);
-  app.register_layout(layouts::kSubLevel, build_sublevel);
-  app.register_layout(layouts::kTimerSalir, build_guard);
+  app.register_layout(layouts::kSetChoice, build_set_choice);
+  app.register_layout(layouts::kLevelChoice, build_level_choice);
+  app.register_layout(layouts::kExitGuard, build_guard);
 }
 
 }  // namespace game::layouts

@@ -8,14 +8,15 @@
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
-#include "game/flow/perder.hpp"
-#include "game/layouts/paths.hpp"
-#include "game/layouts/place.hpp"
+#include "game/flow/results_screen.hpp"
 #include "game/layouts/registry.hpp"
-#include "game/layouts/tintas.hpp"
 #include "game/menus/button.hpp"
 #include "game/menus/star_badge.hpp"
 #include "game/pictures/textures.hpp"
+#include "game/ui/inks.hpp"
+#include "game/ui/names.hpp"
+#include "game/ui/paths.hpp"
+#include "game/ui/place.hpp"
 
 namespace game::layouts {
 
@@ -34,9 +35,9 @@ struct StarSlot {
 
 // Growing from bronze to gold, standing on one line, so the rank reads at a glance.
 constexpr StarSlot kSlots[] = {
-    {"Star3", "bronce", {16, 96}, 165, 1, "e6a46e"},
-    {"Star2", "plata", {191, 71}, 190, 2, "bfcddd"},
-    {"Star1", "oro", {391, 46}, 215, 3, "ffcf3f"},
+    {"Star3", names::kBronze, {16, 96}, 165, 1, "e6a46e"},
+    {"Star2", names::kSilver, {191, 71}, 190, 2, "bfcddd"},
+    {"Star1", names::kGold, {391, 46}, 215, 3, "ffcf3f"},
 };
 
 void add_star(Element* holder, const StarSlot& slot) {
@@ -45,23 +46,23 @@ void add_star(Element* holder, const StarSlot& slot) {
   box->set_size({slot.size, slot.size});
   // The empty place of a star not earned yet: an outline only, so an earned star differs
   // from it by its fill, not just its colour. Behind an earned one, a warm light.
-  auto* hueco = box->add_child(std::make_unique<Sprite>("hueco", textures::star_outline(0.035f)));
-  hueco->set_size(box->size());
-  hueco->set_self_modulate(Color::hex("857aa3"));
-  auto* brillo = box->add_child(std::make_unique<Sprite>("brillo", textures::kGlow));
+  auto* empty_star = box->add_child(std::make_unique<Sprite>(names::kEmptyStar, textures::star_outline(0.035f)));
+  empty_star->set_size(box->size());
+  empty_star->set_self_modulate(Color::hex("857aa3"));
+  auto* glow = box->add_child(std::make_unique<Sprite>(names::kGlow, textures::kGlow));
   float spread = slot.size * 0.35f;
-  brillo->set_position({-spread, -spread});
-  brillo->set_size({slot.size + 2 * spread, slot.size + 2 * spread});
-  brillo->set_self_modulate(Color::hex(slot.color).lerp(colors::white, 0.45f).with_alpha(0.55f));
-  brillo->hide();
-  auto* star = box->add_child(make_star(slot.star, slot.size, Color::hex(slot.color), Color::hex(metal(slot.rating).borde), 0.045f));
+  glow->set_position({-spread, -spread});
+  glow->set_size({slot.size + 2 * spread, slot.size + 2 * spread});
+  glow->set_self_modulate(Color::hex(slot.color).lerp(colors::white, 0.45f).with_alpha(0.55f));
+  glow->hide();
+  auto* star = box->add_child(make_star(slot.star, slot.size, Color::hex(slot.color), Color::hex(metal(slot.rating).rim), 0.045f));
   star->hide();
-  auto* efecto = star->add_child(std::make_unique<Sprite>("efecto", textures::kGlow));
+  auto* flash = star->add_child(std::make_unique<Sprite>(names::kFlash, textures::kGlow));
   float grow = slot.size * 0.3f;
-  efecto->set_position({-grow / 2, -grow / 2});
-  efecto->set_size({slot.size + grow, slot.size + grow});
-  efecto->set_pivot_center();
-  efecto->set_modulate(colors::transparent);  // seen only while its effect runs
+  flash->set_position({-grow / 2, -grow / 2});
+  flash->set_size({slot.size + grow, slot.size + grow});
+  flash->set_pivot_center();
+  flash->set_modulate(colors::transparent);  // seen only while its effect runs
 }
 
 Button* add_nav_button(Element* holder, std::unique_ptr<Button> button, Vec2 pos, const char* tile,
@@ -82,8 +83,8 @@ Button* add_nav_button(Element* holder, std::unique_ptr<Button> button, Vec2 pos
 }  // namespace
 
 void register_results_layout(App& app) {
-  app.register_layout(layouts::kPerder, [](App& a) {
-    auto root = std::make_unique<Perder>();
+  app.register_layout(layouts::kResultsScreen, [](App& a) {
+    auto root = std::make_unique<ResultsScreen>();
     root->set_size(kDesignSize);
 
     auto* box = root->add_child(std::make_unique<Sprite>("LevelBox", textures::kBoxPanel));
@@ -91,44 +92,44 @@ void register_results_layout(App& app) {
     box->set_self_modulate(Color::hex("ffffff"));
 
     Font* title = a.make_font(*root, 84);
-    auto* nivel = box->add_child(std::make_unique<Label>("LabelNivel", title, ""));
-    nivel->set_position({0, 34});
-    nivel->set_size({620, 112});
-    nivel->set_font_color(Color::hex("ffffff"));
-    nivel->set_outline_color(Color::hex("8a6fb8"));
-    nivel->set_outline_size(6);
+    auto* level_label = box->add_child(std::make_unique<Label>(names::kLevelTitle, title, ""));
+    level_label->set_position({0, 34});
+    level_label->set_size({620, 112});
+    level_label->set_font_color(Color::hex("ffffff"));
+    level_label->set_outline_color(Color::hex("8a6fb8"));
+    level_label->set_outline_size(6);
 
-    auto* stars = box->add_child(std::make_unique<Container>("Estrellas"));
+    auto* stars = box->add_child(std::make_unique<Container>(names::kStars));
     stars->set_position({0, 160});
     stars->set_size({620, 300});
     for (const StarSlot& s : kSlots) add_star(stars, s);
 
-    auto* puntos = box->add_child(std::make_unique<Container>("puntos"));
-    puntos->set_position({60, 486});
-    puntos->set_size({500, 210});
+    auto* efficiency_box = box->add_child(std::make_unique<Container>(names::kEfficiencyBox));
+    efficiency_box->set_position({60, 486});
+    efficiency_box->set_size({500, 210});
     Font* caption = a.make_font(*root, 30);
-    auto* cap = puntos->add_child(std::make_unique<Label>("caption", caption, "efficiency"));
+    auto* cap = efficiency_box->add_child(std::make_unique<Label>("caption", caption, "efficiency"));
     cap->set_size({500, 40});
     cap->set_font_color(kCaption);
-    auto* bar = puntos->add_child(std::make_unique<ProgressBar>("progress_bar"));
+    auto* bar = efficiency_box->add_child(std::make_unique<ProgressBar>("progress_bar"));
     bar->set_position({0, 52});
     bar->set_size({500, 64});
     bar->set_background(Color::hex("efe8f6"));
     bar->set_fill(Color::hex("b9a6e8"));
     Font* pct_font = a.make_font(*root, 48);
-    auto* pct = puntos->add_child(std::make_unique<Label>("porcentaje", pct_font, "0%"));
+    auto* pct = efficiency_box->add_child(std::make_unique<Label>(names::kPercent, pct_font, "0%"));
     pct->set_position({0, 130});
     pct->set_size({500, 70});
     pct->set_font_color(Color::hex("6b5b95"));
 
-    auto* botones = root->add_child(std::make_unique<Container>("Botones"));
-    place(botones, {65, 980}, {590, 170});
-    add_nav_button(botones, std::make_unique<Button>("home", layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome, "3f64a0");
-    add_nav_button(botones, std::make_unique<Button>("reintentar", layouts::kGame), {210, 0}, "cdefd9", textures::kIconRetry,
+    auto* buttons = root->add_child(std::make_unique<Container>(names::kButtons));
+    place(buttons, {65, 980}, {590, 170});
+    add_nav_button(buttons, std::make_unique<Button>(names::kHomeButton, layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome, "3f64a0");
+    add_nav_button(buttons, std::make_unique<Button>(names::kRetryButton, layouts::kGame), {210, 0}, "cdefd9", textures::kIconRetry,
                    "2f7352");
-    add_nav_button(botones, std::make_unique<Siguiente>(), {420, 0}, "fde2c8", textures::kIconNext, "8f5420");
+    add_nav_button(buttons, std::make_unique<NextButton>(), {420, 0}, "fde2c8", textures::kIconNext, "8f5420");
     // The back notice's place: above the box, where nothing is tapped.
-    place(add_sitio_aviso(root.get(), {}, {}), {40, 84}, {640, 72});
+    place(add_notice_spot(root.get(), {}, {}), {40, 84}, {640, 72});
 
     root->add_child(std::make_unique<SoundPlayer>("Player"));
     return root;

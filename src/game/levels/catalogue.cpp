@@ -62,6 +62,12 @@ const LevelRecord* find_level(std::string_view family, int number) {
   return t ? t->find(level_key(family, number)) : nullptr;
 }
 
+// The dump's keys for a record's fields, spelled as the tools and tests that read the dump know them.
+constexpr const char* kNameKey = "nombre";
+constexpr const char* kSecondsKey = "tiempo";
+constexpr const char* kRandomColorsKey = "colorAleatorio";
+constexpr const char* kPatternKey = "huecos";
+
 std::string dump_catalogue_json() {
   nlohmann::ordered_json all = nlohmann::ordered_json::object();
   for (std::string_view family : kFamilies) {
@@ -72,16 +78,16 @@ std::string dump_catalogue_json() {
       std::string key = level_key(family, n);
       const LevelRecord* r = t->find(key);
       if (!r) continue;
-      nlohmann::ordered_json huecos = nlohmann::ordered_json::array();
-      for (const Hueco& h : r->huecos) {
-        switch (h.tipo) {
-          case Hueco::Tipo::hueco: huecos.push_back(nullptr); break;
-          case Hueco::Tipo::color: huecos.push_back(h.color); break;
-          case Hueco::Tipo::cero: huecos.push_back(0); break;
+      nlohmann::ordered_json pattern = nlohmann::ordered_json::array();
+      for (const PatternCell& h : r->pattern) {
+        switch (h.kind) {
+          case PatternCell::Kind::hole: pattern.push_back(nullptr); break;
+          case PatternCell::Kind::color: pattern.push_back(h.color); break;
+          case PatternCell::Kind::generated: pattern.push_back(0); break;
         }
       }
-      levels[key] = {{"nombre", r->nombre}, {"tiempo", r->tiempo}, {"colorAleatorio", r->colorAleatorio},
-                     {"huecos", std::move(huecos)}};
+      levels[key] = {{kNameKey, r->name}, {kSecondsKey, r->seconds}, {kRandomColorsKey, r->random_colors},
+                     {kPatternKey, std::move(pattern)}};
     }
     all[std::string(family)] = std::move(levels);
   }

@@ -13,20 +13,20 @@
 
 namespace game {
 
-struct Hueco {  // one cell of a board pattern
-  enum class Tipo : std::uint8_t { hueco, color, cero };  // hole, colour text, generated colour (the number 0)
-  Tipo tipo = Tipo::hueco;
-  std::string color;  // "#rrggbb" when tipo == color
-  bool present() const { return tipo != Tipo::hueco; }
+struct PatternCell {  // one cell of a board pattern
+  enum class Kind : std::uint8_t { hole, color, generated };  // hole, colour text, generated colour (the number 0)
+  Kind kind = Kind::hole;
+  std::string color;  // "#rrggbb" when kind == color
+  bool present() const { return kind != Kind::hole; }
 };
 
-using Patron = std::array<Hueco, 64>;  // row by row from the top-left: index = row*8 + column
+using Pattern = std::array<PatternCell, 64>;  // row by row from the top-left: index = row*8 + column
 
 struct LevelRecord {
-  std::string nombre;
-  int tiempo = 0;
-  bool colorAleatorio = false;
-  Patron huecos;
+  std::string name;
+  int seconds = 0;
+  bool random_colors = false;
+  Pattern pattern;
 };
 
 struct LevelTable {

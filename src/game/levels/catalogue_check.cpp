@@ -98,12 +98,12 @@ std::vector<Entry> entries(const Catalogue& cat) {
   return out;
 }
 
-bool is_picture(const Entry& e) { return !e.rec->colorAleatorio; }
+bool is_picture(const Entry& e) { return !e.rec->random_colors; }
 
 std::set<std::string> texts_of(const LevelRecord& r) {
   std::set<std::string> t;
-  for (const Hueco& h : r.huecos)
-    if (h.tipo == Hueco::Tipo::color) t.insert(h.color);
+  for (const PatternCell& h : r.pattern)
+    if (h.kind == PatternCell::Kind::color) t.insert(h.color);
   return t;
 }
 
@@ -116,7 +116,7 @@ std::string key_of(std::string_view family, int n) { return level_key(family, n)
 
 std::string list_levels(const std::vector<Entry>& es) {
   std::string s;
-  for (const Entry& e : es) s += (s.empty() ? "" : ", ") + *e.key + " '" + e.rec->nombre + "'";
+  for (const Entry& e : es) s += (s.empty() ? "" : ", ") + *e.key + " '" + e.rec->name + "'";
   return s.empty() ? "none" : s;
 }
 
@@ -145,7 +145,7 @@ float hue_degrees(std::string_view colour_text) {
 }
 
 int square_count(const LevelRecord& r) {
-  return static_cast<int>(std::count_if(r.huecos.begin(), r.huecos.end(), [](const Hueco& h) { return h.present(); }));
+  return static_cast<int>(std::count_if(r.pattern.begin(), r.pattern.end(), [](const PatternCell& h) { return h.present(); }));
 }
 
 Findings check_level_numbers(const Catalogue& cat) {
@@ -173,14 +173,14 @@ Findings check_record_kinds(const Catalogue& cat) {
   Findings out;
   for (const Entry& e : entries(cat)) {
     bool want_random = e.family == "rainbow" || e.number == kLevelsPerSet;
-    if (want_random && !e.rec->colorAleatorio)
+    if (want_random && !e.rec->random_colors)
       out.push_back({*e.key, e.family == "rainbow" ? "every rainbow level is a random level" : "level 25 is a random level"});
-    if (!want_random && e.rec->colorAleatorio) out.push_back({*e.key, "levels 1-24 of a colour set are pictures"});
-    for (std::size_t i = 0; i < e.rec->huecos.size(); ++i) {
-      const Hueco& h = e.rec->huecos[i];
-      bool wrong = e.rec->colorAleatorio ? h.tipo == Hueco::Tipo::color : h.tipo == Hueco::Tipo::cero;
+    if (!want_random && e.rec->random_colors) out.push_back({*e.key, "levels 1-24 of a colour set are pictures"});
+    for (std::size_t i = 0; i < e.rec->pattern.size(); ++i) {
+      const PatternCell& h = e.rec->pattern[i];
+      bool wrong = e.rec->random_colors ? h.kind == PatternCell::Kind::color : h.kind == PatternCell::Kind::generated;
       if (wrong) {
-        out.push_back({*e.key, e.rec->colorAleatorio ? "a random level holds a colour text at cell " + std::to_string(i)
+        out.push_back({*e.key, e.rec->random_colors ? "a random level holds a colour text at cell " + std::to_string(i)
                                                      : "a picture holds a generated square at cell " + std::to_string(i)});
         break;
       }
@@ -266,7 +266,7 @@ Findings check_full_boards(const Catalogue& cat) {
   }
   for (const Designated& d : kFullBoards) {
     const LevelRecord* r = record(cat, d.family, d.number);
-    if (!r || r->colorAleatorio) out.push_back({key_of(d.family, d.number), "must be a full-board picture, there is none"});
+    if (!r || r->random_colors) out.push_back({key_of(d.family, d.number), "must be a full-board picture, there is none"});
   }
   return out;
 }
@@ -282,7 +282,7 @@ Findings check_single_colours(const Catalogue& cat) {
   }
   for (const Designated& d : kSingleColours) {
     const LevelRecord* r = record(cat, d.family, d.number);
-    if (!r || r->colorAleatorio) out.push_back({key_of(d.family, d.number), "must be a one-colour picture, there is none"});
+    if (!r || r->random_colors) out.push_back({key_of(d.family, d.number), "must be a one-colour picture, there is none"});
   }
   return out;
 }
@@ -319,7 +319,7 @@ Findings check_same_hue_pairs(const Catalogue& cat) {
   }
   for (const SameHue& s : kSameHue) {
     const LevelRecord* r = record(cat, s.family, s.number);
-    if (!r || r->colorAleatorio) out.push_back({key_of(s.family, s.number), "must be a picture with one shared hue, there is none"});
+    if (!r || r->random_colors) out.push_back({key_of(s.family, s.number), "must be a picture with one shared hue, there is none"});
   }
   return out;
 }
@@ -338,8 +338,8 @@ Findings check_rainbow_boards(const Catalogue& cat) {
       }
       std::string want_name = rainbow ? "rainbow " + std::to_string(n) : std::string(family) + " rainbow";
       int want_squares = rainbow ? kRainbowSquares[static_cast<std::size_t>(n - 1)] : kFullBoard;
-      if (!r->colorAleatorio) out.push_back({key, "must be a random level"});
-      if (r->nombre != want_name) out.push_back({key, "named '" + r->nombre + "', it must be '" + want_name + "'"});
+      if (!r->random_colors) out.push_back({key, "must be a random level"});
+      if (r->name != want_name) out.push_back({key, "named '" + r->name + "', it must be '" + want_name + "'"});
       int sq = square_count(*r);
       if (sq != want_squares)
         out.push_back({key, std::to_string(sq) + " squares, it must have " + std::to_string(want_squares)});
@@ -387,8 +387,8 @@ Findings check_names(const Catalogue& cat) {
   for (const Entry& e : all) {
     if (!is_picture(e)) continue;
     std::array<bool, kMarkCount> marks{};
-    if (auto fault = name_fault(e.rec->nombre, marks)) {
-      out.push_back({*e.key, "name '" + e.rec->nombre + "': " + *fault});
+    if (auto fault = name_fault(e.rec->name, marks)) {
+      out.push_back({*e.key, "name '" + e.rec->name + "': " + *fault});
       continue;
     }
     for (int m = 0; m < kMarkCount; ++m)
@@ -418,8 +418,8 @@ Findings check_shared_name(const Catalogue& cat) {
     if (!b) out.push_back({second_key, "missing, it shares its name with " + first_key});
     return out;
   }
-  if (a->nombre == b->nombre) return {};
-  return {{first_key, "named '" + a->nombre + "' but " + second_key + " is '" + b->nombre + "': they share a name"}};
+  if (a->name == b->name) return {};
+  return {{first_key, "named '" + a->name + "' but " + second_key + " is '" + b->name + "': they share a name"}};
 }
 
 std::vector<FixedPlace> fixed_places() {

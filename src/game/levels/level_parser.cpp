@@ -24,7 +24,7 @@ constexpr int kRows = 8;
 constexpr int kFirstLevel = 1;
 
 // The keys of a record, in the order they must come.
-enum Key : int { kName, kTiempo, kAleatorio, kLegend, kGrid, kEnd, kKeyCount };
+enum Key : int { kName, kSeconds, kRandomColors, kLegend, kGrid, kEnd, kKeyCount };
 constexpr std::array<std::string_view, kKeyCount> kKeyText{"name:", "tiempo:", "colorAleatorio:", "legend:",
                                                            "grid:", "end"};
 
@@ -93,7 +93,7 @@ class Parser {
     bool bad = false;
     int next = kName;             // the key expected next
     LevelRecord record;
-    std::optional<bool> aleatorio;
+    std::optional<bool> random_colors;
     bool has_legend = false;
     int legend_line = 0;
     std::vector<std::pair<char, std::string>> legend;
@@ -110,14 +110,14 @@ class Parser {
     cur_.number.reset();
     cur_.bad = false;
     cur_.next = kName;
-    cur_.record.nombre.clear();
-    cur_.record.tiempo = 0;
-    cur_.record.colorAleatorio = false;
-    for (Hueco& h : cur_.record.huecos) {
-      h.tipo = Hueco::Tipo::hueco;
+    cur_.record.name.clear();
+    cur_.record.seconds = 0;
+    cur_.record.random_colors = false;
+    for (PatternCell& h : cur_.record.pattern) {
+      h.kind = PatternCell::Kind::hole;
       h.color.clear();
     }
-    cur_.aleatorio.reset();
+    cur_.random_colors.reset();
     cur_.has_legend = false;
     cur_.legend_line = 0;
     cur_.legend.clear();
@@ -260,20 +260,20 @@ class Parser {
     cur_.next = *key + 1;
     switch (*key) {
       case kName:
-        if (auto v = value_after(line, kName)) cur_.record.nombre = std::string(*v);
+        if (auto v = value_after(line, kName)) cur_.record.name = std::string(*v);
         break;
-      case kTiempo:
-        if (auto v = value_after(line, kTiempo)) {
+      case kSeconds:
+        if (auto v = value_after(line, kSeconds)) {
           if (auto n = plain_number(*v))
-            cur_.record.tiempo = *n;
+            cur_.record.seconds = *n;
           else
             level_error("tiempo " + in_quotes(*v) + " is not a whole number of seconds");
         }
         break;
-      case kAleatorio:
-        if (auto v = value_after(line, kAleatorio)) {
+      case kRandomColors:
+        if (auto v = value_after(line, kRandomColors)) {
           if (*v == "true" || *v == "false")
-            cur_.aleatorio = (*v == "true");
+            cur_.random_colors = (*v == "true");
           else
             level_error("colorAleatorio must be true or false, found " + in_quotes(*v));
         }
@@ -293,13 +293,13 @@ class Parser {
     }
   }
 
-  // A level without a readable colorAleatorio is taken for what its legend says it is.
-  bool picture() const { return cur_.aleatorio ? !*cur_.aleatorio : cur_.has_legend; }
+  // A level without a readable `colorAleatorio:` line is taken for what its legend says it is.
+  bool picture() const { return cur_.random_colors ? !*cur_.random_colors : cur_.has_legend; }
 
   void legend_line(std::string_view line) {
     cur_.has_legend = true;
     cur_.legend_line = line_no_;
-    if (cur_.aleatorio && *cur_.aleatorio) level_error("a random level has no legend");
+    if (cur_.random_colors && *cur_.random_colors) level_error("a random level has no legend");
     auto v = value_after(line, kLegend);
     if (!v) return;
     std::string_view rest = *v;
@@ -369,18 +369,18 @@ class Parser {
     const bool pic = picture();
     for (int col = 0; col < 8; ++col) {
       char c = line[static_cast<std::size_t>(col)];
-      Hueco& cell = cur_.record.huecos[static_cast<std::size_t>(row * 8 + col)];
+      PatternCell& cell = cur_.record.pattern[static_cast<std::size_t>(row * 8 + col)];
       if (c == kHole) continue;
       if (!pic) {
         if (c == kGenerated)
-          cell.tipo = Hueco::Tipo::cero;
+          cell.kind = PatternCell::Kind::generated;
         else
           grid_char_error(c, row_name() + ": a random level's grid holds only '0' and '.', found " +
                                  in_quotes(std::string(1, c)));
         continue;
       }
       if (const std::string* text = legend_colour(c)) {
-        cell.tipo = Hueco::Tipo::color;
+        cell.kind = PatternCell::Kind::color;
         cell.color = *text;
         cur_.used[static_cast<unsigned char>(c)] = true;
       } else if (cur_.has_legend) {
@@ -393,7 +393,7 @@ class Parser {
 
   void finish_level() {
     in_record_ = false;
-    if (!cur_.aleatorio) cur_.bad = true;  // reported as missing or broken
+    if (!cur_.random_colors) cur_.bad = true;  // reported as missing or broken
     for (const auto& [c, text] : cur_.legend) {
       if (!cur_.used[static_cast<unsigned char>(c)]) {
         out_.errors.push_back(label() + ":" + std::to_string(cur_.legend_line) + ": " + cur_.title +
@@ -402,7 +402,7 @@ class Parser {
       }
     }
     if (cur_.bad || !cur_.number) return;
-    cur_.record.colorAleatorio = *cur_.aleatorio;
+    cur_.record.random_colors = *cur_.random_colors;
     out_.table.data.emplace(level_key(out_.table.family, *cur_.number), std::move(cur_.record));
   }
 

@@ -9,8 +9,8 @@ namespace {
 constexpr float kSink = 5;
 }
 
-void make_clic(engine::App& app) {
-  auto player = std::make_unique<engine::SoundPlayer>(kClicJugador);
+void make_click(engine::App& app) {
+  auto player = std::make_unique<engine::SoundPlayer>(kClickPlayer);
   player->set_stream(sounds::kClick);
   app.add_global(std::move(player));
 }
@@ -22,7 +22,7 @@ void PressFeedback::attach(engine::Button& b) {
     if (!sunk_) b.set_top(b.top() + kSink);
     sunk_ = true;
     engine::App* a = engine::app_of(b);
-    if (auto* clic = a ? a->global_as<engine::SoundPlayer>(kClicJugador) : nullptr) clic->play();
+    if (auto* click = a ? a->global_as<engine::SoundPlayer>(kClickPlayer) : nullptr) click->play();
   });
   b.released.connect(&b, [this, &b] {
     b.set_modulate(engine::Color::hex("ffffff"));

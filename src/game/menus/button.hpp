@@ -11,8 +11,8 @@ namespace game {
 
 // The click of a press: one process-wide sound player, so that a press that opens another
 // screen is still heard to its end. Muted with every other sound.
-inline constexpr const char* kClicJugador = "clic";
-void make_clic(engine::App& app);
+inline constexpr const char* kClickPlayer = "clic";
+void make_click(engine::App& app);
 
 // Press feedback shared by every navigation and selection button: while held the button
 // is tinted "9c9c9c" and its top edge is 5 pixels lower; on release both come back. The

@@ -5,23 +5,25 @@
 #include "engine/app.hpp"
 #include "game/menus/mute.hpp"
 #include "game/state/global.hpp"
+#include "game/state_keys.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
-Main::Main() : engine::ColorRect("Main", engine::Color::hex("fdf6ee")) {}
+MainMenu::MainMenu() : engine::ColorRect("Main", engine::Color::hex("fdf6ee")) {}
 
-void Main::ready() {
+void MainMenu::ready() {
   Global* g = global(*engine::app_of(*this));
   if (g && g->mute)
     if (auto* m = find_as<engine::Button>("Mute")) m->set_pressed(true);
 }
 
-void Main::describe(nlohmann::json& out) const {
+void MainMenu::describe(nlohmann::json& out) const {
   nlohmann::json j;
   auto* m = find_as<engine::Button>("Mute");
   j["mute"] = m ? nlohmann::json(m->is_pressed()) : nlohmann::json(nullptr);
-  auto* n = find_as<engine::Button>("numeros");
-  j["numeros"] = n ? nlohmann::json(n->is_pressed()) : nlohmann::json(nullptr);
+  auto* n = find_as<engine::Button>(names::kNumbersToggle);
+  j[keys::kNumbers] = n ? nlohmann::json(n->is_pressed()) : nlohmann::json(nullptr);
   out["main"] = j;
 }
 

@@ -1,4 +1,4 @@
-// The main menu `Main`, the game's home screen: the title, the way to the colour sets,
+// The main menu `MainMenu` (layout and root `Main`), the game's home screen: the title, the way to the colour sets,
 // and the mute toggle. The back-button guard knows it by its root's name.
 #pragma once
 #include <nlohmann/json_fwd.hpp>
@@ -7,9 +7,9 @@
 
 namespace game {
 
-class Main : public engine::ColorRect {
+class MainMenu : public engine::ColorRect {
  public:
-  Main();
+  MainMenu();
   // Brings the toggle into line with global's mute (the toggle's own handler then runs
   // once more with true, which changes nothing).
   void ready() override;

@@ -4,11 +4,12 @@
 #include <array>
 
 #include "game/pictures/textures.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
 namespace {
-constexpr std::array<const char*, 3> kBadges{"bronce", "plata", "oro"};
+constexpr std::array<const char*, 3> kBadges{names::kBronze, names::kSilver, names::kGold};
 // A small star's rim is a good part of it, so that its deep tone sets it off from the tile.
 constexpr float kRim = 0.12f;
 }  // namespace
@@ -18,7 +19,7 @@ const Metal& metal(int r) {
   return kMetals[static_cast<std::size_t>(std::clamp(r, 1, 3) - 1)];
 }
 
-void mostrar_estrellas(engine::Element& button, int r) {
+void show_rating(engine::Element& button, int r) {
   if (r < 1 || r > 3) return;
   engine::Element* star = button.find_child("star", false);
   if (!star) return;
@@ -40,9 +41,9 @@ std::unique_ptr<engine::Sprite> make_star(std::string name, float size, engine::
   auto star = std::make_unique<engine::Sprite>(std::move(name), textures::kStar);
   star->set_size({size, size});
   star->set_self_modulate(fill);
-  auto* borde = star->add_child(std::make_unique<engine::Sprite>("borde", textures::star_outline(rim_share)));
-  borde->set_size({size, size});
-  borde->set_self_modulate(rim);
+  auto* rim_sprite = star->add_child(std::make_unique<engine::Sprite>(names::kRim, textures::star_outline(rim_share)));
+  rim_sprite->set_size({size, size});
+  rim_sprite->set_self_modulate(rim);
   return star;
 }
 
@@ -59,7 +60,7 @@ std::unique_ptr<engine::Element> make_star_badge(float size) {
     row->set_size({size * 3, size});
     const float first = size * (3.0f - static_cast<float>(i + 1)) / 2;
     for (std::size_t k = 0; k <= i; ++k) {
-      auto* s = row->add_child(make_star("estrella", size, engine::Color::hex(m.relleno), engine::Color::hex(m.borde), kRim));
+      auto* s = row->add_child(make_star(names::kStar, size, engine::Color::hex(m.fill), engine::Color::hex(m.rim), kRim));
       s->set_position({first + size * static_cast<float>(k), 0});
     }
     row->hide();

@@ -1,5 +1,5 @@
-// The rating badge `star` of the selection buttons: a picture for each rating (`bronce`,
-// `plata`, `oro`: one, two or three stars of its metal side by side), all hidden until the
+// The rating badge `star` of the selection buttons: a picture for each rating (bronze,
+// silver, gold: elements `bronce`, `plata`, `oro`, one, two or three stars of its metal side by side), all hidden until the
 // button shows its rating.
 #pragma once
 #include <memory>
@@ -15,7 +15,7 @@ namespace game {
 
 // Shows the badge for rating r inside `button` (1 bronze, 2 silver, 3 gold); any other
 // rating shows nothing. It never hides: every button is built with its badge hidden.
-void mostrar_estrellas(engine::Element& button, int r);
+void show_rating(engine::Element& button, int r);
 
 // The name of the star picture that the button's badge shows, or null.
 nlohmann::json badge_shown(const engine::Element& button);
@@ -27,12 +27,12 @@ std::unique_ptr<engine::Element> make_star_badge(float size);
 // The metal of a rating (1 bronze, 2 silver, 3 gold): its soft fill and the deep tone of
 // its rim, which sets an earned star off from any ground.
 struct Metal {
-  const char* relleno;
-  const char* borde;
+  const char* fill;
+  const char* rim;
 };
 const Metal& metal(int r);
 
-// An earned star of side `size`: filled in `fill` (its own tint), with a rim `borde`
+// An earned star of side `size`: filled in `fill` (its own tint), with a rim (element `borde`)
 // in `rim` drawn over its edge, `rim_share` of its size wide.
 std::unique_ptr<engine::Sprite> make_star(std::string name, float size, engine::Color fill, engine::Color rim, float rim_share);
 

@@ -13,6 +13,7 @@
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/encrypted_file.hpp"
 #include "engine/io/file_lock.hpp"
+#include "game/state_keys.hpp"
 
 #ifndef VELMO_SAVE_PASS
 #define VELMO_SAVE_PASS "71kov"
@@ -21,7 +22,7 @@
 namespace game {
 
 std::string default_save_pass() { return VELMO_SAVE_PASS; }
-std::filesystem::path save_file(const std::filesystem::path& data_dir) { return data_dir / "velmo_pilvex.save"; }
+std::filesystem::path save_file(const std::filesystem::path& data_dir) { return data_dir / kSaveFile; }
 
 Global::Global(std::filesystem::path path, std::string pass)
     : engine::Element("global"), save_file_path(std::move(path)), save_pass(std::move(pass)) {
@@ -41,7 +42,7 @@ bool is_empty_value(const nlohmann::json& v) {
 }
 
 // Exactly 8 rows of 26 whole ratings 0..3 (3.0 reads as 3); anything else is refused.
-bool to_table(const nlohmann::json& v, TablaEstrellas& out) {
+bool to_table(const nlohmann::json& v, StarsTable& out) {
   if (!v.is_array() || v.size() != kSetCount) return false;
   for (std::size_t r = 0; r < kSetCount; ++r) {
     const auto& row = v[r];
@@ -58,19 +59,19 @@ bool to_table(const nlohmann::json& v, TablaEstrellas& out) {
 
 }  // namespace
 
-std::string estrellas_to_line(const TablaEstrellas& t) {
+std::string stars_to_line(const StarsTable& t) {
   nlohmann::json j = nlohmann::json::array();
   for (const auto& row : t) j.push_back(row);
   return j.dump();
 }
 
-TablaEstrellas estrellas_from_text(std::string_view text) {
+StarsTable stars_from_text(std::string_view text) {
   // A winner that is not a proper stars table gives the all-zero table: the file is left
   // as it is until the next rise keeps it aside and starts a new one.
-  return estrellas_in_text(text).value_or(TablaEstrellas{});
+  return stars_in_text(text).value_or(StarsTable{});
 }
 
-std::optional<TablaEstrellas> estrellas_in_text(std::string_view text) {
+std::optional<StarsTable> stars_in_text(std::string_view text) {
   // Every line is read as JSON; lines that are not JSON or hold an empty value are
   // skipped, and the last other value wins.
   nlohmann::json last;
@@ -87,52 +88,52 @@ std::optional<TablaEstrellas> estrellas_in_text(std::string_view text) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  TablaEstrellas t{};
+  StarsTable t{};
   if (have && !to_table(last, t)) return std::nullopt;
   return t;
 }
 
-void keep_higher(TablaEstrellas& into, const TablaEstrellas& other) {
+void keep_higher(StarsTable& into, const StarsTable& other) {
   for (std::size_t r = 0; r < into.size(); ++r)
     for (std::size_t e = 0; e < into[r].size(); ++e) into[r][e] = std::max(into[r][e], other[r][e]);
 }
 
 void Global::load_game() {
-  estrellas = TablaEstrellas{};
+  stars = StarsTable{};
   engine::io::ReadResult r = engine::io::read_encrypted(save_file_path, save_pass);
   if (r.status != engine::io::ReadStatus::ok) return;  // no file, or one we cannot trust: start from zero
-  estrellas = estrellas_from_text(r.text);
+  stars = stars_from_text(r.text);
 }
 
 bool Global::file_changed() {
   engine::io::ReadResult r = engine::io::read_encrypted(save_file_path, save_pass);
-  TablaEstrellas on_file{};
+  StarsTable on_file{};
   if (r.status == engine::io::ReadStatus::ok)
-    if (std::optional<TablaEstrellas> t = estrellas_in_text(r.text)) on_file = *t;
-  TablaEstrellas best = on_file;
-  keep_higher(best, estrellas);
+    if (std::optional<StarsTable> t = stars_in_text(r.text)) on_file = *t;
+  StarsTable best = on_file;
+  keep_higher(best, stars);
   if (best == on_file) {
-    estrellas = on_file;  // nothing here the file lacks: it holds as much or more
+    stars = on_file;  // nothing here the file lacks: it holds as much or more
     return false;
   }
   return save();
 }
 
 void Global::save_game(int n) {
-  int r = nivel_select.nivel, e = nivel_select.subnivel - 1;
+  int r = selection.set_row, e = selection.level_number - 1;
   // The selection screens always set a proper selection; a bad one stores nothing.
   if (r < 0 || r >= kSetCount || e < 0 || e >= kLevelsPerSet) return;
-  if (estrellas[r][e] < n) {
-    estrellas[r][e] = std::min(n, 3);
-    recarcular_estrella_nivel();
+  if (stars[r][e] < n) {
+    stars[r][e] = std::min(n, 3);
+    recompute_set_rating();
     save();
   }
 }
 
-void Global::recarcular_estrella_nivel() {
-  int r = nivel_select.nivel;
+void Global::recompute_set_rating() {
+  int r = selection.set_row;
   if (r < 0 || r >= kSetCount) return;
-  estrellas[r][kSetRatingEntry] = *std::min_element(estrellas[r].begin(), estrellas[r].begin() + kLevelsPerSet);
+  stars[r][kSetRatingEntry] = *std::min_element(stars[r].begin(), stars[r].begin() + kLevelsPerSet);
 }
 
 namespace {
@@ -186,8 +187,8 @@ std::string Global::write_merged() {
   const char* foreign = nullptr;  // why the file is no progress of ours
   switch (disk.status) {
     case engine::io::ReadStatus::ok:
-      if (std::optional<TablaEstrellas> theirs = estrellas_in_text(disk.text)) {
-        keep_higher(estrellas, *theirs);
+      if (std::optional<StarsTable> theirs = stars_in_text(disk.text)) {
+        keep_higher(stars, *theirs);
       } else {
         foreign = "it holds no stars table";
       }
@@ -210,7 +211,7 @@ std::string Global::write_merged() {
     say("the progress file " + quoted(save_file_path) + " cannot be read (" + foreign + "); it is kept as " +
         quoted(*kept) + " and a new one is started");
   }
-  if (!engine::io::write_encrypted(save_file_path, save_pass, estrellas_to_line(estrellas) + "\n")) return cause(errno);
+  if (!engine::io::write_encrypted(save_file_path, save_pass, stars_to_line(stars) + "\n")) return cause(errno);
   return {};
 }
 
@@ -253,13 +254,14 @@ void Global::process(double) {
 void Global::describe(nlohmann::json& out) const {
   nlohmann::json g;
   g["mute"] = mute;
-  g["movimientos"] = movimientos;
-  g["puntuacion"] = puntuacion;
-  g["piezas_totales"] = piezas_totales;
-  g["nivel_select"] = {{"color", nivel_select.color}, {"nivel", nivel_select.nivel}, {"subnivel", nivel_select.subnivel}};
+  g[keys::kMoves] = moves;
+  g[keys::kScore] = score;
+  g[keys::kTotalSquares] = total_squares;
+  g[keys::kSelection] = {
+      {keys::kFamily, selection.family}, {keys::kSetRow, selection.set_row}, {keys::kLevelNumber, selection.level_number}};
   nlohmann::json rows = nlohmann::json::array();
-  for (const auto& row : estrellas) rows.push_back(row);
-  g["estrellas"] = rows;
+  for (const auto& row : stars) rows.push_back(row);
+  g[keys::kStars] = rows;
   g["saves"] = saves_;
   out["global"] = g;
 }

@@ -20,19 +20,20 @@ class App;
 
 namespace game {
 
-// Row r of the stars table belongs to the colour set whose `level` is r; entries 0..24
+// Row r of the stars table belongs to the colour set whose `set_row` is r; entries 0..24
 // are levels 1..25, entry 25 the set rating (the lowest of the 25).
-using TablaEstrellas = std::array<std::array<int, kStarsRowEntries>, kSetCount>;
+using StarsTable = std::array<std::array<int, kStarsRowEntries>, kSetCount>;
 
-struct NivelSelect {
-  std::string color;  // "color": the chosen colour set key
-  int nivel = 0;      // "nivel": the set's stars row
-  int subnivel = 0;   // "subnivel": the chosen level number, from 1
+struct Selection {
+  std::string family;    // "color": the chosen colour set key
+  int set_row = 0;       // "nivel": the set's stars row
+  int level_number = 0;  // "subnivel": the chosen level number, from 1
 };
 
 // The progress file's password is a build setting (default "71kov").
 std::string default_save_pass();
-// The progress file in the game's data folder.
+// The progress file in the game's data folder, by its name there.
+inline constexpr const char* kSaveFile = "velmo_pilvex.save";
 std::filesystem::path save_file(const std::filesystem::path& data_dir);
 
 class Global : public engine::Element {
@@ -40,19 +41,19 @@ class Global : public engine::Element {
   Global(std::filesystem::path save_file_path, std::string save_pass);
 
   bool mute = false;
-  int movimientos = 0;
-  int puntuacion = 0;
-  int piezas_totales = 0;
-  TablaEstrellas estrellas{};
-  NivelSelect nivel_select;
+  int moves = 0;
+  int score = 0;
+  int total_squares = 0;
+  StarsTable stars{};
+  Selection selection;
   std::filesystem::path save_file_path;
   std::string save_pass;
 
-  // Reads the progress file into `estrellas`; called once at creation.
+  // Reads the progress file into `stars`; called once at creation.
   void load_game();
   // A better rating n (0..3) for the selected level: stored, set rating recomputed, file written.
   void save_game(int n);
-  void recarcular_estrella_nivel();
+  void recompute_set_rating();
   // Writes the whole table. Under the progress file's lock the file is read again and
   // every entry keeps the higher of its two values, so that a second copy of the game
   // running on the same file loses nothing; the table in memory takes the merged values.
@@ -87,14 +88,14 @@ class Global : public engine::Element {
 };
 
 // The progress file's one line: the JSON of the table without spaces.
-std::string estrellas_to_line(const TablaEstrellas& t);
+std::string stars_to_line(const StarsTable& t);
 // The table that a decrypted progress file's text gives (see load_game for the rules).
-TablaEstrellas estrellas_from_text(std::string_view text);
+StarsTable stars_from_text(std::string_view text);
 // The same, but nullopt when the winning value is not a stars table: a text that holds
 // something other than ratings, which a save must not replace unseen.
-std::optional<TablaEstrellas> estrellas_in_text(std::string_view text);
+std::optional<StarsTable> stars_in_text(std::string_view text);
 // Every entry of `into` takes the higher of its value and the one in `other`.
-void keep_higher(TablaEstrellas& into, const TablaEstrellas& other);
+void keep_higher(StarsTable& into, const StarsTable& other);
 
 Global* global(engine::App& app);
 

@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bad line '%s'\n", line.c_str());
       return 2;
     }
-    g.nivel_select = {"any", row, level};
+    g.selection = {"any", row, level};
     g.save_game(stars);
-    std::cout << game::estrellas_to_line(g.estrellas) << std::endl;
+    std::cout << game::stars_to_line(g.stars) << std::endl;
   }
   return 0;
 }

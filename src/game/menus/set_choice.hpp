@@ -1,4 +1,4 @@
-// `ColorLevelButton`: one colour set on the colour-set screen, in its family's colours,
+// `SetButton`: one colour set on the colour-set screen, in its family's colours,
 // with the set's rating on its badge. Activating it records the set in global's
 // selection and opens the level selection.
 #pragma once
@@ -13,25 +13,25 @@
 
 namespace game {
 
-class ColorLevelButton : public engine::Button {
+class SetButton : public engine::Button {
  public:
-  // `color`: the family key of the button's set, set by the layout.
-  explicit ColorLevelButton(std::string color = {}, std::string texture = textures::kSquareTile);
-  std::string color;
+  // `family`: the family key of the button's set, set by the layout.
+  explicit SetButton(std::string family = {}, std::string texture = textures::kSquareTile);
+  std::string family;
   float top() const { return feedback_.top(); }
 
   // Shows rating r on the badge (see star_badge.hpp).
-  void mostrar_estrellas(int r);
+  void show_rating(int r);
   void ready() override;
 
  private:
   PressFeedback feedback_;
 };
 
-// The colour-set screen's root, `Colores`: tells the scripting which badge each set shows.
-class Colores : public engine::ColorRect {
+// The colour-set screen `SetChoice` (layout and root `Colores`): tells the scripting which badge each set shows.
+class SetChoice : public engine::ColorRect {
  public:
-  Colores();
+  SetChoice();
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 };
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/color.hpp"
-#include "game/colors/tinta.hpp"
+#include "game/colors/ink.hpp"
 
 namespace game::layouts {
 
@@ -13,14 +13,14 @@ inline const engine::Color kCaption = engine::Color::hex("6c5f9e");  // captions
 inline const engine::Color kIcon = engine::Color::hex("7a6cb8");     // icons on white tiles
 
 // A tile is shaded from its top down to this share of its colour at its lowest text.
-inline constexpr float kSombraTile = 0.92f;
+inline constexpr float kTileShade = 0.92f;
 
 // Text on a tile tinted `tile`, in a deep shade of the colour `hue`: the lightest that
 // reads at 4.5 : 1 on all of the tile (black when none does).
-inline engine::Color tinta_en(engine::Color tile, engine::Color hue) {
+inline engine::Color ink_on(engine::Color tile, engine::Color hue) {
   for (int k = 0; k <= 50; ++k) {
     const engine::Color c = hue.lerp(engine::colors::black, static_cast<float>(k) / 50.0f);
-    if (lectura(c, tile, kSombraTile) >= 4.6) return c;
+    if (legibility(c, tile, kTileShade) >= 4.6) return c;
   }
   return engine::colors::black;
 }

@@ -1,18 +1,19 @@
-// The scoreboard `Marcador`: a panel with the move counter and the score, whose shared
+// The scoreboard `Scoreboard` (element `Marcador`): a panel with the move counter and the score, whose shared
 // font shrinks until both numbers fit.
 #pragma once
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/pictures/textures.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
 // The fitting never goes below this size, so the loop always ends.
 inline constexpr int kMinFontSize = 8;
 
-class Marcador : public engine::Sprite {
+class Scoreboard : public engine::Sprite {
  public:
-  Marcador() : engine::Sprite("Marcador", textures::kScorePanel) {}
+  Scoreboard() : engine::Sprite(names::kScoreboard, textures::kScorePanel) {}
   void process(double dt) override;
   // Lowers the label's font size by whole pixels until its text fits its width.
   static void adapt_text_size(engine::Label& label);

@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "engine/core/element.hpp"
+#include "engine/widgets/sprite.hpp"
 #include "game/design.hpp"
-#include "game/menus/timer_salir.hpp"
+#include "game/ui/names.hpp"
 
 namespace game::layouts {
 
@@ -24,11 +25,11 @@ inline void place_top(engine::Element* e, engine::Vec2 design_pos, engine::Vec2 
 }
 
 // Where the back notice shows on this screen: a band with nothing to tap in it.
-inline engine::Element* add_sitio_aviso(engine::Element* parent, engine::Vec2 pos, engine::Vec2 size = {640, 72}) {
-  auto* sitio = parent->add_child(std::make_unique<engine::Container>(kSitioAviso));
-  sitio->set_position(pos);
-  sitio->set_size(size);
-  return sitio;
+inline engine::Element* add_notice_spot(engine::Element* parent, engine::Vec2 pos, engine::Vec2 size = {640, 72}) {
+  auto* spot = parent->add_child(std::make_unique<engine::Container>(names::kNoticeSpot));
+  spot->set_position(pos);
+  spot->set_size(size);
+  return spot;
 }
 
 }  // namespace game::layouts

@@ -1,4 +1,4 @@
-#include "game/board/button_pieza_ball.hpp"
+#include "game/board/ball.hpp"
 
 #include <algorithm>
 
@@ -6,47 +6,47 @@
 
 #include "engine/app.hpp"
 #include "game/assets.hpp"
+#include "game/board/ball_tray.hpp"
 #include "game/board/board_host.hpp"
-#include "game/board/tablero_cuadrados.hpp"
-#include "game/board/tablero_pelotas.hpp"
-#include "game/layouts/paths.hpp"
+#include "game/board/square_board.hpp"
+#include "game/ui/paths.hpp"
 
 namespace game {
 
 using engine::Color;
 using engine::Vec2;
 
-void ButtonPiezaBall::set_data(Vec2 position, Color color) {
+void Ball::set_data(Vec2 position, Color color) {
   set_position(position);
   initial_position = position;
   if (auto* b = ball()) b->set_self_modulate(color);
   if (auto* t = trail()) t->set_default_color(color);
 }
 
-Color ButtonPiezaBall::color() const {
+Color Ball::color() const {
   auto* b = ball();
   return b ? b->self_modulate() : Color{};
 }
 
-void ButtonPiezaBall::entered() {
+void Ball::entered() {
   trail_move = false;
   if (auto* t = trail()) t->clear_points();
 }
 
-void ButtonPiezaBall::ready() {
+void Ball::ready() {
   pressed.connect(this, [this] { on_press(); });
   released.connect(this, [this] { on_release(); });
   if (auto* a = animator()) a->finished.connect(this, [this](int) { on_animation_finished(); });
 }
 
-void ButtonPiezaBall::on_press() {
+void Ball::on_press() {
   moving = true;
   // Taken up again on its way back: the pointer has it now, not the bounce.
   if (auto* a = animator(); a && a->running()) a->stop_all();
   set_z(10);  // a dragged ball passes over the others
 }
 
-void ButtonPiezaBall::process(double) {
+void Ball::process(double) {
   engine::App* app = engine::app_of(*this);
   if (!app) return;
   if (moving) {
@@ -57,24 +57,24 @@ void ButtonPiezaBall::process(double) {
   if (trail_move) move_trail();
 }
 
-void ButtonPiezaBall::move_trail() {
+void Ball::move_trail() {
   engine::TrailLine* t = trail();
   if (!t) return;
   // The trail's origin sits half a ball from the screen's origin and its points are the
   // ball's top-left corners on screen: each lies where the ball's centre was.
   t->set_global_position(size() * 0.5f);
   t->add_point(global_position());
-  while (static_cast<int>(t->point_count()) > trail_lenght) t->remove_point(0);
+  while (static_cast<int>(t->point_count()) > trail_length) t->remove_point(0);
 }
 
-void ButtonPiezaBall::on_release() {
+void Ball::on_release() {
   if (!in_tree()) return;
   BoardHost* host = board_host(*this);
   engine::Animator* a = animator();
-  engine::SoundPlayer* s = sonido();
+  engine::SoundPlayer* s = sound();
   Vec2 centre = global_position() + size() * 0.5f;
   std::optional<Vec2> target;
-  if (host) target = host->cuadrados().tablero_position_4_pieza(this, centre, color());
+  if (host) target = host->square_board().judge_drop(this, centre, color());
   // The glide and the bounce run in the tray container's own coordinates: the same
   // screen path while nothing moves, and still the right cell when a window resize moves
   // the containers while the ball is on its way.
@@ -86,7 +86,7 @@ void ButtonPiezaBall::on_release() {
   } else {
     if (s) s->set_stream(sounds::kCorrect);
     if (a) a->animate(this, engine::Property::position, position(), *target - container, 0.5, engine::Curve::elastic, engine::Ease::out);
-    crer_nueva_bola();
+    restock_tray();
     set_disabled(true);
     placed_ = true;
   }
@@ -95,13 +95,13 @@ void ButtonPiezaBall::on_release() {
   moving = false;
 }
 
-void ButtonPiezaBall::on_animation_finished() {
+void Ball::on_animation_finished() {
   trail_move = false;
   if (auto* t = trail()) t->clear_points();
   set_z(0);
 }
 
-void ButtonPiezaBall::colocar_en(Vec2 global_pos) {
+void Ball::place_at(Vec2 global_pos) {
   if (auto* a = animator(); a && a->running()) {
     a->stop_all();
     on_animation_finished();
@@ -109,12 +109,12 @@ void ButtonPiezaBall::colocar_en(Vec2 global_pos) {
   set_global_position(global_pos);
 }
 
-ButtonPiezaBall* ButtonPiezaBall::spawn_sibling(Color c) {
+Ball* Ball::spawn_sibling(Color c) {
   engine::App* app = engine::app_of(*this);
   if (!app || !parent()) return nullptr;
-  auto fresh = app->instance_as<ButtonPiezaBall>(layouts::kPiezaBall);
+  auto fresh = app->instance_as<Ball>(layouts::kBall);
   if (!fresh) return nullptr;
-  ButtonPiezaBall* b = add_sibling_after(std::move(fresh));
+  Ball* b = add_sibling_after(std::move(fresh));
   b->initial_position = initial_position;
   if (auto* sb = b->ball()) sb->set_self_modulate(c);
   if (auto* t = b->trail()) t->set_default_color(c);
@@ -122,49 +122,49 @@ ButtonPiezaBall* ButtonPiezaBall::spawn_sibling(Color c) {
   return b;
 }
 
-void ButtonPiezaBall::crer_nueva_bola() {
+void Ball::restock_tray() {
   BoardHost* host = board_host(*this);
   if (!host) return;
-  TableroPelotas& tray = host->pelotas();
+  BallTray& tray = host->ball_tray();
   Color c = color();
-  auto it = std::find_if(tray.todos_colores_pelotas.begin(), tray.todos_colores_pelotas.end(),
-                         [&](const GrupoColor* g) { return g->color == c; });
-  if (it == tray.todos_colores_pelotas.end()) return;
-  GrupoColor* g = *it;
+  auto it = std::find_if(tray.all_groups.begin(), tray.all_groups.end(),
+                         [&](const ColorGroup* g) { return g->color == c; });
+  if (it == tray.all_groups.end()) return;
+  ColorGroup* g = *it;
   g->count = std::max(0, g->count - 1);
   if (g->count == 0) {
-    remove_and_spawn_new_bola(g);
+    replace_exhausted_group(g);
     return;
   }
   spawn_sibling(c);
 }
 
-bool ButtonPiezaBall::pelota_en_array_colores_pelotas(const Color& c) const {
+bool Ball::group_shown(const Color& c) const {
   BoardHost* host = board_host(*this);
   if (!host) return false;
   float hue = c.h();
-  const auto& shown = host->pelotas().colores_pelotas;
-  return std::any_of(shown.begin(), shown.end(), [hue](const GrupoColor* g) { return g->color.h() == hue; });
+  const auto& shown = host->ball_tray().shown_groups;
+  return std::any_of(shown.begin(), shown.end(), [hue](const ColorGroup* g) { return g->color.h() == hue; });
 }
 
-void ButtonPiezaBall::remove_and_spawn_new_bola(GrupoColor* exhausted) {
+void Ball::replace_exhausted_group(ColorGroup* exhausted) {
   BoardHost* host = board_host(*this);
   if (!host) return;
-  TableroPelotas& tray = host->pelotas();
+  BallTray& tray = host->ball_tray();
   float hue = exhausted->color.h();
-  auto shown = std::find_if(tray.colores_pelotas.begin(), tray.colores_pelotas.end(),
-                            [hue](const GrupoColor* g) { return g->color.h() == hue; });
-  if (shown != tray.colores_pelotas.end()) tray.colores_pelotas.erase(shown);
-  for (GrupoColor* g : tray.todos_colores_pelotas) {
-    if (g->count > 0 && !pelota_en_array_colores_pelotas(g->color)) {
+  auto shown = std::find_if(tray.shown_groups.begin(), tray.shown_groups.end(),
+                            [hue](const ColorGroup* g) { return g->color.h() == hue; });
+  if (shown != tray.shown_groups.end()) tray.shown_groups.erase(shown);
+  for (ColorGroup* g : tray.all_groups) {
+    if (g->count > 0 && !group_shown(g->color)) {
       spawn_sibling(g->color);
-      tray.colores_pelotas.push_back(g);
+      tray.shown_groups.push_back(g);
       return;
     }
   }
 }
 
-void ButtonPiezaBall::describe_into(nlohmann::json& out) const {
+void Ball::describe_into(nlohmann::json& out) const {
   Vec2 c = global_position() + size() * 0.5f;
   out = {{"center", {c.x, c.y}}, {"color", color().to_hex()}, {"moving", moving}, {"trail", trail() ? trail()->point_count() : 0}};
 }

@@ -1,24 +1,24 @@
-#include "game/flow/poder.hpp"
+#include "game/flow/power_up_token.hpp"
 
 #include "engine/app.hpp"
 #include "game/board/board_host.hpp"
-#include "game/board/tablero_cuadrados.hpp"
+#include "game/board/square_board.hpp"
 #include "game/state/global.hpp"
 
 namespace game {
 
-void BotonPoder::ready() {
+void PowerUpToken::ready() {
   pressed.connect(this, [this] { on_press(); });
   released.connect(this, [this] { on_release(); });
 }
 
-void BotonPoder::on_press() {
+void PowerUpToken::on_press() {
   moving = true;
   if (auto* a = animator(); a && a->running()) a->stop_all();
   set_z(20);
 }
 
-void BotonPoder::process(double) {
+void PowerUpToken::process(double) {
   engine::App* app = engine::app_of(*this);
   if (moving && app) {
     set_global_position(app->pointer_position() - size() * 0.5f);
@@ -26,11 +26,11 @@ void BotonPoder::process(double) {
   }
 }
 
-void BotonPoder::on_release() {
+void PowerUpToken::on_release() {
   engine::App* app = engine::app_of(*this);
   if (!app) return;
-  if (Global* g = global(*app)) g->movimientos += kCostePoder;  // whatever the power-up yields
-  if (ejecutar_poder()) {
+  if (Global* g = global(*app)) g->moves += kPowerUpCost;  // whatever the power-up yields
+  if (fire()) {
     moving = false;
     queue_free();
     return;
@@ -46,26 +46,26 @@ void BotonPoder::on_release() {
   }
 }
 
-bool BotonPoder::ejecutar_poder() {
-  switch (poder) {
-    case PODERES::SUFFLE: return shuffle_ball_colors();
-    case PODERES::HUE_SORT: return hue_sort();
-    case PODERES::AUTO_COLOCAR:
-    case PODERES::STOP_TIME:
-    case PODERES::MULTIPLICA_PUNTOS: return false;
+bool PowerUpToken::fire() {
+  switch (power_up) {
+    case PowerUp::shuffle: return shuffle_ball_colors();
+    case PowerUp::hue_sort: return hue_sort();
+    case PowerUp::auto_place:
+    case PowerUp::stop_time:
+    case PowerUp::multiply_points: return false;
   }
   return false;
 }
 
-bool BotonPoder::hue_sort() {
-  if (BoardHost* host = board_host(*this)) host->cuadrados().hue_sort();
+bool PowerUpToken::hue_sort() {
+  if (BoardHost* host = board_host(*this)) host->square_board().hue_sort();
   return true;
 }
 
-bool BotonPoder::shuffle_ball_colors() { return true; }
+bool PowerUpToken::shuffle_ball_colors() { return true; }
 
-void SlotPoder::set_initial_position_poder(engine::Vec2 slot) {
-  if (BotonPoder* t = token()) t->initial_position = slot;
+void PowerUpSlot::set_token_home(engine::Vec2 slot) {
+  if (PowerUpToken* t = token()) t->initial_position = slot;
 }
 
 }  // namespace game

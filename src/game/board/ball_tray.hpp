@@ -1,4 +1,4 @@
-// The ball tray `TableroPelotas`: the colour groups of the board (one per hue, with the
+// The ball tray `BallTray`: the colour groups of the board (one per hue, with the
 // number of squares still waiting for a ball), laid out as one ball per group in an
 // 8 × 2 grid, and the two group lists through which the balls keep the tray stocked.
 #pragma once
@@ -10,33 +10,33 @@
 
 namespace game {
 
-class TableroCuadrados;
+class SquareBoard;
 
 // A colour group record; both lists of the tray point at the same records.
-struct GrupoColor {
+struct ColorGroup {
   engine::Color color;
   int count = 0;
 };
 
-class TableroPelotas {
+class BallTray {
  public:
   engine::Element* main_container = nullptr;
   int width = 8;
   int height = 2;
   float offset = 0;
-  std::vector<GrupoColor*> todos_colores_pelotas;  // every group, shuffled
-  std::vector<GrupoColor*> colores_pelotas;        // the groups shown in the tray
+  std::vector<ColorGroup*> all_groups;    // every group, shuffled
+  std::vector<ColorGroup*> shown_groups;  // the groups shown in the tray
 
-  void init(engine::Element* container, int columns, int rows, const TableroCuadrados& board);
-  void obter_colores(const std::vector<engine::Color>& colores);
-  void spawn_pieza();
+  void init(engine::Element* container, int columns, int rows, const SquareBoard& board);
+  void make_groups(const std::vector<engine::Color>& colors);
+  void spawn_balls();
   // First tray column for n groups.
   int first_column(int groups) const;
   // Groups with a count above 0 that are not shown.
   int waiting_groups() const;
 
  private:
-  std::vector<std::unique_ptr<GrupoColor>> groups_;
+  std::vector<std::unique_ptr<ColorGroup>> groups_;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
-// `timerSalir`: the back-button exit guard, a process-wide object with its own drawing
+// The exit guard `ExitGuard` (element `timerSalir`): the back-button guard, a process-wide object with its own drawing
 // layer above every screen. A first back request only shows a notice for a second; a
-// second one within that second goes home to `Main`, or quits when `Main` is showing.
+// second one within that second goes home to the main menu, or quits when the main menu
+// is showing.
 #pragma once
 #include <string>
 
@@ -11,20 +12,16 @@
 
 namespace game {
 
-inline constexpr double kSalirSeconds = 1.0;
-
-// The element a screen names its notice's place with: a spot where the notice covers
-// nothing that can be tapped. Without one the notice keeps to the window's bottom.
-inline constexpr const char* kSitioAviso = "sitio_aviso";
+inline constexpr double kExitGuardSeconds = 1.0;
 
 // What the notice says: the way the player asked, said again, and what a second time
-// does there (`sale`: it leaves the game, from the main menu; else it goes to the main menu).
-std::string aviso_salir(engine::BackFrom from, bool sale);
+// does there (`leaves`: it leaves the game, from the main menu; else it goes to the main menu).
+std::string back_notice(engine::BackFrom from, bool leaves);
 
-class TimerSalir : public engine::Element {
+class ExitGuard : public engine::Element {
  public:
-  TimerSalir();  // with its one-shot timer `timerSalir`
-  bool salir = false;  // armed: from a first request until its second is over
+  ExitGuard();  // with its one-shot timer `timerSalir`
+  bool armed = false;  // armed: from a first request until its second is over
 
   // The window's close request, Escape and the phone's back key all land here.
   void request(engine::BackFrom from = engine::BackFrom::back_key);
@@ -43,8 +40,8 @@ class TimerSalir : public engine::Element {
 
 // Creates the guard under the app's root (its look from the layout "timerSalir": the
 // notice pop-up in its layer) and makes it the app's back request handler.
-void make_timer_salir(engine::App& app);
+void make_exit_guard(engine::App& app);
 
-TimerSalir* timer_salir(engine::App& app);
+ExitGuard* exit_guard(engine::App& app);
 
 }  // namespace game

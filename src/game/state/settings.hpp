@@ -1,4 +1,4 @@
-// `ajustes`: what the player sets that the progress file does not hold — for now the
+// `Settings` (element `ajustes`): what the player sets that the progress file does not hold — for now the
 // numbers assist. Kept in a small JSON file of its own beside the progress file,
 // replaced whole and atomically at every change; a missing, damaged or foreign file
 // gives the defaults and is replaced at the next change. The progress file is never
@@ -18,25 +18,27 @@ class App;
 
 namespace game {
 
-inline constexpr const char* kAjustesArchivo = "velmo_pilvex.settings";
+inline constexpr const char* kSettingsFile = "velmo_pilvex.settings";
+// The file's one key, the numbers assist.
+inline constexpr const char* kNumbersKey = "numeros";
 
-struct ValoresAjustes {
-  bool numeros = false;  // every colour of the board carries its number
+struct SettingValues {
+  bool numbers = false;  // every colour of the board carries its number
 };
 
 // The file's text for these values, and the values a file's text gives (the defaults
 // for anything that is not our settings object).
-std::string ajustes_to_text(const ValoresAjustes& v);
-ValoresAjustes ajustes_from_text(std::string_view text);
+std::string settings_to_text(const SettingValues& v);
+SettingValues settings_from_text(std::string_view text);
 
-class Ajustes : public engine::Element {
+class Settings : public engine::Element {
  public:
-  explicit Ajustes(std::filesystem::path file);
+  explicit Settings(std::filesystem::path file);
 
-  bool numeros() const { return valores_.numeros; }
+  bool numbers() const { return values_.numbers; }
   // Writes the file when the value changes; false when that write failed (the value
   // still holds for this run).
-  bool set_numeros(bool on);
+  bool set_numbers(bool on);
   const std::filesystem::path& file() const { return file_; }
   int writes() const { return writes_; }
 
@@ -45,10 +47,10 @@ class Ajustes : public engine::Element {
  private:
   bool save();
   std::filesystem::path file_;
-  ValoresAjustes valores_;
+  SettingValues values_;
   int writes_ = 0;
 };
 
-Ajustes* ajustes(engine::App& app);
+Settings* settings(engine::App& app);
 
 }  // namespace game

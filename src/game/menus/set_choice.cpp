@@ -1,4 +1,4 @@
-#include "game/menus/color_level_button.hpp"
+#include "game/menus/set_choice.hpp"
 
 #include <functional>
 
@@ -7,10 +7,11 @@
 #include "engine/app.hpp"
 #include "engine/widgets/label.hpp"
 #include "game/colors/colormap.hpp"
-#include "game/layouts/paths.hpp"
 #include "game/levels/limits.hpp"
 #include "game/menus/star_badge.hpp"
 #include "game/state/global.hpp"
+#include "game/ui/names.hpp"
+#include "game/ui/paths.hpp"
 
 namespace game {
 
@@ -23,22 +24,22 @@ void paint_label(engine::Element* e, const ColorFamily& fam) {
 }
 }  // namespace
 
-ColorLevelButton::ColorLevelButton(std::string key, std::string texture)
-    : engine::Button(key, std::move(texture)), color(std::move(key)) {}
+SetButton::SetButton(std::string key, std::string texture)
+    : engine::Button(key, std::move(texture)), family(std::move(key)) {}
 
-void ColorLevelButton::mostrar_estrellas(int r) { game::mostrar_estrellas(*this, r); }
+void SetButton::show_rating(int r) { game::show_rating(*this, r); }
 
-void ColorLevelButton::ready() {
-  const ColorFamily* fam = color_family(color);
+void SetButton::ready() {
+  const ColorFamily* fam = color_family(family);
   // Only the eight sets with levels have a stars row; "monochrome" has none.
-  bool playable = fam && fam->level >= 0 && fam->level < 8;
-  const int L = playable ? fam->level : -1;
+  bool playable = fam && fam->set_row >= 0 && fam->set_row < 8;
+  const int L = playable ? fam->set_row : -1;
 
   if (playable)
-    if (Global* g = global(*engine::app_of(*this))) mostrar_estrellas(g->estrellas[static_cast<std::size_t>(L)][kSetRatingEntry]);
+    if (Global* g = global(*engine::app_of(*this))) show_rating(g->stars[static_cast<std::size_t>(L)][kSetRatingEntry]);
   feedback_.attach(*this);
 
-  if (playable && color != "rainbow") {
+  if (playable && family != "rainbow") {
     if (auto* l = find_as<engine::Label>("Label")) {
       l->set_text(std::to_string(L));
       paint_label(l, *fam);
@@ -47,7 +48,7 @@ void ColorLevelButton::ready() {
     // Each letter of the rainbow takes the colours of the set with its number.
     if (engine::Element* labels = find_child("Labels"))
       for (int n = 1; n <= 7; ++n)
-        if (const ColorFamily* f = color_family(family_of_level(n)))
+        if (const ColorFamily* f = color_family(family_of_set_row(n)))
           paint_label(labels->find_child("Label" + std::to_string(n), false), *f);
   }
 
@@ -55,21 +56,21 @@ void ColorLevelButton::ready() {
     if (!playable) return;
     engine::App& a = *engine::app_of(*this);
     if (Global* g = global(a)) {
-      g->nivel_select.color = color;
-      g->nivel_select.nivel = L;
+      g->selection.family = family;
+      g->selection.set_row = L;
     }
-    a.change_scene(layouts::kSubLevel);
+    a.change_scene(layouts::kLevelChoice);
   });
 }
 
-Colores::Colores() : engine::ColorRect("Colores", engine::Color::hex("fbf5ff")) {}
+SetChoice::SetChoice() : engine::ColorRect(names::kSetChoice, engine::Color::hex("fbf5ff")) {}
 
-void Colores::describe(nlohmann::json& out) const {
+void SetChoice::describe(nlohmann::json& out) const {
   nlohmann::json badges = nlohmann::json::object();
   std::function<void(const engine::Element&)> walk = [&](const engine::Element& e) {
     for (auto& c : e.children()) {
-      if (auto* b = dynamic_cast<const ColorLevelButton*>(c.get()))
-        badges[b->color] = badge_shown(*b);
+      if (auto* b = dynamic_cast<const SetButton*>(c.get()))
+        badges[b->family] = badge_shown(*b);
       else
         walk(*c);
     }

@@ -1,24 +1,26 @@
-#include "game/menus/timer_salir.hpp"
+#include "game/menus/exit_guard.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
-#include "game/layouts/paths.hpp"
+#include "game/state_keys.hpp"
+#include "game/ui/names.hpp"
+#include "game/ui/paths.hpp"
 
 namespace game {
 
 // Frame table of the guard:
-//   state  | salir | notice | back request                         | timer runs out
+//   state  | armed | notice | back request                         | timer runs out
 //   idle   | clear | hidden | -> armed: timer 1 s, notice          | (not running)
-//   armed  | set   | shown  | Main showing: quit, else go to Main; | -> idle
+//   armed  | set   | shown  | main menu: quit, else go to it;      | -> idle
 //          |       |        | stays armed, timer not restarted     |
-// A second request never disarms, so a third within the same second quits from Main.
+// A second request never disarms, so a third within the same second quits from the main menu.
 // A request a whole second after the first finds the guard idle, also in the frame in
 // which the second runs out (input comes before the timer in a frame).
 
-std::string aviso_salir(engine::BackFrom from, bool sale) {
-  const char* what = sale ? "to leave the game" : "for the main menu";
+std::string back_notice(engine::BackFrom from, bool leaves) {
+  const char* what = leaves ? "to leave the game" : "for the main menu";
   switch (from) {
     case engine::BackFrom::escape: return std::string("press Esc again ") + what;
     case engine::BackFrom::close_button: return std::string("close again ") + what;
@@ -27,14 +29,14 @@ std::string aviso_salir(engine::BackFrom from, bool sale) {
   return std::string("press back again ") + what;
 }
 
-TimerSalir::TimerSalir() : engine::Element("timerSalir") { add_child(std::make_unique<engine::Timer>("timerSalir")); }
+ExitGuard::ExitGuard() : engine::Element(names::kExitGuard) { add_child(std::make_unique<engine::Timer>(names::kExitGuard)); }
 
-void TimerSalir::entered() {
+void ExitGuard::entered() {
   fit_to_window();
   engine::app_of(*this)->window_resized.connect(this, [this](engine::Vec2) { fit_to_window(); });
 }
 
-void TimerSalir::fit_to_window() {
+void ExitGuard::fit_to_window() {
   // The guard covers the window, so its notice can keep to the window's bottom.
   engine::Vec2 s = engine::app_of(*this)->logical_size();
   set_size(s);
@@ -43,50 +45,50 @@ void TimerSalir::fit_to_window() {
   apply_anchors();
 }
 
-void TimerSalir::ready() {
-  if (auto* t = find_as<engine::Timer>("timerSalir"))
+void ExitGuard::ready() {
+  if (auto* t = find_as<engine::Timer>(names::kExitGuard))
     t->timeout.connect(this, [this] {
-      salir = false;
+      armed = false;
       if (engine::Element* p = find_child("Popup")) p->hide();
     });
 }
 
-void TimerSalir::request(engine::BackFrom from) {
+void ExitGuard::request(engine::BackFrom from) {
   engine::App& a = *engine::app_of(*this);
-  auto* timer = find_as<engine::Timer>("timerSalir");
+  auto* timer = find_as<engine::Timer>(names::kExitGuard);
   if (timer) timer->catch_up();
-  auto* aviso = find_as<engine::Label>("aviso");
-  if (salir) {
+  auto* notice_label = find_as<engine::Label>(names::kNotice);
+  if (armed) {
     engine::Element* screen = a.current_scene();
     if (screen && screen->name() == "Main") {
       a.quit();
     } else if (a.change_scene(layouts::kMain)) {
       // Still armed on the main menu: one more request now leaves the game.
-      if (aviso) aviso->set_text(aviso_salir(from, true));
+      if (notice_label) notice_label->set_text(back_notice(from, true));
     }
     return;
   }
-  salir = true;
+  armed = true;
   engine::Element* screen = a.current_scene();
-  if (aviso) aviso->set_text(aviso_salir(from, screen && screen->name() == "Main"));
-  if (timer) timer->start(kSalirSeconds);
+  if (notice_label) notice_label->set_text(back_notice(from, screen && screen->name() == "Main"));
+  if (timer) timer->start(kExitGuardSeconds);
   if (auto* p = find_as<engine::Popup>("Popup")) p->popup();
   place_notice();
 }
 
-void TimerSalir::process(double) {
+void ExitGuard::process(double) {
   if (notice_shown()) place_notice();
 }
 
-void TimerSalir::place_notice() {
+void ExitGuard::place_notice() {
   auto* popup = find_child("Popup");
   engine::App* a = engine::app_of(*this);
   if (!popup || !a) return;
   engine::Element* screen = a->current_scene();
-  engine::Element* sitio = screen ? screen->find_child(kSitioAviso) : nullptr;
+  engine::Element* spot = screen ? screen->find_child(names::kNoticeSpot) : nullptr;
   engine::Rect r;
-  if (sitio && sitio->visible_in_tree()) {
-    r = sitio->global_rect();
+  if (spot && spot->visible_in_tree()) {
+    r = spot->global_rect();
   } else {
     // The window's bottom, a little above its edge.
     const engine::Vec2 s = a->logical_size(), size = popup->size();
@@ -97,28 +99,28 @@ void TimerSalir::place_notice() {
   for (auto& c : popup->children()) c->set_size(r.size);
 }
 
-bool TimerSalir::notice_shown() const {
+bool ExitGuard::notice_shown() const {
   const engine::Element* p = find_child("Popup");
   return p && p->visible();
 }
 
-void TimerSalir::describe(nlohmann::json& out) const {
-  const auto* t = find_as<engine::Timer>("timerSalir");
-  const auto* aviso = find_as<engine::Label>("aviso");
-  out["guard"] = {{"salir", salir},
+void ExitGuard::describe(nlohmann::json& out) const {
+  const auto* t = find_as<engine::Timer>(names::kExitGuard);
+  const auto* notice_label = find_as<engine::Label>(names::kNotice);
+  out["guard"] = {{keys::kArmed, armed},
                   {"notice", notice_shown()},
-                  {"text", notice_shown() && aviso ? nlohmann::json(aviso->text()) : nlohmann::json(nullptr)},
+                  {"text", notice_shown() && notice_label ? nlohmann::json(notice_label->text()) : nlohmann::json(nullptr)},
                   {"time_left", t ? t->time_left() : 0.0}};
 }
 
-void make_timer_salir(engine::App& app) {
-  std::unique_ptr<engine::Element> guard = app.instance(layouts::kTimerSalir);
-  if (!dynamic_cast<TimerSalir*>(guard.get())) guard = std::make_unique<TimerSalir>();
+void make_exit_guard(engine::App& app) {
+  std::unique_ptr<engine::Element> guard = app.instance(layouts::kExitGuard);
+  if (!dynamic_cast<ExitGuard*>(guard.get())) guard = std::make_unique<ExitGuard>();
   auto* raw = app.add_global(std::move(guard));
-  auto* g = static_cast<TimerSalir*>(raw);
+  auto* g = static_cast<ExitGuard*>(raw);
   app.set_back_handler([g](engine::BackFrom from) { g->request(from); });
 }
 
-TimerSalir* timer_salir(engine::App& app) { return app.global_as<TimerSalir>("timerSalir"); }
+ExitGuard* exit_guard(engine::App& app) { return app.global_as<ExitGuard>(names::kExitGuard); }
 
 }  // namespace game

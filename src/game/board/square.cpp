@@ -1,23 +1,25 @@
-#include "game/board/cuadrado.hpp"
+#include "game/board/square.hpp"
 
 #include <string>
+
+#include "game/ui/names.hpp"
 
 namespace game {
 
 using engine::Color;
 using engine::Vec2;
 
-void Cuadrado::ready() {
-  if (auto* label = get_as<engine::Label>("Puntos/puntuacion")) label->set_text("+" + std::to_string(puntuacion));
+void Square::ready() {
+  if (auto* label = get_as<engine::Label>(names::kPointsLabel)) label->set_text("+" + std::to_string(points));
   if (auto* a = animator())
     a->finished.connect(this, [this](int) {
-      if (auto* p = puntos()) p->set_z(1);
+      if (auto* p = points_popup()) p->set_z(1);
     });
 }
 
-void Cuadrado::mostrar_puntuacion() {
-  engine::Element* p = puntos();
-  engine::Sprite* fx = efecto();
+void Square::show_points() {
+  engine::Element* p = points_popup();
+  engine::Sprite* fx = flash();
   engine::Animator* a = animator();
   if (!p || !fx || !a) return;
   Color fade = self_modulate().with_alpha(0);
@@ -30,7 +32,7 @@ void Cuadrado::mostrar_puntuacion() {
   a->start();
 }
 
-void Cuadrado::draw(engine::DrawList& out, const engine::DrawCmd& base) const {
+void Square::draw(engine::DrawList& out, const engine::DrawCmd& base) const {
   // The tile leaves a slim gap to its neighbours: it nearly fills its cell.
   engine::DrawCmd c = base;
   float inset = base.rect.size.x * 0.04f;

@@ -1,4 +1,4 @@
-// The level selection `SubLevel`: the levels of the chosen colour set as rows of
+// The level choice `LevelChoice` (layout `scenes/ventanas/nivel/SubLevel`): the levels of the chosen colour set as rows of
 // numbered level buttons, each with its best rating. A level button records its number
 // in global's selection and opens the game screen.
 #pragma once
@@ -11,6 +11,7 @@
 #include "engine/widgets/sprite.hpp"
 #include "game/menus/button.hpp"
 #include "game/pictures/textures.hpp"
+#include "game/ui/names.hpp"
 
 namespace engine {
 class App;
@@ -21,34 +22,34 @@ namespace game {
 // A finished board in small, behind a rated level's number: one soft cell per square in
 // the colours the board is played in, holes left open. A random-colour level shows its
 // family's colours in hue order instead of the shuffle it is played with.
-class Miniatura : public engine::Element {
+class Thumbnail : public engine::Element {
  public:
-  explicit Miniatura(std::string name = "miniatura") : engine::Element(std::move(name)) {}
-  std::array<std::optional<engine::Color>, 64> celdas;  // row by row from the top-left
+  explicit Thumbnail(std::string name = names::kThumbnail) : engine::Element(std::move(name)) {}
+  std::array<std::optional<engine::Color>, 64> cells;  // row by row from the top-left
   void draw(engine::DrawList& out, const engine::DrawCmd& base) const override;
 };
 
 // The colours of a level's finished board (the default full board when it has no record).
-std::array<std::optional<engine::Color>, 64> colores_terminados(engine::App& app, const std::string& familia, int nivel);
+std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, const std::string& family, int number);
 
-class SubLevelButton : public engine::Button {
+class LevelButton : public engine::Button {
  public:
-  explicit SubLevelButton(std::string texture = textures::kLevelTile);
-  int nivel = 1;  // set by the screen as it numbers its buttons
+  explicit LevelButton(std::string texture = textures::kLevelTile);
+  int number = 1;  // set by the screen as it numbers its buttons
   float top() const { return feedback_.top(); }
 
-  void mostrar_estrellas(int r);
+  void show_rating(int r);
   // A rated level shows its picture behind its number, which takes a white halo there.
-  void mostrar_miniatura(const std::array<std::optional<engine::Color>, 64>& celdas);
+  void show_thumbnail(const std::array<std::optional<engine::Color>, 64>& cells);
   void ready() override;
 
  private:
   PressFeedback feedback_;
 };
 
-class SubLevel : public engine::ColorRect {
+class LevelChoice : public engine::ColorRect {
  public:
-  SubLevel();
+  LevelChoice();
   // Numbers the buttons of `LevelBox/Filas` from 1, row after row, has each show its
   // rating, and colours the title in the chosen set's colours.
   void ready() override;

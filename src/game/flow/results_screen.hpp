@@ -1,7 +1,8 @@
-// The results screen `Perder`: names the level in its colour set's colours, fills the
+// The results screen `ResultsScreen` (layout and root `Perder`): names the level in its colour set's colours, fills the
 // bar up to the level's efficiency, awards bronze, silver and gold as the bar passes 50,
-// 75 and 95, and once every animation on it is over shows the interstitial, reveals
-// `home`, `reintentar` and `siguiente`, and hands the star count to `global`.
+// 75 and 95, and once every animation on it is over shows the interstitial, reveals the
+// home, retry and next buttons (`home`, `reintentar`, `siguiente`), and hands the star
+// count to `global`.
 #pragma once
 #include <array>
 
@@ -12,55 +13,56 @@
 #include "engine/widgets/trail_line.hpp"
 #include "game/assets.hpp"
 #include "game/menus/button.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
-struct FilaEstrella {
-  const char* estrella;  // the star element
-  const char* holder;    // the element that holds it
-  double umbral;         // bar value from which it is earned
-  const char* sonido;
+struct StarTier {
+  const char* star;    // the star element
+  const char* holder;  // the element that holds it
+  double threshold;    // bar value from which it is earned
+  const char* sound;
 };
 
 // Judged in this order every frame, so a frame that passes two thresholds shows both,
 // bronze first, and only the later chime is heard.
-inline constexpr std::array<FilaEstrella, 3> kFilasEstrellas{{
-    {"bronce", "Star3", 50.0, sounds::kRise01},
-    {"plata", "Star2", 75.0, sounds::kRise02},
-    {"oro", "Star1", 95.0, sounds::kRise03},
+inline constexpr std::array<StarTier, 3> kStarTiers{{
+    {names::kBronze, "Star3", 50.0, sounds::kRise01},
+    {names::kSilver, "Star2", 75.0, sounds::kRise02},
+    {names::kGold, "Star1", 95.0, sounds::kRise03},
 }};
 
 inline constexpr double kBarSeconds = 3.0;
-inline constexpr double kEfectoSeconds = 1.0;
-inline constexpr int kPausaAnuncioMs = 500;
+inline constexpr double kFlashSeconds = 1.0;
+inline constexpr int kAdPauseMs = 500;
 
 // Squares ÷ moves in percent. A board without squares completes before any move, so
 // with no move made nothing was wasted: 100.
-double eficiencia(int piezas_totales, int movimientos);
+double efficiency(int total_squares, int moves);
 
-// `siguiente`: opens the next level of the same colour set (after level 25, the level
+// The next button (`siguiente`): opens the next level of the same colour set (after level 25, the level
 // choice), with the press feedback of every navigation button. A level without a record
 // (purple 15) plays as the game screen's default board, as from its level button.
-class Siguiente : public Button {
+class NextButton : public Button {
  public:
-  Siguiente();
+  NextButton();
   void ready() override;
 };
 
-class Perder : public engine::ColorRect {
+class ResultsScreen : public engine::ColorRect {
  public:
-  Perder();
+  ResultsScreen();
 
   engine::ProgressBar* progress_bar = nullptr;
-  int estrellas = 0;        // stars shown on this screen (not the stars table of `global`)
-  bool finalizado = false;  // an animation ended since the last finish step
-  double efficiency = 0;    // what the bar is filling up to
+  int earned = 0;                // stars shown on this screen (not the stars table of `global`)
+  bool animation_ended = false;  // an animation ended since the last finish step
+  double efficiency = 0;         // what the bar is filling up to
 
   engine::Animator* animator() const { return animator_; }
 
   void ready() override;             // the set-up
   void process(double dt) override;  // the frame step
-  void mostrar_estrella(const FilaEstrella& fila, engine::Element* star, engine::Color fade);
+  void show_star(const StarTier& tier, engine::Element* star, engine::Color fade);
   void finish();  // the pause, then (see finish_after_pause) the rest of the finish step
 
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)

@@ -1,5 +1,5 @@
-// `ButtonPiezaBall`: one coloured ball of the tray, the piece the player moves. Frame
-// table of one drag:
+// `Ball` (element `PiezaBall`): one coloured ball of the tray, the piece the player
+// moves. Frame table of one drag:
 //   press                 -> moving: the ball's centre follows the pointer, the trail is fed
 //   release, refused      -> wrong sound, bounce back to the tray cell (0.5 s)
 //   release, accepted     -> correct sound, elastic glide onto the cell (0.5 s), the tray
@@ -15,19 +15,20 @@
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
+#include "game/ui/names.hpp"
 
 namespace game {
 
-struct GrupoColor;
+struct ColorGroup;
 
-class ButtonPiezaBall : public engine::Button {
+class Ball : public engine::Button {
  public:
-  ButtonPiezaBall() : engine::Button("PiezaBall") {}
+  Ball() : engine::Button(names::kBall) {}
 
   std::optional<engine::Vec2> initial_position;  // the tray cell, relative to the tray container
   bool moving = false;
   bool trail_move = false;
-  int trail_lenght = 20;
+  int trail_length = 20;
 
   void set_data(engine::Vec2 position, engine::Color color);
   engine::Color color() const;
@@ -42,22 +43,22 @@ class ButtonPiezaBall : public engine::Button {
   void on_animation_finished();
 
   void move_trail();
-  void crer_nueva_bola();
-  void remove_and_spawn_new_bola(GrupoColor* exhausted);
-  bool pelota_en_array_colores_pelotas(const engine::Color& c) const;
+  void restock_tray();
+  void replace_exhausted_group(ColorGroup* exhausted);
+  bool group_shown(const engine::Color& c) const;
   // The board moves a placed ball with its square: straight to the cell, glide or not.
-  void colocar_en(engine::Vec2 global_pos);
+  void place_at(engine::Vec2 global_pos);
 
   engine::Sprite* ball() const { return get_as<engine::Sprite>("ball"); }
   engine::TrailLine* trail() const { return get_as<engine::TrailLine>("trail"); }
-  engine::SoundPlayer* sonido() const { return get_as<engine::SoundPlayer>("Sonido"); }
+  engine::SoundPlayer* sound() const { return get_as<engine::SoundPlayer>(names::kBallSound); }
   engine::Animator* animator() const { return get_as<engine::Animator>("Animator"); }
 
   void describe_into(nlohmann::json& out) const;
 
  private:
   // A fresh ball of this colour in this ball's cell, drawn over it.
-  ButtonPiezaBall* spawn_sibling(engine::Color color);
+  Ball* spawn_sibling(engine::Color color);
   bool placed_ = false;
 };
 

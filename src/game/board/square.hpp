@@ -1,0 +1,31 @@
+// `Square` (element `Cuadrado`), one square of the board: a rounded tile whose own tint
+// is its colour, the ball bound to it, its points, and its score pop-up ("+100" growing
+// and fading, and a flash).
+#pragma once
+#include "engine/core/animator.hpp"
+#include "engine/widgets/label.hpp"
+#include "engine/widgets/sprite.hpp"
+#include "game/pictures/textures.hpp"
+#include "game/ui/names.hpp"
+
+namespace game {
+
+class Ball;
+
+class Square : public engine::Sprite {
+ public:
+  Square() : engine::Sprite(names::kSquare, textures::kSquareTile) {}
+
+  Ball* ball = nullptr;
+  int points = 100;
+
+  void ready() override;
+  void show_points();
+
+  engine::Element* points_popup() const { return get(names::kPointsPopup); }
+  engine::Sprite* flash() const { return get_as<engine::Sprite>(names::kFlash); }
+  engine::Animator* animator() const { return get_as<engine::Animator>("Animator"); }
+  void draw(engine::DrawList& out, const engine::DrawCmd& base) const override;
+};
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#include "game/state/settings.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app.hpp"
+#include "engine/io/atomic_file.hpp"
+#include "game/state_keys.hpp"
+#include "game/ui/names.hpp"
+
+namespace game {
+
+namespace {
+// Far more than the file ever holds; anything larger is not ours.
+constexpr std::size_t kMaxBytes = 4096;
+}  // namespace
+
+std::string settings_to_text(const SettingValues& v) { return nlohmann::json{{kNumbersKey, v.numbers}}.dump() + "\n"; }
+
+SettingValues settings_from_text(std::string_view text) {
+  SettingValues v;
+  nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return v;
+  auto it = j.find(kNumbersKey);
+  if (it == j.end() || !it->is_boolean()) return v;
+  v.numbers = it->get<bool>();
+  return v;
+}
+
+Settings::Settings(std::filesystem::path file) : engine::Element(names::kSettings), file_(std::move(file)) {
+  if (auto text = engine::io::read_file(file_, kMaxBytes)) values_ = settings_from_text(*text);
+}
+
+bool Settings::set_numbers(bool on) {
+  if (values_.numbers == on) return true;
+  values_.numbers = on;
+  return save();
+}
+
+bool Settings::save() {
+  ++writes_;
+  std::error_code ec;
+  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  return engine::io::write_file_atomic(file_, settings_to_text(values_));
+}
+
+void Settings::describe(nlohmann::json& out) const { out[keys::kNumbers] = values_.numbers; }
+
+Settings* settings(engine::App& app) { return app.global_as<Settings>(names::kSettings); }
+
+}  // namespace game

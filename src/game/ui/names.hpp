@@ -1,0 +1,93 @@
+// The names of the game's elements that are spelled for the world outside the code: the
+// scripting interface taps them (`tap NAME`), stored scripts and the tests find them, and
+// the screens find their own parts again by them. Each keeps its spelling under an English
+// name; the layout paths are in paths.hpp.
+#pragma once
+
+namespace game::names {
+
+// The process-wide objects.
+inline constexpr const char* kSettings = "ajustes";
+inline constexpr const char* kExitGuard = "timerSalir";  // the guard, and its one-shot timer
+
+// The main menu.
+inline constexpr const char* kTitle = "titulo";
+inline constexpr const char* kTitleShade = "sombra";
+inline constexpr const char* kMotto = "lema";
+inline constexpr const char* kMenuBall = "bola";  // "bola1" ... "bola7"
+inline constexpr const char* kPlayButton = "jugar";
+inline constexpr const char* kNumbersToggle = "numeros";
+inline constexpr const char* kStrike = "tachado";  // the slash over the numbers toggle while it is off
+inline constexpr const char* kContent = "contenido";
+
+// The choice screens.
+inline constexpr const char* kBackButton = "volver";
+inline constexpr const char* kSetChoice = "Colores";  // the colour-set screen's root
+inline constexpr const char* kSetName = "nombre";
+inline constexpr const char* kButtonRows = "Filas";
+inline constexpr const char* kButtonRow = "Fila";  // "Fila1" ... "Fila5"
+inline constexpr const char* kThumbnail = "miniatura";
+
+// A rating's stars: on the badges of the choice buttons and on the results screen.
+inline constexpr const char* kBronze = "bronce";
+inline constexpr const char* kSilver = "plata";
+inline constexpr const char* kGold = "oro";
+inline constexpr const char* kStar = "estrella";
+inline constexpr const char* kRim = "borde";
+inline constexpr const char* kGlow = "brillo";  // a star's light, a ball's shine on the main menu
+
+// The game screen.
+inline constexpr const char* kBoardBox = "CTablero";
+inline constexpr const char* kTrayBox = "CPiezas";
+inline constexpr const char* kBoardGround = "fondo_tablero";
+inline constexpr const char* kTrayGround = "fondo_piezas";
+inline constexpr const char* kTopBar = "CPuntuacion";
+inline constexpr const char* kScoreboard = "Marcador";
+inline constexpr const char* kMovesLabel = "movimientos";
+inline constexpr const char* kScoreLabel = "puntuacion";
+inline constexpr const char* kMovesCounter = "CPuntuacion/Marcador/movimientos";
+inline constexpr const char* kScoreCounter = "CPuntuacion/Marcador/puntuacion";
+inline constexpr const char* kPowerUpSlot = "SlotPoder2";
+inline constexpr const char* kPowerUpToken = "BotonPoder";
+inline constexpr const char* kCostPill = "coste";
+inline constexpr const char* kText = "texto";  // the text of the cost pill and of the numbers toggle
+inline constexpr const char* kPictureName = "nombre_fin";
+inline constexpr const char* kDropTarget = "objetivo";
+inline constexpr const char* kHint = "pista";
+inline constexpr const char* kHintAnimator = "pista/Animator";
+
+// A square and a ball.
+inline constexpr const char* kSquare = "Cuadrado";
+inline constexpr const char* kPointsPopup = "Puntos";
+inline constexpr const char* kPointsLabel = "Puntos/puntuacion";
+inline constexpr const char* kFlash = "efecto";  // a square's ring, a star's burst
+inline constexpr const char* kNumber = "numero";
+inline constexpr const char* kBall = "PiezaBall";
+inline constexpr const char* kBallSound = "Sonido";
+
+// The results screen.
+inline constexpr const char* kResultsScreen = "Perder";  // its root
+inline constexpr const char* kLevelTitle = "LabelNivel";
+inline constexpr const char* kStars = "Estrellas";
+inline constexpr const char* kEmptyStar = "hueco";
+inline constexpr const char* kEfficiencyBox = "puntos";
+inline constexpr const char* kPercent = "porcentaje";
+inline constexpr const char* kEfficiencyBar = "LevelBox/puntos/progress_bar";
+inline constexpr const char* kPercentLabel = "LevelBox/puntos/porcentaje";
+inline constexpr const char* kButtons = "Botones";
+inline constexpr const char* kButtonsAnimator = "AnimatorBotones";
+inline constexpr const char* kHomeButton = "home";
+inline constexpr const char* kRetryButton = "reintentar";
+inline constexpr const char* kNextButton = "siguiente";
+
+// The exit guard's notice.
+inline constexpr const char* kLayer = "capa";
+inline constexpr const char* kNoticeShade = "sombra";
+inline constexpr const char* kNoticeFace = "fondo";
+inline constexpr const char* kNotice = "aviso";
+// The element a screen names its back notice's place with: a spot where the notice covers
+// nothing that can be tapped. Without one the exit guard keeps its notice to the window's
+// bottom.
+inline constexpr const char* kNoticeSpot = "sitio_aviso";
+
+}  // namespace game::names
