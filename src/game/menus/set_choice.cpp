@@ -44,11 +44,13 @@ void SetButton::ready() {
       paint_label(l, *fam);
     }
   } else if (playable) {
-    // Each letter of the rainbow takes the colours of the set with its number.
-    if (engine::Element* labels = find_child("Labels"))
-      for (int n = 1; n <= 7; ++n)
-        if (const ColorFamily* f = color_family(family_of_set_row(n)))
-          paint_label(labels->find_child("Label" + std::to_string(n), false), *f);
+    // Each letter of the rainbow takes the colours of the set with its number, the
+    // seven sets over again for a longer word.
+    if (engine::Element* labels = find_child("Labels")) {
+      int n = 0;
+      for (auto& letter : labels->children())
+        if (const ColorFamily* f = color_family(family_of_set_row(n++ % 7 + 1))) paint_label(letter.get(), *f);
+    }
   }
 
   activated.connect(this, [this, playable, L] {

@@ -151,6 +151,23 @@ Pixels icon(std::string_view name, int w, int h) {
       }
       return kNone;
     });
+  if (name == "language")
+    // A globe: its rim, a meridian, the equator and two parallels.
+    return icon_shape(w, h, [](float u, float v) {
+      const float line = 0.055f, dx = u - 0.5f, dy = v - 0.5f, r = std::sqrt(dx * dx + dy * dy);
+      if (r > 0.38f + line) return kNone;
+      const bool rim = std::abs(r - 0.38f) < line;
+      const float ex = dx / 0.17f, ey = dy / 0.38f, e = std::sqrt(ex * ex + ey * ey);
+      const bool meridian = std::abs(e - 1.0f) * 0.17f < line * 0.8f || std::abs(dx) < line * 0.8f;
+      const bool parallel = std::abs(dy) < line * 0.8f || std::abs(std::abs(dy) - 0.19f) < line * 0.8f;
+      return rim || ((meridian || parallel) && r < 0.38f) ? grey(1) : kNone;
+    });
+  if (name == "check")
+    return icon_shape(w, h, [](float u, float v) {
+      return dist_to_segment(u, v, 0.2f, 0.52f, 0.42f, 0.74f) < 0.08f || dist_to_segment(u, v, 0.42f, 0.74f, 0.82f, 0.28f) < 0.08f
+                 ? grey(1)
+                 : kNone;
+    });
   engine::fault("no icon named '" + std::string(name) + "'");
   return engine::paint_shape(w, h, [](float, float) { return grey(1); });
 }
