@@ -20,7 +20,7 @@ namespace {
 
 using engine::Vec2;
 
-const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Game", "Perder"};
+const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Game", "Perder", "Languages"};
 
 // Every broken invariant of the current frame, as text (empty when all hold).
 std::vector<std::string> check(engine::App& app) {
