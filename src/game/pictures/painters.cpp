@@ -152,15 +152,17 @@ Pixels icon(std::string_view name, int w, int h) {
       return kNone;
     });
   if (name == "language")
-    // A globe: its rim, a meridian, the equator and two parallels.
+    // A globe in thin lines: its rim, a meridian's two halves and its axis, the equator
+    // and a parallel either side.
     return icon_shape(w, h, [](float u, float v) {
-      const float line = 0.055f, dx = u - 0.5f, dy = v - 0.5f, r = std::sqrt(dx * dx + dy * dy);
-      if (r > 0.38f + line) return kNone;
-      const bool rim = std::abs(r - 0.38f) < line;
-      const float ex = dx / 0.17f, ey = dy / 0.38f, e = std::sqrt(ex * ex + ey * ey);
-      const bool meridian = std::abs(e - 1.0f) * 0.17f < line * 0.8f || std::abs(dx) < line * 0.8f;
-      const bool parallel = std::abs(dy) < line * 0.8f || std::abs(std::abs(dy) - 0.19f) < line * 0.8f;
-      return rim || ((meridian || parallel) && r < 0.38f) ? grey(1) : kNone;
+      const float rim = 0.05f, line = 0.034f, dx = u - 0.5f, dy = v - 0.5f, r = std::sqrt(dx * dx + dy * dy);
+      if (r > 0.4f + rim) return kNone;
+      if (std::abs(r - 0.4f) < rim) return grey(1);
+      if (r > 0.4f) return kNone;
+      const float ex = dx / 0.18f, ey = dy / 0.4f;
+      const bool meridian = std::abs(std::sqrt(ex * ex + ey * ey) - 1.0f) * 0.18f < line || std::abs(dx) < line;
+      const bool parallel = std::abs(dy) < line || std::abs(std::abs(dy) - 0.2f) < line;
+      return meridian || parallel ? grey(1) : kNone;
     });
   if (name == "check")
     return icon_shape(w, h, [](float u, float v) {
