@@ -220,8 +220,12 @@ std::unique_ptr<Element> build_languages(App& a) {
   add_label(panel, "titulo", heading, heading_text, {160, 44}, {400, 112}, kInk);
 
   const Translator* spoken = translator(a);
-  Font* name = a.make_font(*root, 44);
+  // One size for every name, the longest's, clear of the tick.
   const Vec2 tile{520, 86};
+  Font* name = a.make_font(*root, 44);
+  std::vector<std::string> names;
+  for (const engine::Translation& lang : languages()) names.emplace_back(lang.name);
+  fit_all(name, names, tile.x - 140);
   float y = 186;
   for (const engine::Translation& lang : languages()) {
     const bool current = spoken && &spoken->language() == &lang;
