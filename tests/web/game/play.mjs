@@ -1,11 +1,12 @@
 // The web version in Debian's chromium, played by touch as on a phone: the page loads and
 // draws, a level is reached through the menus by taps and played to the end by touch
 // drags, the results screen gives its stars, and after a reload the rating is on the
-// level's button (reached with the mouse this time). Then the layout follows a rotation, and leaving from the main menu shows
-// the goodbye; last, a browser that asks for German gets the game in German. Every input
-// is a real touch (or key) event of the browser; the page's read-only hook (velmo_state, velmo_center) only tells where things are. The page is read
-// through the DevTools protocol without a user gesture (playwright's own evaluate counts
-// as one), so that the sound can be seen to wait for the first touch.
+// level's button (reached with the mouse this time). Then the layout follows a rotation,
+// leaving from the main menu shows the goodbye, and a browser that asks for German gets
+// the game in German. Every input is a real touch (or key) event of the browser; the
+// page's read-only hook (velmo_state, velmo_center) only tells where things are. The page
+// is read through the DevTools protocol without a user gesture (playwright's own evaluate
+// counts as one), so that the sound can be seen to wait for the first touch.
 //   Usage: node play.mjs BUILD_DIR SHOTS_DIR
 // Prints one line per check and "N passed, M failed"; exit code 1 on any failure.
 import { mkdir } from 'node:fs/promises';
