@@ -34,6 +34,7 @@
 #include "game/ui/paths.hpp"
 #include "support/game_test.hpp"
 #include "support/harness.hpp"
+#include "support/languages.hpp"
 #include "support/picture.hpp"
 
 using engine::Color;
@@ -388,17 +389,7 @@ TEST_P(Legibility, ResultsWithEarnedAndEmptyStars) {
   m.check();
 }
 
-std::vector<std::string> codes() {
-  std::vector<std::string> out;
-  for (const engine::Translation& t : game::languages()) out.emplace_back(t.code);
-  return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, Legibility, testing::ValuesIn(codes()), [](const testing::TestParamInfo<std::string>& i) {
-  std::string n = i.param;
-  for (char& c : n)
-    if (c == '-') c = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, Legibility, testing::ValuesIn(testing_support::language_codes()),
+                         testing_support::language_test_name);
 
 }  // namespace

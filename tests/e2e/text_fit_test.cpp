@@ -18,6 +18,7 @@
 #include "game/ui/paths.hpp"
 #include "support/game_run.hpp"
 #include "support/harness.hpp"
+#include "support/languages.hpp"
 
 namespace {
 
@@ -133,17 +134,7 @@ TEST_P(EveryLanguage, EveryPicturesNameFitsTheEndOfItsLevel) {
     }
 }
 
-std::vector<std::string> codes() {
-  std::vector<std::string> out;
-  for (const engine::Translation& t : game::languages()) out.emplace_back(t.code);
-  return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, EveryLanguage, testing::ValuesIn(codes()), [](const testing::TestParamInfo<std::string>& i) {
-  std::string n = i.param;
-  for (char& c : n)
-    if (c == '-') c = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Texts, EveryLanguage, testing::ValuesIn(testing_support::language_codes()),
+                         testing_support::language_test_name);
 
 }  // namespace

@@ -218,27 +218,24 @@ TEST(LanguageScreen, ATapSpeaksTheLanguageAtOnceAndEveryStartAfter) {
   EXPECT_EQ(text_at(again, "contenido/jugar/Label"), "играть");
 }
 
+// Tab until the ring is on `name` (on the screen `screen`), then presses it with `key`.
+void tab_to_and_press(GameRun& r, const char* screen, const char* name, engine::Key key) {
+  for (int i = 0; i < 16 && r.screen() == screen; ++i) {
+    r.d.key(engine::InputEvent::of_key(engine::Key::tab));
+    const nlohmann::json focus = r.state()["focus"];
+    if (focus.is_object() && focus["name"] == name) {
+      r.d.key(engine::InputEvent::of_key(key));
+      r.d.frames(2);
+    }
+  }
+}
+
 TEST(LanguageScreen, TheKeysReachAndChooseALanguage) {
   testing_support::TempDir dir;
   GameRun r(dir.path);
-  // On the main menu the ring goes round the buttons; the globe is among them.
-  for (int i = 0; i < 8 && r.screen() == "Main"; ++i) {
-    r.d.key(engine::InputEvent::of_key(engine::Key::tab));
-    const nlohmann::json focus = r.state()["focus"];
-    if (focus.is_object() && focus["name"] == "language") {
-      r.d.key(engine::InputEvent::of_key(engine::Key::enter));
-      r.d.frames(2);
-    }
-  }
+  tab_to_and_press(r, "Main", "language", engine::Key::enter);
   ASSERT_EQ(r.screen(), "Languages") << "the globe is reached by Tab and pressed by Enter";
-  for (int i = 0; i < 16 && r.screen() == "Languages"; ++i) {
-    r.d.key(engine::InputEvent::of_key(engine::Key::tab));
-    const nlohmann::json focus = r.state()["focus"];
-    if (focus.is_object() && focus["name"] == "fr") {
-      r.d.key(engine::InputEvent::of_key(engine::Key::space));
-      r.d.frames(2);
-    }
-  }
+  tab_to_and_press(r, "Languages", "fr", engine::Key::space);
   ASSERT_EQ(r.screen(), "Main");
   EXPECT_EQ(r.state()["language"]["code"], "fr");
   EXPECT_EQ(text_at(r, "contenido/jugar/Label"), "jouer");

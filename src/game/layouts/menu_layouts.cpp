@@ -113,6 +113,19 @@ void fit_all(Font* font, const std::vector<std::string>& texts, float width) {
   for (const std::string& t : texts) fit(font, t, width);
 }
 
+// The top of a screen reached from the main menu: its soft ground, the panel that hugs the
+// window's top, the way back to the main menu and the screen's title.
+Element* titled_panel(App& a, Element& root, const std::array<const char*, 3>& tints, const std::string& title) {
+  root.set_size(kDesignSize);
+  add_blobs(root, tints);
+  Element* panel = content_panel(root, Panel::top);
+  add_back_button(panel, layouts::kMain);
+  Font* heading = a.make_font(root, 56);
+  fit(heading, title, 400);
+  add_label(panel, "titulo", heading, title, {160, 44}, {400, 112}, kInk);
+  return panel;
+}
+
 std::unique_ptr<Element> build_main(App& a) {
   auto root = std::make_unique<MainMenu>();
   root->set_size(kDesignSize);
@@ -208,16 +221,8 @@ std::unique_ptr<Element> build_main(App& a) {
 // one spoken now on a lavender tile with a tick.
 std::unique_ptr<Element> build_languages(App& a) {
   auto root = std::make_unique<LanguageMenu>();
-  root->set_size(kDesignSize);
-  add_blobs(*root, {"f1ebff", "e3f3fb", "ffe9ef"});
-  Element* panel = content_panel(*root, Panel::top);
-  add_back_button(panel, layouts::kMain);
-
-  Font* heading = a.make_font(*root, 56);
   // TRANSLATORS: the title of the screen where the player picks a language.
-  const std::string heading_text = tr(a, "language");
-  fit(heading, heading_text, 400);
-  add_label(panel, "titulo", heading, heading_text, {160, 44}, {400, 112}, kInk);
+  Element* panel = titled_panel(a, *root, {"f1ebff", "e3f3fb", "ffe9ef"}, tr(a, "language"));
 
   const Translator* spoken = translator(a);
   // One size for every name, the longest's, clear of the tick.
@@ -247,16 +252,8 @@ std::unique_ptr<Element> build_languages(App& a) {
 
 std::unique_ptr<Element> build_set_choice(App& a) {
   auto root = std::make_unique<SetChoice>();
-  root->set_size(kDesignSize);
-  add_blobs(*root, {"f1ebff", "e3f3fb", "fff0e6"});
-  Element* panel = content_panel(*root, Panel::top);
-  add_back_button(panel, layouts::kMain);
-
-  Font* heading = a.make_font(*root, 56);
   // TRANSLATORS: the title of the screen of the eight sets of levels, each of its own colours.
-  const std::string heading_text = tr(a, "colour sets");
-  fit(heading, heading_text, 400);
-  add_label(panel, "titulo", heading, heading_text, {160, 44}, {400, 112}, kInk);
+  Element* panel = titled_panel(a, *root, {"f1ebff", "e3f3fb", "fff0e6"}, tr(a, "colour sets"));
 
   Font* number = a.make_font(*root, 112);
   Font* letters = a.make_font(*root, 76);
