@@ -112,6 +112,12 @@ TEST_P(EveryLanguage, TheMenusTextsFitAtEveryWindowSize) {
       r.d.frames(1);
       expect_fits(r, at + ", results of " + std::string(key) + " 25");
     }
+    // The game screen's captions and counters (its picture's name: the next test).
+    game::global(r.app)->selection = {"red", 1, 7};
+    ASSERT_TRUE(r.app.change_scene(game::layouts::kGame));
+    r.d.frames(1);
+    expect_fits(r, at + ", game screen");
+    expect_notice_fits(r, engine::BackFrom::close_button, at + ", notice on the game screen");
     if (HasFailure()) return;  // one size's list of misfits is enough to read
   }
 }
