@@ -21,7 +21,7 @@ done
 
 scripts/web-deps.sh >/dev/null
 . build-web/web-deps.env
-scripts/apt-install.sh fonts-comfortaa
+scripts/apt-install.sh fonts-comfortaa gettext
 
 # emcc's environment, as scripts/web-deps.sh explains it.
 export NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch EMCC_SKIP_SANITY_CHECK=1
@@ -31,7 +31,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 host_tools=()
 if [ -f build/velmo_host_tools.cmake ]; then
   # The native build's tools, brought up to date (nothing to do when they are).
-  cmake --build build -j"$jobs" --target synth level_check level_report >/dev/null
+  cmake --build build -j"$jobs" --target synth level_check level_report translations >/dev/null
   host_tools=(-DVELMO_HOST_TOOLS="$PWD/build/velmo_host_tools.cmake")
 fi
 # -O2: quick enough to build on two cores, and small enough to load on a phone. The level

@@ -1,5 +1,6 @@
 // Velmo Pilvex: start-up, command line, and the scripting interface.
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
+#include "game/language/language.hpp"
 #include "game/levels/limits.hpp"
 #include "game/state/global.hpp"
 
@@ -28,6 +30,8 @@ const char* kUsage =
     "  --real-clock          run the script on the real clock, as in play (for measuring)\n"
     "  --data-dir DIR        keep the progress file in DIR instead of the user data folder\n"
     "  --level FAMILY N      open level N of a colour set directly (e.g. --level red 7)\n"
+    "  --language CODE       speak this language (e.g. --language de); unset, the one chosen\n"
+    "                        on the main menu, else the system's (LC_ALL, LC_MESSAGES, LANG)\n"
     "  --seed N              vary the random seed (whole number)\n"
     "  --window WxH          window size in points (e.g. 540x960); unset, 85 % of the screen's height\n"
     "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles it)\n"
@@ -49,6 +53,13 @@ std::optional<std::pair<int, int>> window_size(std::string_view s) {
   auto w = engine::plain_whole(s.substr(0, x)), h = engine::plain_whole(s.substr(x + 1));
   if (!w || !h || *w < 100 || *h < 100 || *w > 8192 || *h > 8192) return std::nullopt;
   return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
+}
+
+// "en, de, es, ...": what --language takes.
+std::string language_codes() {
+  std::string out;
+  for (const engine::Translation& t : game::languages()) out += (out.empty() ? "" : ", ") + std::string(t.code);
+  return out;
 }
 
 }  // namespace
@@ -96,6 +107,11 @@ int main(int argc, char** argv) {
         return fail("--level: level number must be a whole number from 1 to " + std::to_string(game::kLevelsPerSet) + ": '" + *num + "'");
       if (!game::is_level_family(*fam)) return fail("--level: unknown colour set '" + *fam + "'");
       start.level = {*fam, static_cast<int>(*n)};
+    } else if (a == "--language") {
+      auto code = value("CODE");
+      if (!code) return fail("--language needs a language code (" + language_codes() + ")");
+      if (!game::find_language(*code)) return fail("--language: the game does not speak '" + *code + "' (it speaks " + language_codes() + ")");
+      start.language = *code;
     } else if (a == "--seed") {
       auto s = value("N");
       if (!s) return fail("--seed needs a whole number from 0");
@@ -127,6 +143,7 @@ int main(int argc, char** argv) {
     }
   }
   if (start.dump_levels) return game::dump_levels(std::cout);
+  start.system_languages = engine::languages_from_environment([](const char* name) { return std::getenv(name); });
   if (options.headless && !script) return fail("--headless needs --script (what should it do?)");
   if (real_clock && !script) return fail("--real-clock needs --script (without one the clock is real anyway)");
 

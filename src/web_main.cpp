@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,30 @@ std::string answer;  // the last answer, alive until the next call
 const char* reply(const nlohmann::json& j) {
   answer = j.dump();
   return answer.c_str();
+}
+
+// The browser's languages, most wanted first (navigator.languages), one a line, cut to
+// what `out` holds.
+EM_JS(void, browser_languages_into, (char* out, int size), {
+  var list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
+  stringToUTF8(Array.prototype.join.call(list, "\n"), out, size);
+});
+
+std::vector<std::string> browser_languages() {
+  char text[512] = {};
+  browser_languages_into(text, sizeof text);
+  std::vector<std::string> out;
+  std::string line;
+  for (const char* c = text; *c; ++c) {
+    if (*c == '\n') {
+      if (!line.empty()) out.push_back(line);
+      line.clear();
+    } else {
+      line += *c;
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
 }
 
 }  // namespace
@@ -69,7 +94,9 @@ int main() {
     });
     return 1;
   }
-  game::install(*app);
+  game::StartOptions start;
+  start.system_languages = browser_languages();
+  game::install(*app, start);
   observer = std::make_unique<engine::Driver>(*app);
   game::add_describers(observer->describers());
   engine::run_in_browser(std::move(app), [] { observer.reset(); });

@@ -42,7 +42,7 @@ struct Pipe {
   }
 };
 
-// The child's environment: ours, made headless, plus the caller's entries.
+// The child's environment: ours, made headless and without a locale, plus the caller's entries.
 std::vector<std::string> child_environment(const RunOptions& o) {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -51,6 +51,8 @@ std::vector<std::string> child_environment(const RunOptions& o) {
     if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
   }
   env.erase("DISPLAY");
+  // The game speaks the locale's language: English unless a test asks for another.
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) env.erase(name);
   env["SDL_VIDEODRIVER"] = "offscreen";
   env["SDL_RENDER_DRIVER"] = "software";
   env["SDL_AUDIODRIVER"] = "dummy";

@@ -28,7 +28,8 @@ struct RunOptions {
   std::filesystem::path program;  // empty: the game binary
   std::string stdin_text;
   std::chrono::milliseconds timeout{60000};
-  // Extra environment entries NAME=VALUE; the headless SDL settings are always set.
+  // Extra environment entries NAME=VALUE; the headless SDL settings are always set, and
+  // the locale's variables (LC_ALL, LC_MESSAGES, LANG, LANGUAGE) never come from ours.
   std::vector<std::pair<std::string, std::string>> env;
   // When set, the child may write no file larger than this (RLIMIT_FSIZE, binding for root too).
   long long file_size_limit = -1;

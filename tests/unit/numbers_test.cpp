@@ -265,7 +265,11 @@ TEST(SettingsFile, OnlyOurOwnObjectIsRead) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(game::settings_from_text(c.text).numbers, c.numbers);
   }
-  for (bool on : {false, true}) EXPECT_EQ(game::settings_from_text(game::settings_to_text({on})).numbers, on);
+  for (bool on : {false, true}) {
+    game::SettingValues v;
+    v.numbers = on;
+    EXPECT_EQ(game::settings_from_text(game::settings_to_text(v)).numbers, on);
+  }
 }
 
 TEST(SettingsFile, AFileWeCannotUseGivesTheDefaultsAndTheNextChangeReplacesIt) {

@@ -8,8 +8,10 @@
 #include "game/assets.hpp"
 #include "game/flow/game.hpp"
 #include "game/flow/results_screen.hpp"
+#include "game/language/language.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/exit_guard.hpp"
+#include "game/menus/language_menu.hpp"
 #include "game/menus/level_choice.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/menus/set_choice.hpp"
@@ -47,11 +49,13 @@ void describe_with(engine::Describers& d) {
 void add_describers(engine::Describers& d) {
   describe_with<Global>(d);
   describe_with<Settings>(d);
+  describe_with<Translator>(d);
   describe_with<Ads>(d);
   describe_with<DemoAdView>(d);
   describe_with<ExitGuard>(d);
   describe_with<MainMenu>(d);
   describe_with<SetChoice>(d);
+  describe_with<LanguageMenu>(d);
   describe_with<LevelChoice>(d);
   describe_with<Game>(d);
   describe_with<ResultsScreen>(d);

@@ -4,6 +4,7 @@
 #include "game/assets.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/design.hpp"
+#include "game/language/language.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/menus/button.hpp"
 #include "game/menus/exit_guard.hpp"
@@ -41,7 +42,8 @@ void install(engine::App& app, const StartOptions& start) {
   // The process-wide objects: none uses another when it is created.
   const std::filesystem::path dir = app.data_dir();
   app.add_global(std::make_unique<Global>(save_file(dir), default_save_pass()));
-  app.add_global(std::make_unique<Settings>(dir / kSettingsFile));
+  auto* settings = app.add_global(std::make_unique<Settings>(dir / kSettingsFile));
+  app.add_global(std::make_unique<Translator>(start.language, settings->language(), start.system_languages));
   app.add_global(std::make_unique<RandomColor>());
   make_ads(app, start.demo_ads);
   make_exit_guard(app);

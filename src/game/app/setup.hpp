@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/app.hpp"
 
@@ -14,6 +15,8 @@ struct StartOptions {
   bool demo_ads = false;
   bool dump_levels = false;
   bool first_screen = true;  // tests may build an App without opening a screen
+  std::string language;  // --language: spoken whatever the settings and the system say
+  std::vector<std::string> system_languages;  // what the system asks for, most wanted first
 };
 
 engine::AppOptions app_options();

@@ -68,8 +68,11 @@ void Game::ready() {
     if (const LevelRecord* rec = find_level(g->selection.family, g->selection.level_number)) {
       pattern = rec->pattern;
       random_colors = rec->random_colors;
-      if (name_label) name_label->set_text(rec->name);
+      picture_name_ = rec->name;
+      if (name_label) name_label->set_text(picture_name(a, rec->name));
     }
+  // The name keeps its full size where it fits, and shrinks where it is a long one.
+  if (name_label && name_label->font()) name_label->font()->shrink_to_fit(name_label->text(), name_label->size().x - kNameMargin, kNameSmallestPx);
 
   a.window_resized.connect(this, [this](Vec2) { resize(); });
   a.randomize();  // a new order of colours and groups every game
@@ -340,7 +343,9 @@ void Game::describe(nlohmann::json& out) const {
 
   nlohmann::json gj;
   gj[keys::kCompleted] = completed;
-  if (auto* name_label = find_as<engine::Label>(names::kPictureName)) gj[keys::kPictureName] = {{"text", name_label->text()}, {"visible", name_label->visible()}};
+  // `text` as the level table spells it, `shown` as the player reads it.
+  if (auto* name_label = find_as<engine::Label>(names::kPictureName))
+    gj[keys::kPictureName] = {{"text", picture_name_}, {"shown", name_label->text()}, {"visible", name_label->visible()}};
   if (auto* l = get_as<engine::Label>(names::kMovesCounter))
     gj[keys::kMoves] = {{"text", l->text()}, {"font_size", l->font() ? l->font()->size() : 0}};
   if (auto* l = get_as<engine::Label>(names::kScoreCounter))

@@ -3,12 +3,15 @@
 // when every square holds a ball, shows the picture's name with the completion sound,
 // and when that sound has ended switches to the results screen.
 #pragma once
+#include <string>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/widgets/sprite.hpp"
 #include "game/board/ball_tray.hpp"
 #include "game/board/board_host.hpp"
 #include "game/board/square_board.hpp"
+#include "game/language/language.hpp"
 
 namespace game {
 
@@ -31,6 +34,12 @@ inline constexpr double kBallNumberContrast = 7.0;
 inline constexpr float kSquareShade = 0.94f;
 // The drag target's outline reaches this share of a cell beyond the cell on every side.
 inline constexpr float kTargetMargin = 0.07f;
+// What the end of a level without a record says in place of a picture's name.
+// TRANSLATORS: shown when a board without a picture is full, where a picture's name would be.
+inline constexpr const char* kNameWithoutLevel = tr_later("well done!");
+// A long name shrinks to fit inside its box, this far from its ends, down to this size.
+inline constexpr float kNameMargin = 24;
+inline constexpr int kNameSmallestPx = 32;
 
 class Game : public engine::ColorRect, public BoardHost {
  public:
@@ -72,6 +81,7 @@ class Game : public engine::ColorRect, public BoardHost {
   void end_hint();
   bool hint_active_ = false;
   double next_hint_at_ = 0;  // App time of the next glide
+  std::string picture_name_ = kNameWithoutLevel;  // the name at the end, in English
 };
 
 }  // namespace game

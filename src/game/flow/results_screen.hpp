@@ -5,6 +5,7 @@
 // count to `global`.
 #pragma once
 #include <array>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -35,6 +36,9 @@ inline constexpr std::array<StarTier, 3> kStarTiers{{
 inline constexpr double kBarSeconds = 3.0;
 inline constexpr double kFlashSeconds = 1.0;
 inline constexpr int kAdPauseMs = 500;
+// A long title shrinks to fit inside its box, this far from its ends, down to this size.
+inline constexpr float kTitleMargin = 24;
+inline constexpr int kTitleSmallestPx = 48;
 
 // Squares ÷ moves in percent. A board without squares completes before any move, so
 // with no move made nothing was wasted: 100.
@@ -72,6 +76,7 @@ class ResultsScreen : public engine::ColorRect {
 
   engine::Animator* animator_ = nullptr;
   engine::Animator* entrance_ = nullptr;  // the buttons' pop-in; apart, so it never re-arms the finish
+  std::string label_;  // the title in English: "red 7"
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/flow/game.hpp"
 #include "game/flow/power_up_token.hpp"
 #include "game/flow/scoreboard.hpp"
+#include "game/language/language.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/menus/button.hpp"
 #include "game/menus/numbers_toggle.hpp"
@@ -91,10 +92,12 @@ void register_game_layouts(App& app) {
     scoreboard->set_position({250, 0});
     scoreboard->set_size({282, 150});
     scoreboard->set_self_modulate(Color::hex("ffffff"));
-    Font* caption = a.make_font(*scoreboard, 26);
+    Font* caption = a.make_font(*scoreboard, 26);  // shared: both captions at one size
     Font* numbers = a.make_font(*scoreboard, 64);  // shared: both counters shrink together
-    const char* captions[2] = {"moves", "score"};
+    // TRANSLATORS: the captions over the game screen's two counters: drops made, points won.
+    const std::string captions[2] = {tr(a, "moves"), tr(a, "score")};
     const char* names[2] = {names::kMovesLabel, names::kScoreLabel};
+    for (const std::string& c : captions) caption->shrink_to_fit(c, 126, 12);
     for (int i = 0; i < 2; ++i) {
       float x = 8.0f + 136.0f * static_cast<float>(i);
       auto* cap = scoreboard->add_child(std::make_unique<Label>(std::string("caption_") + names[i], caption, captions[i]));
@@ -117,7 +120,9 @@ void register_game_layouts(App& app) {
     place_top(add_notice_spot(root.get(), {}, {}), {40, 215}, {640, 66});
 
     Font* title = a.make_font(*root, 56);
-    auto* name_label = root->add_child(std::make_unique<Label>(names::kPictureName, title, "well done!"));
+    // The picture's name once the board is full (the game writes it); a level without a
+    // record says this instead.
+    auto* name_label = root->add_child(std::make_unique<Label>(names::kPictureName, title, tr(a, kNameWithoutLevel)));
     place(name_label, {20, 214}, {680, 70});
     name_label->set_pivot_center();
     name_label->set_font_color(Color::hex("ffffff"));

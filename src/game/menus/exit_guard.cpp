@@ -6,6 +6,7 @@
 #include "engine/widgets/sprite.hpp"
 #include "game/state_keys.hpp"
 #include "game/ui/names.hpp"
+#include "game/language/language.hpp"
 #include "game/ui/paths.hpp"
 
 namespace game {
@@ -20,13 +21,18 @@ namespace game {
 // which the second runs out (input comes before the timer in a frame).
 
 std::string back_notice(engine::BackFrom from, bool leaves) {
-  const char* what = leaves ? "to leave the game" : "for the main menu";
   switch (from) {
-    case engine::BackFrom::escape: return std::string("press Esc again ") + what;
-    case engine::BackFrom::close_button: return std::string("close again ") + what;
+    case engine::BackFrom::escape:
+      // TRANSLATORS: the notice after a first press of a key or button that goes back; a
+      // second press within a second does what it says. "Esc" as your keyboards label the key.
+      return leaves ? tr_later("press Esc again to leave the game") : tr_later("press Esc again for the main menu");
+    case engine::BackFrom::close_button:
+      // TRANSLATORS: as above, after a first click on the window's close button.
+      return leaves ? tr_later("close again to leave the game") : tr_later("close again for the main menu");
     case engine::BackFrom::back_key: break;
   }
-  return std::string("press back again ") + what;
+  // TRANSLATORS: as above, after a first press of a phone's back key.
+  return leaves ? tr_later("press back again to leave the game") : tr_later("press back again for the main menu");
 }
 
 ExitGuard::ExitGuard() : engine::Element(names::kExitGuard) { add_child(std::make_unique<engine::Timer>(names::kExitGuard)); }
@@ -57,23 +63,34 @@ void ExitGuard::request(engine::BackFrom from) {
   engine::App& a = *engine::app_of(*this);
   auto* timer = find_as<engine::Timer>(names::kExitGuard);
   if (timer) timer->catch_up();
-  auto* notice_label = find_as<engine::Label>(names::kNotice);
   if (armed) {
     engine::Element* screen = a.current_scene();
     if (screen && screen->name() == "Main") {
       a.quit();
     } else if (a.change_scene(layouts::kMain)) {
       // Still armed on the main menu: one more request now leaves the game.
-      if (notice_label) notice_label->set_text(back_notice(from, true));
+      say(back_notice(from, true));
     }
     return;
   }
   armed = true;
   engine::Element* screen = a.current_scene();
-  if (notice_label) notice_label->set_text(back_notice(from, screen && screen->name() == "Main"));
+  say(back_notice(from, screen && screen->name() == "Main"));
   if (timer) timer->start(kExitGuardSeconds);
   if (auto* p = find_as<engine::Popup>("Popup")) p->popup();
   place_notice();
+}
+
+void ExitGuard::say(const std::string& english) {
+  notice_english_ = english;
+  auto* notice_label = find_as<engine::Label>(names::kNotice);
+  if (!notice_label) return;
+  notice_label->set_text(tr(*engine::app_of(*this), english));
+  // In the player's language, at its full size where it fits, clear of the pill's ends.
+  if (engine::Font* f = notice_label->font()) {
+    f->set_size(kNoticePx);
+    f->shrink_to_fit(notice_label->text(), notice_label->size().x - kNoticeMargin, kNoticeSmallestPx);
+  }
 }
 
 void ExitGuard::process(double) {
@@ -107,9 +124,11 @@ bool ExitGuard::notice_shown() const {
 void ExitGuard::describe(nlohmann::json& out) const {
   const auto* t = find_as<engine::Timer>(names::kExitGuard);
   const auto* notice_label = find_as<engine::Label>(names::kNotice);
+  // `text` in English, whatever the player reads (`shown`).
   out["guard"] = {{keys::kArmed, armed},
                   {"notice", notice_shown()},
-                  {"text", notice_shown() && notice_label ? nlohmann::json(notice_label->text()) : nlohmann::json(nullptr)},
+                  {"text", notice_shown() && notice_label ? nlohmann::json(notice_english_) : nlohmann::json(nullptr)},
+                  {"shown", notice_shown() && notice_label ? nlohmann::json(notice_label->text()) : nlohmann::json(nullptr)},
                   {"time_left", t ? t->time_left() : 0.0}};
 }
 

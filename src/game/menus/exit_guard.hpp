@@ -13,9 +13,15 @@
 namespace game {
 
 inline constexpr double kExitGuardSeconds = 1.0;
+// The notice's text size, and how small a long one may get; it keeps this far in from
+// the ends of its pill.
+inline constexpr int kNoticePx = 30;
+inline constexpr int kNoticeSmallestPx = 24;
+inline constexpr float kNoticeMargin = 48;
 
-// What the notice says: the way the player asked, said again, and what a second time
-// does there (`leaves`: it leaves the game, from the main menu; else it goes to the main menu).
+// What the notice says, in English: the way the player asked, said again, and what a
+// second time does there (`leaves`: it leaves the game, from the main menu; else it goes to
+// the main menu).
 std::string back_notice(engine::BackFrom from, bool leaves);
 
 class ExitGuard : public engine::Element {
@@ -36,6 +42,9 @@ class ExitGuard : public engine::Element {
  private:
   void fit_to_window();
   void place_notice();
+  // Shows the notice's English text in the player's language.
+  void say(const std::string& english);
+  std::string notice_english_;  // the notice's English text
 };
 
 // Creates the guard under the app's root (its look from the layout "timerSalir": the

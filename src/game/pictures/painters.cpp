@@ -151,6 +151,25 @@ Pixels icon(std::string_view name, int w, int h) {
       }
       return kNone;
     });
+  if (name == "language")
+    // A globe in thin lines: its rim, a meridian's two halves and its axis, the equator
+    // and a parallel either side.
+    return icon_shape(w, h, [](float u, float v) {
+      const float rim = 0.05f, line = 0.034f, dx = u - 0.5f, dy = v - 0.5f, r = std::sqrt(dx * dx + dy * dy);
+      if (r > 0.4f + rim) return kNone;
+      if (std::abs(r - 0.4f) < rim) return grey(1);
+      if (r > 0.4f) return kNone;
+      const float ex = dx / 0.18f, ey = dy / 0.4f;
+      const bool meridian = std::abs(std::sqrt(ex * ex + ey * ey) - 1.0f) * 0.18f < line || std::abs(dx) < line;
+      const bool parallel = std::abs(dy) < line || std::abs(std::abs(dy) - 0.2f) < line;
+      return meridian || parallel ? grey(1) : kNone;
+    });
+  if (name == "check")
+    return icon_shape(w, h, [](float u, float v) {
+      return dist_to_segment(u, v, 0.2f, 0.52f, 0.42f, 0.74f) < 0.08f || dist_to_segment(u, v, 0.42f, 0.74f, 0.82f, 0.28f) < 0.08f
+                 ? grey(1)
+                 : kNone;
+    });
   engine::fault("no icon named '" + std::string(name) + "'");
   return engine::paint_shape(w, h, [](float, float) { return grey(1); });
 }

@@ -22,6 +22,8 @@ inline constexpr const char* kIconSoundOn = "icon:sound_on";
 inline constexpr const char* kIconSoundOff = "icon:sound_off";
 inline constexpr const char* kIconSlash = "icon:slash";  // laid over a toggle's picture while it is off
 inline constexpr const char* kIconHueSort = "icon:huesort";
+inline constexpr const char* kIconLanguage = "icon:language";  // a globe: the way to the languages
+inline constexpr const char* kIconCheck = "icon:check";        // the language spoken now
 
 // The game's own icon, for the window and the desktop's menus (never drawn on a screen):
 // a pastel ball resting on a board square.
@@ -46,6 +48,7 @@ inline constexpr const char* kCursorFrame = "frame:0.24:0.09";
 
 inline constexpr std::array kAll{kBall,       kShine,      kStar,        kIconPlay,     kIconBack,     kIconNext,
                                  kIconHome,   kIconRetry,  kIconSoundOn, kIconSoundOff, kIconSlash,    kIconHueSort,
+                                 kIconLanguage, kIconCheck,
                                  kGlow,       kBlob,       kPill,        kButtonTile,   kPlayTile,     kLevelTile,
                                  kSquareTile, kScorePanel, kBoxPanel,    kBoardPanel,   kTrayPanel,    kEffectRing,
                                  kHintRing,   kTargetFrame, kCursorFrame};

@@ -12,9 +12,14 @@ namespace game {
 namespace {
 // Far more than the file ever holds; anything larger is not ours.
 constexpr std::size_t kMaxBytes = 4096;
+constexpr std::size_t kMaxTagBytes = 35;
 }  // namespace
 
-std::string settings_to_text(const SettingValues& v) { return nlohmann::json{{kNumbersKey, v.numbers}}.dump() + "\n"; }
+std::string settings_to_text(const SettingValues& v) {
+  nlohmann::json j{{kNumbersKey, v.numbers}};
+  if (!v.language.empty()) j[kLanguageKey] = v.language;
+  return j.dump() + "\n";
+}
 
 SettingValues settings_from_text(std::string_view text) {
   SettingValues v;
@@ -23,6 +28,10 @@ SettingValues settings_from_text(std::string_view text) {
   auto it = j.find(kNumbersKey);
   if (it == j.end() || !it->is_boolean()) return v;
   v.numbers = it->get<bool>();
+  // A language tag is short; anything else there is no choice of ours.
+  auto lang = j.find(kLanguageKey);
+  if (lang != j.end() && lang->is_string() && lang->get_ref<const std::string&>().size() <= kMaxTagBytes)
+    v.language = lang->get<std::string>();
   return v;
 }
 
@@ -33,6 +42,12 @@ Settings::Settings(std::filesystem::path file) : engine::Element(names::kSetting
 bool Settings::set_numbers(bool on) {
   if (values_.numbers == on) return true;
   values_.numbers = on;
+  return save();
+}
+
+bool Settings::set_language(std::string_view tag) {
+  if (values_.language == tag) return true;
+  values_.language = std::string(tag);
   return save();
 }
 

@@ -1,11 +1,12 @@
 // The web version in Debian's chromium, played by touch as on a phone: the page loads and
 // draws, a level is reached through the menus by taps and played to the end by touch
 // drags, the results screen gives its stars, and after a reload the rating is on the
-// level's button (reached with the mouse this time). Then the layout follows a rotation, and leaving from the main menu shows
-// the goodbye. Every input is a real touch (or key) event of the browser; the page's
-// read-only hook (velmo_state, velmo_center) only tells where things are. The page is read
-// through the DevTools protocol without a user gesture (playwright's own evaluate counts
-// as one), so that the sound can be seen to wait for the first touch.
+// level's button (reached with the mouse this time). Then the layout follows a rotation,
+// leaving from the main menu shows the goodbye, and a browser that asks for German gets
+// the game in German. Every input is a real touch (or key) event of the browser; the
+// page's read-only hook (velmo_state, velmo_center) only tells where things are. The page
+// is read through the DevTools protocol without a user gesture (playwright's own evaluate
+// counts as one), so that the sound can be seen to wait for the first touch.
 //   Usage: node play.mjs BUILD_DIR SHOTS_DIR
 // Prints one line per check and "N passed, M failed"; exit code 1 on any failure.
 import { mkdir } from 'node:fs/promises';
@@ -320,6 +321,32 @@ try {
   check('leaving from the main menu says thanks for playing',
         await peek("document.getElementById('end').textContent.includes('Thanks for playing') && document.activeElement === document.getElementById('again')"));
   await shot('11-thanks.png');
+
+  // A player whose browser asks for German meets the game in German from the first screen.
+  const german = await launch({
+    origin: server.url, viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: 2, locale: 'de-DE', args: ['--lang=de-DE'],
+  });
+  try {
+    page = await german.context.newPage();
+    page.on('pageerror', (e) => problems.push(`page error in German: ${e.message}`));
+    cdp = await german.context.newCDPSession(page);
+    await page.goto(server.url, { waitUntil: 'load' });
+    await firstFrame();
+    s = await state();
+    check('a browser in German gets the game in German', s.language.code === 'de' && s.language.from === 'system',
+          `${await peek('JSON.stringify(navigator.languages)')}: ${JSON.stringify(s.language)}`);
+    await tap('jugar');
+    s = await waitFor('the colour sets', (t) => t.screen === 'Colores');
+    await shot('12-german-colour-sets.png');
+    await page.keyboard.press('Escape');
+    await frames(2);
+    s = await state();
+    check('its notices speak German while its state stays English',
+          s.guard.shown === 'noch einmal Esc fürs Hauptmenü' && s.guard.text === 'press Esc again for the main menu', JSON.stringify(s.guard));
+    await shot('13-german-notice.png');
+  } finally {
+    await german.close();
+  }
 } catch (e) {
   problems.push(e.stack || e.message);
 } finally {
