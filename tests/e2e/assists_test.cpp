@@ -143,6 +143,39 @@ TEST(ByKeysAlone, AWholeLevelFromTheMainMenuToTheResults) {
   EXPECT_EQ(k.r.screen(), "Main");
 }
 
+// The program itself: red 1 played to its end without a miss, then the keys a player
+// might press while the name grows in (Return twice, as for the results screen's button).
+// None of them may spend the token: gold stays gold, on the screen and on disk.
+TEST(ByKeysAlone, KeysOnAFinishedBoardCannotSpendThePowerUp) {
+  testing_support::TempDir dir;
+  testing_support::RunOptions o;
+  o.stdin_text = "autoplay\nstate\nkey Return\nkey Return\nkey Tab\nkey Space\nkey Left\nkey Return\nstate\nwait 9\nstate\n";
+  testing_support::RunResult run = testing_support::run_binary(
+      {"--headless", "--data-dir", dir.path.string(), "--script", "-", "--level", "red", "1"}, o);
+  ASSERT_TRUE(run.exited_with(0)) << run.describe();
+  const std::vector<json> seen = [&] {
+    std::vector<json> all;
+    std::istringstream lines(run.out);
+    for (std::string l; std::getline(lines, l);) all.push_back(json::parse(l));
+    return all;
+  }();
+  ASSERT_EQ(seen.size(), 3u) << run.out;
+  ASSERT_EQ(seen[0]["game"]["nivel_completado"], true);
+  const int moves = seen[0]["global"]["movimientos"];
+  ASSERT_EQ(moves, seen[0]["global"]["piezas_totales"]) << "autoplay misses no square";
+  EXPECT_EQ(seen[1]["global"]["movimientos"], moves);
+  EXPECT_EQ(seen[1]["game"]["poder"], true) << "the token is unspent";
+  EXPECT_TRUE(seen[1]["focus"].is_null() || seen[1]["focus"]["name"] != "BotonPoder") << seen[1]["focus"].dump();
+  EXPECT_EQ(seen[2]["screen"], "Perder");
+  EXPECT_EQ(seen[2]["perder"]["estrellas"], 3);
+
+  testing_support::RunOptions again;
+  again.stdin_text = "state\n";
+  testing_support::RunResult next = testing_support::run_binary({"--headless", "--data-dir", dir.path.string(), "--script", "-"}, again);
+  ASSERT_TRUE(next.exited_with(0)) << next.describe();
+  EXPECT_EQ(json::parse(next.out)["global"]["estrellas"][1][0], 3) << "gold on disk";
+}
+
 TEST(NextLevel, NextFromRedSevenOpensRedEight) {
   testing_support::TempDir dir;
   game::StartOptions start;

@@ -99,6 +99,8 @@ void Game::init_power_ups() {
   slot->set_token_home(slot->global_position());
 }
 
+bool Game::complete() const { return board.filled_squares == static_cast<int>(board.square_colors.size()); }
+
 void Game::process(double) {
   engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
@@ -106,8 +108,10 @@ void Game::process(double) {
     if (auto* l = get_as<engine::Label>("CPuntuacion/Marcador/movimientos")) l->set_text(std::to_string(g->moves));
     if (auto* l = get_as<engine::Label>("CPuntuacion/Marcador/puntuacion")) l->set_text(std::to_string(g->score));
   }
-  if (!completed && board.filled_squares == static_cast<int>(board.square_colors.size())) {
+  if (!completed && complete()) {
     completed = true;
+    // The keys are done with this board: the ring goes, and the next key finds nothing to do.
+    a.focus().hide_ring();
     completion();
   }
   show_numbers();
@@ -249,6 +253,9 @@ void Game::end_hint() {
 }
 
 bool Game::key_pressed(const engine::InputEvent& key) {
+  // A finished board takes no key: a Return meant for the results screen must not spend
+  // the token and cost the rating five moves.
+  if (complete()) return true;
   engine::App& a = *engine::app_of(*this);
   engine::Focus& focus = a.focus();
   Cell step{0, 0};
