@@ -264,3 +264,18 @@ TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndNeverTouchesTheProgressFile) {
     EXPECT_EQ(fs::last_write_time(save), stamp);
   }
 }
+
+// A folder where the settings file should be: the toggle works for the run, and the player
+// is told, in one line naming the file and the cause, why it will be off at the next start.
+TEST(SettingsFile, AChangeThatCannotBeSavedIsSaidInOneLine) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.path / game::kSettingsFile;
+  fs::create_directory(file);
+  testing_support::RunResult run = run_game(dir.path, "tap numeros\nstate\n");
+  ASSERT_TRUE(run.exited_with(0)) << run.describe();
+  EXPECT_TRUE(states(run.out).back()["numeros"].get<bool>());
+  EXPECT_EQ(testing_support::lines_of(run.err),
+            std::vector<std::string>{"velmo-pilvex: could not save the settings to '" + file.string() +
+                                     "': Is a directory; the change holds for this run and is saved again at the next change"});
+  EXPECT_TRUE(fs::is_directory(file)) << "nothing of the player's is moved or removed";
+}

@@ -1,5 +1,9 @@
 #include "game/state/settings.hpp"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
@@ -38,7 +42,14 @@ bool Settings::save() {
   ++writes_;
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-  return engine::io::write_file_atomic(file_, settings_to_text(values_));
+  errno = 0;
+  if (engine::io::write_file_atomic(file_, settings_to_text(values_))) return true;
+  // Said, so that a setting gone at the next start is no mystery; the next change writes
+  // the whole file again.
+  const int error = errno;
+  std::fprintf(stderr, "velmo-pilvex: could not save the settings to '%s': %s; the change holds for this run and is saved again at the next change\n",
+               file_.string().c_str(), error != 0 ? std::strerror(error) : "cause unknown");
+  return false;
 }
 
 void Settings::describe(nlohmann::json& out) const { out["numeros"] = values_.numbers; }

@@ -35,7 +35,7 @@ class Settings : public engine::Element {
 
   bool numbers() const { return values_.numbers; }
   // Writes the file when the value changes; false when that write failed (the value
-  // still holds for this run).
+  // still holds for this run, one line on stderr says why, and the next change writes again).
   bool set_numbers(bool on);
   const std::filesystem::path& file() const { return file_; }
   int writes() const { return writes_; }
