@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,5 +142,32 @@ TEST(Platform, APictureTooLargeForTheRendererIsSaidWithTheLimit) {
     EXPECT_EQ(lines_of(r.err), std::vector<std::string>{"velmo-pilvex: cannot draw in the window: its picture of 32768 x 400 "
                                                         "pixels (8192 x 100 points at 4 pixels a point) is larger than the "
                                                         "renderer's limit of 16384 pixels a side"});
+  }
+}
+
+// Where the progress goes without --data-dir: XDG_DATA_HOME when it is an absolute path,
+// else (set but empty, or relative) ~/.local/share, never the root or the folder the game
+// happened to be started from.
+TEST(Platform, TheProgressGoesUnderAnAbsoluteXdgDataHomeOrElseUnderTheHomeFolder) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> xdg;  // nullopt: the absolute folder of the case
+    bool under_home;
+  };
+  const Case cases[] = {
+      {"empty", std::string(), true}, {"relative", std::string("data"), true}, {"absolute", std::nullopt, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir home, started_in, xdg;
+    RunOptions o;
+    o.stdin_text = "autoplay\nwait 9\nstate\n";
+    o.env = {{"HOME", home.path.string()}, {"XDG_DATA_HOME", c.xdg ? *c.xdg : xdg.path.string()}};
+    o.cwd = started_in.path;
+    RunResult r = run_binary({"--headless", "--script", "-", "--level", "red", "1"}, o);
+    ASSERT_TRUE(r.exited_with(0)) << r.describe();
+    ASSERT_GE(nlohmann::json::parse(r.out)["global"]["saves"].get<int>(), 1);
+    const std::filesystem::path base = c.under_home ? home.path / ".local" / "share" : xdg.path;
+    EXPECT_TRUE(std::filesystem::is_regular_file(base / "velmo" / "Velmo Pilvex" / "velmo_pilvex.save"));
+    EXPECT_TRUE(std::filesystem::is_empty(started_in.path)) << "nothing in the folder it was started from";
   }
 }
