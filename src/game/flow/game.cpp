@@ -13,6 +13,7 @@
 #include "game/colors/ink.hpp"
 #include "game/flow/power_up_token.hpp"
 #include "game/levels/catalogue.hpp"
+#include "game/menus/exit_guard.hpp"
 #include "game/state/global.hpp"
 #include "game/state/settings.hpp"
 #include "game/ui/paths.hpp"
@@ -283,6 +284,8 @@ bool Game::key_pressed(const engine::InputEvent& key) {
 }
 
 void Game::completion() {
+  // The name shows where the back notice would: the notice moves to the emptied tray.
+  if (engine::Element* band = find_child(kNoticeSpot, false)) band->hide();
   if (auto* name_label = find_as<engine::Label>("nombre_fin")) {
     name_label->show();
     if (auto* anim = name_label->find_as<engine::Animator>("Animator")) {

@@ -14,7 +14,8 @@ namespace game {
 inline constexpr double kExitGuardSeconds = 1.0;
 
 // The element a screen names its notice's place with: a spot where the notice covers
-// nothing that can be tapped. Without one the notice keeps to the window's bottom.
+// nothing that can be tapped. The first one shown holds the notice; without one the
+// notice keeps to the window's bottom.
 inline constexpr const char* kNoticeSpot = "sitio_aviso";
 
 // What the notice says: the way the player asked, said again, and what a second time
