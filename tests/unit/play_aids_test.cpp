@@ -58,6 +58,15 @@ struct Play {
   void keys(std::initializer_list<InputEvent> ks) {
     for (const InputEvent& e : ks) t.drive->key(e);
   }
+  // The arrows bring the cursor to `cell`, and Enter lets the focused ball go there.
+  void put_by_keys(Cell cell) {
+    const json c = state()["game"]["cursor"];
+    for (int i = c[0].get<int>(); i < cell.column; ++i) keys({key(Key::right)});
+    for (int i = c[0].get<int>(); i > cell.column; --i) keys({key(Key::left)});
+    for (int i = c[1].get<int>(); i < cell.row; ++i) keys({key(Key::down)});
+    for (int i = c[1].get<int>(); i > cell.row; --i) keys({key(Key::up)});
+    keys({key(Key::enter)});
+  }
   testing_support::TestApp t{true};
   game::Game* game = nullptr;
 };
@@ -185,12 +194,7 @@ TEST(GameKeys, APlacedBallHandsTheFocusToTheNextBallNeverToTheToken) {
     ASSERT_NE(ball, nullptr);
     ASSERT_EQ(ball->color(), colour);
     ASSERT_EQ(ball->global_rect().center(), home);
-    const json c = p.state()["game"]["cursor"];
-    for (int i = c[0].get<int>(); i < cell.column; ++i) p.keys({key(Key::right)});
-    for (int i = c[0].get<int>(); i > cell.column; --i) p.keys({key(Key::left)});
-    for (int i = c[1].get<int>(); i < cell.row; ++i) p.keys({key(Key::down)});
-    for (int i = c[1].get<int>(); i > cell.row; --i) p.keys({key(Key::up)});
-    p.keys({key(Key::enter)});
+    p.put_by_keys(cell);
     ASSERT_TRUE(ball->placed());
   }
   auto* next = dynamic_cast<Ball*>(p.t.app->focus().current());
@@ -211,12 +215,7 @@ TEST(GameKeys, OnAFinishedBoardTheFocusNeverReachesTheTokenAndKeysDoNothing) {
     ASSERT_NE(ball, nullptr) << "after " << placed << " balls: " << p.state()["focus"].dump();
     const Cell cell = p.square_where(true, ball->color());
     ASSERT_GE(cell.column, 0);
-    const json c = p.state()["game"]["cursor"];
-    for (int i = c[0].get<int>(); i < cell.column; ++i) p.keys({key(Key::right)});
-    for (int i = c[0].get<int>(); i > cell.column; --i) p.keys({key(Key::left)});
-    for (int i = c[1].get<int>(); i < cell.row; ++i) p.keys({key(Key::down)});
-    for (int i = c[1].get<int>(); i > cell.row; --i) p.keys({key(Key::up)});
-    p.keys({key(Key::enter)});
+    p.put_by_keys(cell);
     ASSERT_TRUE(ball->placed());
   }
   p.t.drive->frames(2);

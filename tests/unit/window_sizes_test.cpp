@@ -68,9 +68,9 @@ bool inside_of(const engine::Element& e, const engine::Element& ancestor) {
   return false;
 }
 
-class WindowSizes : public ::testing::TestWithParam<ScreenCase> {
- protected:
-  WindowSizes() : app(testing_support::make_test_platform(), testing_support::headless_options(dir.path)), d(app) {
+// The game with its stand-in ads (a banner at the bottom), before any screen.
+struct WithAds {
+  WithAds() : app(testing_support::make_test_platform(), testing_support::headless_options(dir.path)), d(app) {
     game::StartOptions s;
     s.first_screen = false;
     s.demo_ads = true;
@@ -81,6 +81,8 @@ class WindowSizes : public ::testing::TestWithParam<ScreenCase> {
   engine::App app;
   engine::Driver d;
 };
+
+class WindowSizes : public ::testing::TestWithParam<ScreenCase>, protected WithAds {};
 
 TEST_P(WindowSizes, NothingCutOffOrCoveredAndTheHeaderHugsTheTop) {
   const ScreenCase& c = GetParam();
@@ -150,19 +152,7 @@ namespace {
 // and a back request then (during the completion sound) must not hide it. At every size the
 // notice and the name stand apart, both in the window, and the notice covers nothing that
 // can still be tapped (the token is, until the switch).
-class FinishedBoard : public ::testing::Test {
- protected:
-  FinishedBoard() : app(testing_support::make_test_platform(), testing_support::headless_options(dir.path)), d(app) {
-    game::StartOptions s;
-    s.first_screen = false;
-    s.demo_ads = true;
-    game::install(app, s);
-    game::add_describers(d.describers());
-  }
-  testing_support::TempDir dir;
-  engine::App app;
-  engine::Driver d;
-};
+class FinishedBoard : public ::testing::Test, protected WithAds {};
 
 TEST_F(FinishedBoard, TheBackNoticeNeverHidesThePicturesName) {
   for (const Size& size : kSizes) {
