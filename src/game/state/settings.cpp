@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/core/text_checks.hpp"
 #include "engine/io/atomic_file.hpp"
 
 namespace game {
@@ -47,8 +48,9 @@ bool Settings::save() {
   // Said, so that a setting gone at the next start is no mystery; the next change writes
   // the whole file again.
   const int error = errno;
-  std::fprintf(stderr, "velmo-pilvex: could not save the settings to '%s': %s; the change holds for this run and is saved again at the next change\n",
-               file_.string().c_str(), error != 0 ? std::strerror(error) : "cause unknown");
+  const std::string line = "could not save the settings to '" + file_.string() + "': " + (error != 0 ? std::strerror(error) : "cause unknown") +
+                           "; the change holds for this run and is saved again at the next change";
+  std::fprintf(stderr, "velmo-pilvex: %s\n", engine::printable(line).c_str());
   return false;
 }
 
