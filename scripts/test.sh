@@ -29,8 +29,9 @@ trap say_skipped EXIT
 # the background while the native suite runs (on a new machine that is mostly one
 # single-threaded configure), and the browser tests wait for them.
 scripts/setup.sh --packages
-# What only the tests use: the leak check's valgrind, the desktop test's X server.
-scripts/apt-install.sh --no-recommends valgrind xvfb
+# What only the tests use: the leak check's valgrind, the desktop test's X server, and
+# Debian's clang for the build that holds the tree to its warnings too.
+scripts/apt-install.sh --no-recommends valgrind xvfb clang
 tests/web/setup.sh
 mkdir -p build-web
 scripts/web-deps.sh >build-web/web-deps.log 2>&1 &
@@ -54,9 +55,19 @@ node tests/web/game/play.mjs build-web build-web/shots
 took "the web version (after its libraries)" "$t"
 
 # Line tables are enough for readable reports, and -O1 keeps the build quick.
+t=$SECONDS
 scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
   -DVELMO_SANITIZE=ON -DVELMO_BENCH=OFF -DVELMO_CHECK_LEVELS=OFF -DVELMO_REPORT_LEVELS=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp"
 VELMO_SKIP_LOG=$PWD/${skip_logs[1]} ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 1800
+took "the sanitizer build and suite" "$t"
+
+# Debian's clang builds the whole tree (game, tools, tests) without a warning: unoptimized,
+# since clang warns alike at every level, and without the build-time level checks, which
+# the first build ran. Built, not run: the suite has run twice already.
+t=$SECONDS
+CC=clang CXX=clang++ scripts/setup.sh build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0 \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVELMO_CHECK_LEVELS=OFF -DVELMO_REPORT_LEVELS=OFF
+took "the clang build" "$t"
