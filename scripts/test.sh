@@ -21,7 +21,9 @@ say_skipped() {
     n=$((n + $(sort -u "$log" | wc -l)))
     line+="${line:+; }in ${log%%/*}: $(sort -u "$log" | awk 'BEGIN { ORS = "" } { sub(/: /, " ("); print (NR > 1 ? ", " : "") $0 ")" }')"
   done
-  if [ "$n" -eq 0 ]; then echo "test.sh: no test skipped"; else echo "test.sh: $n tests skipped; $line"; fi
+  if [ "$n" -eq 0 ]; then echo "test.sh: no test skipped"
+  elif [ "$n" -eq 1 ]; then echo "test.sh: 1 test skipped; $line"
+  else echo "test.sh: $n tests skipped; $line"; fi
 }
 trap say_skipped EXIT
 
