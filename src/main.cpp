@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/app.hpp"
 #include "engine/core/text_checks.hpp"
@@ -65,6 +68,13 @@ std::string language_codes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // One malloc arena for every thread, set before there is any other. With an arena each,
+  // the threads that paint a screen's pictures kept what was freed in theirs: a level
+  // replayed 300 times crept from 35 to 37 MiB while the memory in use stayed at 12 MiB.
+  // In one arena it stays at 29 MiB, and frames and start-up take no longer.
+  mallopt(M_ARENA_MAX, 1);
+#endif
 #ifdef SIGXFSZ
   // A save that runs into a file-size limit raises SIGXFSZ, whose default ends the game.
   // Ignored, the write just fails, and the rating stays in memory as for any failed save.

@@ -58,6 +58,7 @@ std::vector<std::string> child_environment(const RunOptions& o) {
   env["SDL_AUDIODRIVER"] = "dummy";
   env["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
   for (const auto& [k, v] : o.env) env[k] = v;
+  for (const std::string& k : o.unset) env.erase(k);
   std::vector<std::string> out;
   for (const auto& [k, v] : env) out.push_back(k + "=" + v);
   return out;
@@ -81,6 +82,7 @@ RunResult run_binary(const std::vector<std::string>& args, const RunOptions& o) 
   for (auto& e : env_s) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  const std::string cwd = o.cwd.string();
   Pipe in, out, err;
   if (!in.open() || !out.open() || !err.open()) {
     r.err = std::string("pipe: ") + std::strerror(errno);
@@ -106,6 +108,7 @@ RunResult run_binary(const std::vector<std::string>& args, const RunOptions& o) 
       rlimit lim{static_cast<rlim_t>(o.address_space_limit), static_cast<rlim_t>(o.address_space_limit)};
       if (::setrlimit(RLIMIT_AS, &lim) != 0) ::_exit(126);
     }
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
     ::dup2(in.fd[0], 0);
     ::dup2(out.fd[1], 1);
     ::dup2(err.fd[1], 2);

@@ -285,12 +285,24 @@ TEST(SettingsFile, AFileWeCannotUseGivesTheDefaultsAndTheNextChangeReplacesIt) {
   int left = 0;
   for (auto& e : fs::directory_iterator(dir.path)) left += e.path() != file;
   EXPECT_EQ(left, 0) << "no temporary file is left beside it";
-  // A directory where the file should be: defaults, and a change holds for the run.
+  // A directory where the file should be: defaults, and a change holds for the run, with
+  // one line saying which file and why.
   fs::remove(file);
   fs::create_directory(file);
   game::Settings blocked(file);
   EXPECT_FALSE(blocked.numbers());
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(blocked.set_numbers(true));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "velmo-pilvex: could not save the settings to '" + file.string() +
+                      "': Is a directory; the change holds for this run and is saved again at the next change\n");
   EXPECT_TRUE(blocked.numbers());
   EXPECT_TRUE(fs::is_directory(file));
+  // Out of the way, the next change is saved, and says nothing.
+  fs::remove(file);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(blocked.set_numbers(false));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(blocked.set_numbers(true));
+  EXPECT_TRUE(game::Settings(file).numbers());
 }

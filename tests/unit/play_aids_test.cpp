@@ -58,6 +58,15 @@ struct Play {
   void keys(std::initializer_list<InputEvent> ks) {
     for (const InputEvent& e : ks) t.drive->key(e);
   }
+  // The arrows bring the cursor to `cell`, and Enter lets the focused ball go there.
+  void put_by_keys(Cell cell) {
+    const json c = state()["game"]["cursor"];
+    for (int i = c[0].get<int>(); i < cell.column; ++i) keys({key(Key::right)});
+    for (int i = c[0].get<int>(); i > cell.column; --i) keys({key(Key::left)});
+    for (int i = c[1].get<int>(); i < cell.row; ++i) keys({key(Key::down)});
+    for (int i = c[1].get<int>(); i > cell.row; --i) keys({key(Key::up)});
+    keys({key(Key::enter)});
+  }
   testing_support::TestApp t{true};
   game::Game* game = nullptr;
 };
@@ -185,18 +194,46 @@ TEST(GameKeys, APlacedBallHandsTheFocusToTheNextBallNeverToTheToken) {
     ASSERT_NE(ball, nullptr);
     ASSERT_EQ(ball->color(), colour);
     ASSERT_EQ(ball->global_rect().center(), home);
-    const json c = p.state()["game"]["cursor"];
-    for (int i = c[0].get<int>(); i < cell.column; ++i) p.keys({key(Key::right)});
-    for (int i = c[0].get<int>(); i > cell.column; --i) p.keys({key(Key::left)});
-    for (int i = c[1].get<int>(); i < cell.row; ++i) p.keys({key(Key::down)});
-    for (int i = c[1].get<int>(); i > cell.row; --i) p.keys({key(Key::up)});
-    p.keys({key(Key::enter)});
+    p.put_by_keys(cell);
     ASSERT_TRUE(ball->placed());
   }
   auto* next = dynamic_cast<Ball*>(p.t.app->focus().current());
   ASSERT_NE(next, nullptr) << p.state()["focus"].dump();
   EXPECT_NE(next->color(), colour);
   EXPECT_FALSE(next->disabled());
+}
+
+// A board played to its end by the keys alone: the last ball hands the focus to nothing
+// that acts (the ring goes), and no key on the finished board spends the token, which
+// would cost the rating five moves. The pointer keeps its way (see GameScreen).
+TEST(GameKeys, OnAFinishedBoardTheFocusNeverReachesTheTokenAndKeysDoNothing) {
+  Play p;
+  p.keys({key(Key::tab)});
+  const int squares = static_cast<int>(p.board().square_colors.size());
+  for (int placed = 0; placed < squares; ++placed) {
+    auto* ball = dynamic_cast<Ball*>(p.t.app->focus().current());
+    ASSERT_NE(ball, nullptr) << "after " << placed << " balls: " << p.state()["focus"].dump();
+    const Cell cell = p.square_where(true, ball->color());
+    ASSERT_GE(cell.column, 0);
+    p.put_by_keys(cell);
+    ASSERT_TRUE(ball->placed());
+  }
+  p.t.drive->frames(2);
+  ASSERT_TRUE(p.game->completed);
+  game::Global* g = game::global(*p.t.app);
+  ASSERT_EQ(g->moves, squares) << "every ball went on at the first try";
+
+  for (const InputEvent& e : {key(Key::enter), key(Key::enter), key(Key::space), key(Key::tab), key(Key::tab, true),
+                              key(Key::left), key(Key::up), key(Key::enter), key(Key::space)}) {
+    p.keys({e});
+    const json focus = p.state()["focus"];
+    EXPECT_FALSE(focus.is_object() && focus["name"] == "BotonPoder") << focus.dump();
+    EXPECT_FALSE(p.t.app->focus().ring_shown()) << "a ring on the finished board would promise a key that does nothing";
+  }
+  p.t.drive->wait(0.6);
+  EXPECT_EQ(g->moves, squares);
+  EXPECT_TRUE(p.state()["game"]["poder"].get<bool>()) << "the token is still there";
+  EXPECT_FALSE(engine::Focus::can_focus(*p.game->find_as<game::PowerUpSlot>("SlotPoder2")->token()));
 }
 
 TEST(FirstHint, AGhostBallGlidesToASquareOfItsColourUntilTheFirstPress) {

@@ -17,6 +17,8 @@ class BoardHost {
   virtual ~BoardHost() = default;
   virtual SquareBoard& square_board() = 0;
   virtual BallTray& ball_tray() = 0;
+  // Every square holds a ball: the level is done, whatever the screen shows yet.
+  virtual bool complete() const = 0;
 };
 
 // The running game screen, or nullptr when none is up.

@@ -13,6 +13,7 @@
 #include "game/colors/ink.hpp"
 #include "game/flow/power_up_token.hpp"
 #include "game/levels/catalogue.hpp"
+#include "game/menus/exit_guard.hpp"
 #include "game/state/global.hpp"
 #include "game/state/settings.hpp"
 #include "game/state_keys.hpp"
@@ -104,6 +105,8 @@ void Game::init_power_ups() {
   slot->set_token_home(slot->global_position());
 }
 
+bool Game::complete() const { return board.filled_squares == static_cast<int>(board.square_colors.size()); }
+
 void Game::process(double) {
   engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
@@ -111,8 +114,10 @@ void Game::process(double) {
     if (auto* l = get_as<engine::Label>(names::kMovesCounter)) l->set_text(std::to_string(g->moves));
     if (auto* l = get_as<engine::Label>(names::kScoreCounter)) l->set_text(std::to_string(g->score));
   }
-  if (!completed && board.filled_squares == static_cast<int>(board.square_colors.size())) {
+  if (!completed && complete()) {
     completed = true;
+    // The keys are done with this board: the ring goes, and the next key finds nothing to do.
+    a.focus().hide_ring();
     completion();
   }
   show_numbers();
@@ -254,6 +259,9 @@ void Game::end_hint() {
 }
 
 bool Game::key_pressed(const engine::InputEvent& key) {
+  // A finished board takes no key: a Return meant for the results screen must not spend
+  // the token and cost the rating five moves.
+  if (complete()) return true;
   engine::App& a = *engine::app_of(*this);
   engine::Focus& focus = a.focus();
   Cell step{0, 0};
@@ -281,6 +289,8 @@ bool Game::key_pressed(const engine::InputEvent& key) {
 }
 
 void Game::completion() {
+  // The name shows where the back notice would: the notice moves to the emptied tray.
+  if (engine::Element* band = find_child(names::kNoticeSpot, false)) band->hide();
   if (auto* name_label = find_as<engine::Label>(names::kPictureName)) {
     name_label->show();
     if (auto* anim = name_label->find_as<engine::Animator>("Animator")) {

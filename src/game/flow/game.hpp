@@ -54,6 +54,7 @@ class Game : public engine::ColorRect, public BoardHost {
 
   SquareBoard& square_board() override { return board; }
   BallTray& ball_tray() override { return tray; }
+  bool complete() const override;
 
   void ready() override;    // the set-up
   void process(double dt) override;  // the frame step
@@ -63,6 +64,7 @@ class Game : public engine::ColorRect, public BoardHost {
   void init_power_ups();
 
   // Keys on the game screen (frame table):
+  //   board complete -> nothing: no key spends the token by surprise (the pointer still can)
   //   arrow key      -> the cursor moves a cell (it stops at the board's edge)
   //   Enter / Space  -> the focused ball is pressed and let go on the cursor's cell,
   //                     through its own press and release, as a drag would do it

@@ -12,6 +12,11 @@ void PowerUpToken::ready() {
   released.connect(this, [this] { on_release(); });
 }
 
+bool PowerUpToken::focusable() const {
+  const BoardHost* host = board_host(*this);
+  return engine::Button::focusable() && !(host && host->complete());
+}
+
 void PowerUpToken::on_press() {
   moving = true;
   if (auto* a = animator(); a && a->running()) a->stop_all();

@@ -118,6 +118,9 @@ void register_game_layouts(App& app) {
     back_icon->set_size({64, 64});
     back_icon->set_self_modulate(Color::hex("6f58a8"));
     place_top(add_notice_spot(root.get(), {}, {}), {40, 215}, {640, 66});
+    // Once the board is complete the picture's name stands in that band, and the tray
+    // below the board is empty: the notice goes there (the game hides the band's place).
+    place(add_notice_spot(root.get(), {}, {}), {40, 1027}, {640, 66});
 
     Font* title = a.make_font(*root, 56);
     // The picture's name once the board is full (the game writes it); a level without a

@@ -97,14 +97,29 @@ void ExitGuard::process(double) {
   if (notice_shown()) place_notice();
 }
 
+namespace {
+
+// The first shown place for the notice under `e`, in tree order: a screen may name several,
+// and hide one while something of its own shows there.
+const engine::Element* shown_place(const engine::Element& e) {
+  for (auto& c : e.children()) {
+    if (!c->visible() || c->queued_for_removal()) continue;
+    if (c->name() == names::kNoticeSpot) return c.get();
+    if (const engine::Element* p = shown_place(*c)) return p;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void ExitGuard::place_notice() {
   auto* popup = find_child("Popup");
   engine::App* a = engine::app_of(*this);
   if (!popup || !a) return;
   engine::Element* screen = a->current_scene();
-  engine::Element* spot = screen ? screen->find_child(names::kNoticeSpot) : nullptr;
+  const engine::Element* spot = screen && screen->visible() ? shown_place(*screen) : nullptr;
   engine::Rect r;
-  if (spot && spot->visible_in_tree()) {
+  if (spot) {
     r = spot->global_rect();
   } else {
     // The window's bottom, a little above its edge.

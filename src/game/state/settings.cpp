@@ -1,8 +1,13 @@
 #include "game/state/settings.hpp"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/core/text_checks.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "game/state_keys.hpp"
 #include "game/ui/names.hpp"
@@ -55,7 +60,15 @@ bool Settings::save() {
   ++writes_;
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-  return engine::io::write_file_atomic(file_, settings_to_text(values_));
+  errno = 0;
+  if (engine::io::write_file_atomic(file_, settings_to_text(values_))) return true;
+  // Said, so that a setting gone at the next start is no mystery; the next change writes
+  // the whole file again.
+  const int error = errno;
+  const std::string line = "could not save the settings to '" + file_.string() + "': " + (error != 0 ? std::strerror(error) : "cause unknown") +
+                           "; the change holds for this run and is saved again at the next change";
+  std::fprintf(stderr, "velmo-pilvex: %s\n", engine::printable(line).c_str());
+  return false;
 }
 
 void Settings::describe(nlohmann::json& out) const { out[keys::kNumbers] = values_.numbers; }

@@ -41,7 +41,7 @@ class Settings : public engine::Element {
 
   bool numbers() const { return values_.numbers; }
   // Writes the file when the value changes; false when that write failed (the value
-  // still holds for this run).
+  // still holds for this run, one line on stderr says why, and the next change writes again).
   bool set_numbers(bool on);
   const std::string& language() const { return values_.language; }
   bool set_language(std::string_view tag);

@@ -28,7 +28,7 @@ void SdlAudio::open(const std::string& program, bool device) {
   if (!device) return;
   quiet_alsa_errors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !open_device()) {
-    say(program_, std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
+    say(program_, "no sound device (" + sdl_error() + "): the game runs silent");
     return;
   }
   fade_frames_ = device_format_.freq * kFadeMs / 1000;
@@ -89,7 +89,7 @@ int SdlAudio::play(const std::string& path, bool loop, float volume) {
   quiet_since_.reset();
   if (!device_ && resting_) {
     resting_ = false;
-    if (!open_device()) say(program_, std::string("the sound device went (") + SDL_GetError() + "): the game runs silent");
+    if (!open_device()) say(program_, "the sound device went (" + sdl_error() + "): the game runs silent");
   }
   if (!device_) return generation_;
   const Sound& s = sound(path);
@@ -226,14 +226,14 @@ const SdlAudio::Sound& SdlAudio::sound(const std::string& path) {
           s.ok = count > 0;
           if (!s.ok) why = "no samples";
         } else {
-          why = SDL_GetError();
+          why = sdl_error();
         }
       } else {
-        why = SDL_GetError();
+        why = sdl_error();
       }
       SDL_FreeWAV(buf);
     } else {
-      why = SDL_GetError();
+      why = sdl_error();
     }
   }
   if (!s.ok) say(program_, "sound '" + path + "' cannot be loaded (" + why + "): it stays silent");

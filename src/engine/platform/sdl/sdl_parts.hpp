@@ -28,6 +28,8 @@ namespace engine::sdl {
 
 // One line on standard error, for what the player should know of the platform.
 void say(const std::string& program, const std::string& line);
+// SDL's word for its last failure, or that it gave none: a message never ends in a bare colon.
+std::string sdl_error();
 
 SDL_Color to_sdl(Color c);
 
@@ -119,7 +121,8 @@ class SdlRenderer final : public Renderer {
     Uint32 rgb = 0;
   };
   bool gl_is_software();
-  bool fit_picture();
+  // "" when the picture of its own and its renderer are there, else why not.
+  std::string fit_picture();
   void present_picture();
   Tex make_texture(SDL_Surface* s, bool exact);
   const Seen* seen(const std::string& key, int w, int h, SDL_Color c);

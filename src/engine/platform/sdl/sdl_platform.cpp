@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/core/text_checks.hpp"
 #include "engine/platform/sdl/renderer_choice.hpp"
@@ -18,6 +19,11 @@ namespace sdl {
 
 void say(const std::string& program, const std::string& line) {
   std::fprintf(stderr, "%s: %s\n", program.c_str(), printable(line).c_str());
+}
+
+std::string sdl_error() {
+  const char* e = SDL_GetError();
+  return e && *e ? std::string(e) : std::string("SDL gave no reason");
 }
 
 namespace {
@@ -31,6 +37,32 @@ bool graphics_device() {
 #else
   return true;
 #endif
+}
+
+// Drivers whose windows no screen shows.
+bool shows_nothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// SDL_VIDEODRIVER names `driver`: one name or a comma-separated list, in any case.
+bool named_by_user(std::string_view driver) {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  std::string_view names = hint ? hint : "";
+  while (!names.empty()) {
+    const std::size_t comma = names.find(',');
+    const std::string_view name = names.substr(0, comma);
+    if (name.size() == driver.size() && SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0) return true;
+    names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+  }
+  return false;
+}
+
+// A game in a window is for a player to see: one that SDL put in a driver with no screen
+// behind it, by itself (no DISPLAY, no WAYLAND_DISPLAY: a terminal over SSH), would run
+// on unseen until killed. Asked for by name, such a driver is what tests and scripts use.
+std::string no_display(const AppOptions& o) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (o.headless || !driver || !shows_nothing(driver) || named_by_user(driver)) return "";
+  return "no display to show the game on (SDL found none and chose its " + std::string(driver) +
+         " driver): play it in a desktop session, or run it with --headless --script FILE";
 }
 
 class SdlPlatform final : public Platform {
@@ -68,7 +100,8 @@ class SdlPlatform final : public Platform {
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropframe");
     SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
     // No SDL_INIT_TIMER: the game sets no SDL timers, and it would start a thread for them.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string("cannot open a window: ") + SDL_GetError();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return "cannot open a window: " + sdl_error();
+    if (std::string none = no_display(o); !none.empty()) return none;
     audio_->open(o.program, !o.headless || o.headless_sound);
     text_->open(o.program);
     const bool gpu = want_accelerated({o.headless, o.pixel_density, std::getenv("SDL_RENDER_DRIVER") != nullptr,

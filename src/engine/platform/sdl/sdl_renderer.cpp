@@ -26,6 +26,8 @@ namespace {
 // A glow is soft all over: painted at most this large and scaled when drawn.
 constexpr int kGlowMaxPx = 128;
 constexpr int kMaxPicturePx = 2048;
+// The largest side of the picture drawn at more than one pixel a point (16384 square is a gigabyte).
+constexpr long long kMaxPictureSide = 16384;
 constexpr int kTrailHeadPx = 64;  // the round head of a trail
 
 // `s` stretched to w x h in its own format (freed then), or `s` itself where it cannot be.
@@ -119,7 +121,10 @@ SdlRenderer::~SdlRenderer() {
 std::string SdlRenderer::open(SdlWindow& window, const AppOptions& o, bool gpu) {
   window_ = &window;
   density_ = std::clamp(o.pixel_density, 1, 4);
-  if (density_ > 1) return fit_picture() ? "" : std::string("cannot draw in the window: ") + SDL_GetError();
+  if (density_ > 1) {
+    const std::string why = fit_picture();
+    return why.empty() ? "" : "cannot draw in the window: " + why;
+  }
   if (gpu) renderer_ = SDL_CreateRenderer(window.sdl(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ && gl_is_software()) {
     // A GL rasterizer in software (no GPU, e.g. a virtual display) costs about 80 MB
@@ -129,7 +134,7 @@ std::string SdlRenderer::open(SdlWindow& window, const AppOptions& o, bool gpu) 
     if (std::string error = window.create_without_gl(o); !error.empty()) return error;
   }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window.sdl(), -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();
+  if (!renderer_) return "cannot draw in the window: " + sdl_error();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -151,12 +156,12 @@ bool SdlRenderer::gl_is_software() {
 }
 
 // The picture of its own follows the window's size; a renderer made anew has none of the
-// old one's textures and glyphs. Beyond 16384 pixels a side (a gigabyte) it draws nothing.
-bool SdlRenderer::fit_picture() {
+// old one's textures and glyphs. Beyond kMaxPictureSide pixels a side (a gigabyte) it draws nothing.
+std::string SdlRenderer::fit_picture() {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_->sdl(), &ww, &wh);
   const long long pw = static_cast<long long>(std::max(1, ww)) * density_, ph = static_cast<long long>(std::max(1, wh)) * density_;
-  if (picture_ && picture_->w == pw && picture_->h == ph) return renderer_ != nullptr;
+  if (picture_ && picture_->w == pw && picture_->h == ph) return renderer_ ? "" : "no renderer for its picture";
   // Textures belong to the renderer made anew; the painted pictures stay.
   textures_.clear();
   texts_.clear();
@@ -165,12 +170,18 @@ bool SdlRenderer::fit_picture() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (picture_) SDL_FreeSurface(picture_);
   renderer_ = nullptr;
-  picture_ = pw <= 16384 && ph <= 16384
-                 ? SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(pw), static_cast<int>(ph), 32, SDL_PIXELFORMAT_ARGB8888)
-                 : nullptr;
-  if (picture_) renderer_ = SDL_CreateSoftwareRenderer(picture_);
-  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  return renderer_ != nullptr;
+  if (pw > kMaxPictureSide || ph > kMaxPictureSide) {
+    picture_ = nullptr;
+    return "its picture of " + std::to_string(pw) + " x " + std::to_string(ph) + " pixels (" + std::to_string(ww) + " x " +
+           std::to_string(wh) + " points at " + std::to_string(density_) + " pixels a point) is larger than the renderer's limit of " +
+           std::to_string(kMaxPictureSide) + " pixels a side";
+  }
+  picture_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(pw), static_cast<int>(ph), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!picture_) return "cannot make its picture of " + std::to_string(pw) + " x " + std::to_string(ph) + " pixels (" + sdl_error() + ")";
+  renderer_ = SDL_CreateSoftwareRenderer(picture_);
+  if (!renderer_) return sdl_error();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return "";
 }
 
 void SdlRenderer::present_picture() {
@@ -181,7 +192,7 @@ void SdlRenderer::present_picture() {
 }
 
 void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 logical, bool present) {
-  if (density_ > 1 && !fit_picture()) return;
+  if (density_ > 1 && !fit_picture().empty()) return;
   if (!renderer_) return;
   int pw = 1, ph = 1;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
