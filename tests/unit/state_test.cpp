@@ -19,6 +19,7 @@
 
 #include "engine/io/encrypted_file.hpp"
 #include "engine/io/file_lock.hpp"
+#include "game/app/setup.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
 
@@ -34,10 +35,16 @@ constexpr const char* kPass = "71kov";
 // Rows of the stars table by colour set.
 constexpr int kRainbow = 0, kRed = 1, kGreen = 4, kPink = 7;
 
+// Every rating 0..3 somewhere; each set rating the lowest of its row, as the game keeps it.
 StarsTable pattern_table() {
   StarsTable t{};
   for (int r = 0; r < 8; ++r)
-    for (int e = 0; e < 26; ++e) t[r][e] = (r * 7 + e * 3) % 4;
+    for (int e = 0; e < 25; ++e) t[r][e] = (r * 7 + e * 3) % 4;
+  for (int r = 0; r < 8; ++r) t[r][25] = 0;
+  // Two rows with no level unrated, so that a set rating above 0 comes back too.
+  for (int e = 0; e < 25; ++e) t[2][e] = 1 + e % 3, t[6][e] = 2 + e % 2;
+  t[2][25] = 1;
+  t[6][25] = 2;
   return t;
 }
 
@@ -477,32 +484,97 @@ TEST(ProgressRetry, AFailedSaveIsMadeAgainAtTheNextScreenOrAtExit) {
   }
 }
 
-// Another copy of the game stopped half way through its save keeps the lock: the save
-// waits a little, is made anyway, and is made again at exit, since that copy's own save
-// may still come and put back the table it read before ours.
+// Another copy of the game stopped half way through its save keeps the lock: no save
+// waits for it in a frame, and none is made beside it, since that copy's own save would
+// put back the table it read before ours. The save is pending, said once it has waited a
+// while, and made on a frame soon after that copy lets go; at exit it is waited for a
+// little, then said to be lost.
 TEST(ProgressLock, ALockKeptByAStalledCopyDelaysNothingAndLosesNothing) {
-  RunningGame run;
-  run.g->lock_patience = std::chrono::milliseconds(20);
-  const fs::path lock = run.file().string() + ".lock";
-  {
-    engine::io::FileLock stalled(lock, std::chrono::milliseconds(0));
-    ASSERT_TRUE(stalled.held());
+  for (const bool lets_go : {true, false}) {
+    SCOPED_TRACE(lets_go ? "the stalled copy lets go" : "it never does");
+    RunningGame run;
+    run.g->lock_patience = std::chrono::milliseconds(20);
+    const fs::path lock = run.file().string() + ".lock";
+    auto stalled = std::make_unique<engine::io::FileLock>(lock);
+    ASSERT_TRUE(stalled->held());
+    run.t->app->change_scene("Main");
+    run.t->drive->frames(1);
     run.g->selection = {"red", kRed, 4};
     ::testing::internal::CaptureStderr();
     run.g->save_game(3);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a moment's wait is no news";
+    EXPECT_TRUE(run.g->pending());
+    EXPECT_EQ(run.t->state()["global"]["pending"], true);
+    EXPECT_EQ(run.g->stars[kRed][3], 3) << "the rating is the player's meanwhile";
+    EXPECT_FALSE(fs::exists(run.file())) << "saved beside the other copy's save";
+
+    ::testing::internal::CaptureStderr();
+    run.t->drive->wait(Global::kBusyToldAfter + 2);
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("without holding '" + lock.string() + "': another copy of the game kept it"), std::string::npos)
-        << said;
-    EXPECT_EQ(Global(run.file(), kPass).stars[kRed][3], 3);
-    // The stalled copy wakes and writes the table it read before our save.
-    ASSERT_TRUE(engine::io::write_encrypted(run.file(), kPass, table_line(StarsTable{}) + "\n"));
+    EXPECT_EQ(said, "velmo-pilvex: could not save progress to '" + run.file().string() +
+                        "': another copy of the game holds '" + lock.string() +
+                        "'; the new rating is kept and saved again later\n")
+        << "told once, after a while";
+    EXPECT_FALSE(fs::exists(run.file()));
+    EXPECT_EQ(run.g->saves_written(), 0);
+    if (lets_go) {
+      stalled.reset();
+      run.t->drive->wait(1.1);  // the longest pause between two tries
+      EXPECT_FALSE(run.g->pending());
+      EXPECT_EQ(run.g->saves_written(), 1);
+      EXPECT_EQ(Global(run.file(), kPass).stars[kRed][3], 3);
+      EXPECT_EQ(run.quit(), "");
+    } else {
+      const std::string at_exit = run.quit();
+      EXPECT_NE(at_exit.find("another copy of the game holds '" + lock.string() + "'; the new ratings of this run are lost"),
+                std::string::npos)
+          << at_exit;
+      EXPECT_FALSE(fs::exists(run.file()));
+    }
   }
-  EXPECT_EQ(run.quit(), "");
-  EXPECT_EQ(Global(run.file(), kPass).stars[kRed][3], 3);
 }
 
-// A lock that cannot be had at all here (a link in its place is never followed) is no
-// reason to keep a rating from the file; said once, and not made again at exit.
+// A game at rest (nothing moves, no input) still wakes for the next try, so the save is
+// made soon after the lock is free, not at the player's next touch; once it is made, the
+// game rests as long as it likes again.
+TEST(ProgressLock, AGameAtRestWakesToSaveOnceTheLockIsFree) {
+  TempDir data;
+  engine::AppOptions o = testing_support::headless_options(data.path);
+  o.virtual_clock = false;  // the null platform's clock moves only by the game's own waits
+  auto app = testing_support::make_app(o);
+  game::StartOptions no_screen;
+  no_screen.first_screen = false;
+  game::install(*app, no_screen);
+  Global* g = game::global(*app);
+  const fs::path lock = game::save_file(data.path).string() + ".lock";
+  auto stalled = std::make_unique<engine::io::FileLock>(lock);
+  g->selection = {"green", kGreen, 3};
+  g->save_game(2);
+  ASSERT_TRUE(g->pending());
+
+  engine::Window& clock = app->platform().window();
+  ::testing::internal::CaptureStderr();
+  double rested = 0;
+  while (rested < 10) {
+    const double before = clock.clock_seconds();
+    app->loop_once(5);
+    const double rest = clock.clock_seconds() - before;
+    EXPECT_LE(rest, 1.0 + 0.02) << "the save waited a whole rest";
+    rested += rest;
+  }
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(g->pending());
+  stalled.reset();
+  for (int i = 0; i < 2 && g->pending(); ++i) app->loop_once(5);
+  EXPECT_FALSE(g->pending());
+  EXPECT_EQ(Global(game::save_file(data.path), kPass).stars[kGreen][2], 2);
+  const double before = clock.clock_seconds();
+  app->loop_once(5);
+  EXPECT_NEAR(clock.clock_seconds() - before, 5.0, 0.02);
+}
+
+// A link at the lock's place (here to nowhere) is never followed, nor written through:
+// the folder's lock keeps the turns instead, and the save is made at once, unsaid.
 TEST(ProgressLock, ALockThatCannotBeTakenStillSaves) {
   RunningGame run;
   const fs::path lock = run.file().string() + ".lock";
@@ -510,13 +582,14 @@ TEST(ProgressLock, ALockThatCannotBeTakenStillSaves) {
   run.g->selection = {"green", kGreen, 2};
   ::testing::internal::CaptureStderr();
   run.g->save_game(1);
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("without holding '" + lock.string() + "'"), std::string::npos) << said;
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(run.g->pending());
   const std::string saved = bytes_of(run.file());
   EXPECT_EQ(Global(run.file(), kPass).stars[kGreen][1], 1);
   EXPECT_EQ(run.quit(), "");
   EXPECT_EQ(bytes_of(run.file()), saved) << "saved again at exit";
   EXPECT_FALSE(fs::exists(run.data.path / "elsewhere"));
+  EXPECT_TRUE(fs::is_symlink(lock)) << "the link is the player's business";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace {
 
 // A player's very first level: not one rating anywhere in the table yet.
 bool no_ratings(const Global& g) {
-  for (const auto& row : g.stars)
+  for (const auto& row : g.ratings())
     for (int e : row)
       if (e != 0) return false;
   return true;
