@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -389,6 +390,80 @@ TEST_F(ProgressFile, RealRatingsFromTheFileCompareAndSaveAsWholeNumbers) {
   g->selection = {"red", kRed, 8};
   g->save_game(1);
   EXPECT_EQ(decoded().find('.'), std::string::npos);
+}
+
+// A set rating that its row does not bear out (a file written by a copy whose merge kept
+// an old one) is worked out again as the file is read: gold for a row all gold, none for
+// a row with a level unrated, whatever the file said.
+TEST_F(ProgressFile, ASetRatingIsWorkedOutAgainFromItsRowWhenTheFileIsRead) {
+  StarsTable stale{};
+  for (int e = 0; e < 25; ++e) stale[3][e] = 3;  // yellow all gold, its set rating 0
+  stale[5][25] = 2;                               // blue: nothing rated, its set rating silver
+  for (int e = 0; e < 25; ++e) stale[kPink][e] = 1 + e % 3;
+  stale[kPink][25] = 3;  // pink: bronze at worst, its set rating gold
+  write_plain(table_line(stale) + "\n");
+  for (const Global::Read read : {Global::Read::at_once, Global::Read::when_needed}) {
+    SCOPED_TRACE(read == Global::Read::at_once ? "read at once" : "read when needed");
+    Global g(file(), kPass, read);
+    EXPECT_EQ(g.ratings()[3][25], 3);
+    EXPECT_EQ(g.ratings()[5][25], 0);
+    EXPECT_EQ(g.ratings()[kPink][25], 1);
+    EXPECT_EQ(g.saves_written(), 0) << "reading never writes";
+  }
+}
+
+// Read when first needed: the file as it is then, and a rise before the read is judged
+// against what the file holds (no write for a rating it already beats) and loses nothing.
+TEST_F(ProgressFile, ReadWhenNeededTheFileIsReadAtItsFirstUse) {
+  Global g(file(), kPass, Global::Read::when_needed);
+  EXPECT_FALSE(g.loaded());
+  StarsTable later{};
+  later[kRed][0] = 3;
+  later[kGreen][1] = 1;
+  write_plain(table_line(later) + "\n");  // saved by another copy after this one started
+  g.selection = {"red", kRed, 1};
+  g.save_game(2);
+  EXPECT_TRUE(g.loaded());
+  EXPECT_EQ(g.saves_written(), 0) << "gold on disk: silver is no rise";
+  EXPECT_EQ(g.stars, later);
+  g.selection = {"green", kGreen, 2};
+  g.save_game(3);
+  StarsTable want = later;
+  want[kGreen][1] = 3;
+  EXPECT_EQ(fresh()->stars, want);
+}
+
+// Two builds with two passwords, A → B → A → B. Each keeps the other's file aside (it
+// cannot read it), and reads back what it kept aside itself: no build ever shows fewer
+// ratings than it earned, and every file kept aside is still there.
+TEST_F(ProgressFile, ProgressKeptAsideComesBackWhenThisBuildCanReadIt) {
+  struct Turn {
+    const char* pass;
+    int row, level, stars;
+  };
+  const Turn turns[] = {{"build-a", kRed, 1, 3}, {"build-b", 5, 2, 2}, {"build-a", kGreen, 3, 1}, {"build-b", kPink, 4, 3}};
+  std::map<std::string, StarsTable> earned;  // by each build
+  int kept = 0;
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(std::string(t.pass) + " rates row " + std::to_string(t.row));
+    ::testing::internal::CaptureStderr();
+    Global g(file(), t.pass, Global::Read::when_needed);
+    StarsTable& mine = earned[t.pass];
+    EXPECT_EQ(g.ratings(), mine) << "what this build earned before";
+    g.selection = {"any", t.row, t.level};
+    g.save_game(t.stars);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    mine[t.row][t.level - 1] = t.stars;
+    EXPECT_EQ(g.stars, mine);
+    if (&t != &turns[0]) {
+      ++kept;
+      EXPECT_NE(said.find("kept as '" + game::kept_aside_name(file(), kept).string() + "'"), std::string::npos) << said;
+    }
+    if (kept >= 2) {
+      EXPECT_NE(said.find("are read back"), std::string::npos) << said;
+    }
+  }
+  for (int n = 1; n <= kept; ++n) EXPECT_TRUE(fs::exists(game::kept_aside_name(file(), n))) << n;
 }
 
 // ---------------------------------------------------------------- what a save meets

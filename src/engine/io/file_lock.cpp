@@ -21,11 +21,20 @@ namespace {
 
 // O_NONBLOCK keeps a FIFO put at the lock's place from hanging the open; it does not
 // touch flock, whose waiting is asked for (or not) by LOCK_NB alone.
-int open_lock_file(const std::filesystem::path& p) {
-  const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+// `created`: the file was made by this open.
+int open_lock_file(const std::filesystem::path& p, bool& created) {
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  created = false;
+  int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0600);
+  if (fd >= 0) {
+    created = true;
+    return fd;
+  }
+  if (errno != EEXIST) return fd;
+  fd = ::open(p.c_str(), O_RDWR | kFlags);
   if (fd >= 0 || (errno != EACCES && errno != EISDIR)) return fd;
   // A lock file we may not write (or a folder in its place) can still be locked.
-  return ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  return ::open(p.c_str(), O_RDONLY | kFlags);
 }
 
 bool same_file(int fd, const std::filesystem::path& p) {
@@ -126,7 +135,8 @@ FileLock::State FileLock::try_once() {
   // no longer has the name guards nothing, so it is taken again on the file of that name.
   int file_error = 0;
   for (int tries = 0; tries < 8 && file_fd_ < 0 && file_error == 0; ++tries) {
-    const int fd = open_lock_file(path_);
+    bool created = false;
+    const int fd = open_lock_file(path_, created);
     if (fd < 0) {
       file_error = errno;
       break;
@@ -141,7 +151,10 @@ FileLock::State FileLock::try_once() {
       error_ = EWOULDBLOCK;
       return State::busy;
     }
-    file_error = why;  // e.g. ENOLCK: this file system keeps no locks; 0: try again
+    // e.g. ENOLCK: this file system keeps no locks, so nobody holds the file just made
+    // either, and it goes again; 0: try again.
+    if (why != 0 && created) ::unlink(path_.c_str());
+    file_error = why;
   }
   if (file_fd_ < 0 && file_error == 0) {
     error_ = EWOULDBLOCK;  // the name kept changing under us: someone is busy with it
