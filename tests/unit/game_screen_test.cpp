@@ -329,6 +329,7 @@ TEST_F(GameScreen, TheBoardsRatingIsRecordedAtCompletionAndWhenTheScreenGoes) {
     // Sure at completion: with the token gone, the rating itself; else the one it leaves.
     const int sure = game::stars_earned(n, token() ? moves + 5 : moves);
     EXPECT_EQ(g->stars[row][entry], sure);
+    t.drive->frames(1);  // saved on the frame after
     EXPECT_EQ(game::Global(g->save_file_path, g->save_pass).stars[row][entry], sure) << "on disk";
     if (c.token_after) {
       ASSERT_TRUE(t.drive->tap("BotonPoder"));
@@ -344,6 +345,7 @@ TEST_F(GameScreen, TheBoardsRatingIsRecordedAtCompletionAndWhenTheScreenGoes) {
     }
     const int earned = game::stars_earned(n, g->moves);
     EXPECT_EQ(g->stars[row][entry], earned) << "never more than the results screen shows";
+    t.drive->frames(1);
     EXPECT_EQ(game::Global(g->save_file_path, g->save_pass).stars[row][entry], earned) << "on disk";
     EXPECT_FALSE(g->pending());
     std::filesystem::remove(g->save_file_path);

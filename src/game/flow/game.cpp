@@ -294,9 +294,10 @@ void Game::completion() {
 }
 
 // Nothing earned waits on the completion sound or the results screen: the board's rating
-// is recorded (and saved) at completion, and again when the screen goes, by the results
-// screen or by the back guard or at the end of the game, with the moves as the results
-// screen counts them. The results screen only shows it; its own hand-over is then no rise.
+// is recorded at completion, and again when the screen goes, by the results screen or by
+// the back guard or at the end of the game, with the moves as the results screen counts
+// them; each is saved on the frame after (or at exit). The results screen only shows it;
+// its own hand-over is then no rise.
 void Game::hand_over_rating(bool moves_final) {
   engine::App* app = engine::app_of(*this);
   Global* g = app ? global(*app) : nullptr;
@@ -306,7 +307,7 @@ void Game::hand_over_rating(bool moves_final) {
   // rating sure at completion is the one it would leave (it is used up by that release).
   auto* slot = find_as<PowerUpSlot>("SlotPoder2");
   if (!moves_final && slot && slot->token() && !slot->token()->queued_for_removal()) moves += kPowerUpCost;
-  g->save_game(stars_earned(g->total_squares, moves));
+  g->save_game_next_frame(stars_earned(g->total_squares, moves));
 }
 
 void Game::exited() {

@@ -199,15 +199,24 @@ bool Global::file_changed() {
   return save();
 }
 
-void Global::save_game(int n) {
+bool Global::rise(int n) {
   int r = selection.set_row, e = selection.level_number - 1;
   // The selection screens always set a proper selection; a bad one stores nothing.
-  if (r < 0 || r >= kSetCount || e < 0 || e >= kLevelsPerSet) return;
-  if (ratings()[r][e] < n) {
-    stars[r][e] = std::min(n, 3);
-    recompute_set_rating();
-    save();
-  }
+  if (r < 0 || r >= kSetCount || e < 0 || e >= kLevelsPerSet) return false;
+  if (ratings()[r][e] >= n) return false;
+  stars[r][e] = std::min(n, 3);
+  recompute_set_rating();
+  return true;
+}
+
+void Global::save_game(int n) {
+  if (rise(n)) save();
+}
+
+void Global::save_game_next_frame(int n) {
+  if (!rise(n)) return;
+  pending_ = true;
+  retry_ = Retry::next_frame;
 }
 
 void Global::recompute_set_rating() {
@@ -393,6 +402,7 @@ void Global::process(double) {
     return;
   }
   switch (retry_) {
+    case Retry::next_frame: save(); break;
     case Retry::soon:
       // Tried on the frames after, as the lock allows; a resting game wakes for it.
       if (app->now() >= retry_at_) save();

@@ -62,6 +62,9 @@ class Global : public engine::Element {
   void load_game();
   // A better rating n (0..3) for the selected level: stored, set rating recomputed, file written.
   void save_game(int n);
+  // The same, but the file is written on the next frame (or at exit, if none comes): the
+  // frame that finds the rating has other work, a screen to build.
+  void save_game_next_frame(int n);
   void recompute_set_rating();
   // Writes the whole table. Under the progress file's lock the file is read again and
   // every entry keeps the higher of its two values, so that a second copy of the game
@@ -93,7 +96,8 @@ class Global : public engine::Element {
 
  private:
   // How a pending save is tried again.
-  enum class Retry { none, soon, next_screen };
+  enum class Retry { none, next_frame, soon, next_screen };
+  bool rise(int n);  // records n for the selected level if it is better; true when it was
   std::string try_save(std::chrono::milliseconds patience);  // "" when saved, else why not
   std::string write_merged();
   void merge_kept_aside();
