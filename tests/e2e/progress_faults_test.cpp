@@ -668,13 +668,14 @@ class LiveGame {
   LiveGame(const LiveGame&) = delete;
   LiveGame& operator=(const LiveGame&) = delete;
 
-  void send(const std::string& lines) {
-    ASSERT_EQ(::write(to_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  // False when the game no longer reads (it has ended: a signal may end its script too).
+  bool send(const std::string& lines) {
+    return ::write(to_, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
   }
   // The state once every line sent so far has run; null when the game ended or went
   // silent (a hang is a failure, not a wait).
   nlohmann::json state() {
-    send("state\n");
+    if (!send("state\n")) return nullptr;
     std::size_t end;
     while ((end = out_.find('\n')) == std::string::npos)
       if (!read_some()) return nullptr;
@@ -783,12 +784,12 @@ TEST(ProgressFaults, ATerminationSignalOnAFinishedLevelKeepsItsRating) {
       SCOPED_TRACE(std::string(m.what) + ", " + strsignal(sig));
       TempDir dir;
       LiveGame game(dir.path, kHeadlessRedOne);
-      game.send(m.script);
+      ASSERT_TRUE(game.send(m.script));
       const nlohmann::json s = game.state();
       ASSERT_TRUE(s.is_object());
       EXPECT_EQ(s["screen"], m.screen);
       game.signal(sig);
-      game.send("wait 86400\nstate\n");  // the day's wait is cut short by the signal
+      game.send("wait 86400\nstate\n");  // if it still reads: the day's wait is cut short
       const LiveGame::End end = game.finish();
       EXPECT_TRUE(end.exited_with(0)) << "exit " << end.exit_code << ", signal " << end.signal << "\n" << end.err;
       EXPECT_EQ(end.out, "") << "the script went on after the signal";
@@ -807,7 +808,7 @@ TEST(ProgressFaults, ASignalWhileASaveIsPendingStillSavesOnTheWayOut) {
     auto other_copy = std::make_unique<engine::io::FileLock>(dir.path / (std::string(kSaveName) + ".lock"));
     ASSERT_TRUE(other_copy->held());
     LiveGame game(dir.path, kHeadlessRedOne);
-    game.send("autoplay\nwait 2\n");
+    ASSERT_TRUE(game.send("autoplay\nwait 2\n"));
     const nlohmann::json s = game.state();
     ASSERT_TRUE(s.is_object());
     EXPECT_EQ(s["global"]["pending"], true);
@@ -835,7 +836,7 @@ TEST(ProgressFaults, AHeldLockLeavesTheSavePendingUntilItIsFree) {
     auto other_copy = std::make_unique<engine::io::FileLock>(lock);
     ASSERT_TRUE(other_copy->held());
     LiveGame game(dir.path, kHeadlessRedOne);
-    game.send("autoplay\nwait 8\n");
+    ASSERT_TRUE(game.send("autoplay\nwait 8\n"));
     nlohmann::json s = game.state();
     ASSERT_TRUE(s.is_object());
     EXPECT_EQ(s["screen"], "Perder");
@@ -846,7 +847,7 @@ TEST(ProgressFaults, AHeldLockLeavesTheSavePendingUntilItIsFree) {
     EXPECT_FALSE(fs::exists(save)) << "written beside the other copy's save";
     if (freed) {
       other_copy.reset();
-      game.send("wait 2\n");
+      ASSERT_TRUE(game.send("wait 2\n"));
       s = game.state();
       ASSERT_TRUE(s.is_object());
       EXPECT_EQ(s["global"]["pending"], false);
