@@ -433,6 +433,31 @@ TEST(ProgressFaults, ASaveKilledAtARandomMomentLeavesAWholeTable) {
 
 namespace {
 
+// A list as exec takes it: pointers into `s`, then a null.
+std::vector<char*> exec_list(std::vector<std::string>& s) {
+  std::vector<char*> out;
+  for (auto& e : s) out.push_back(e.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// This process's environment with every NAME=VALUE of `set` in place of its own NAME;
+// without DISPLAY when `headless`, and then in SDL's headless drivers too.
+std::vector<std::string> environment_with(std::vector<std::string> set, bool headless = false) {
+  if (headless)
+    set.insert(set.end(), {"SDL_VIDEODRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy",
+                           "SDL_FRAMEBUFFER_ACCELERATION=0"});
+  auto name_of = [](std::string_view e) { return e.substr(0, e.find('=') + 1); };
+  std::vector<std::string> out;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view name = name_of(*e);
+    const bool replaced = std::any_of(set.begin(), set.end(), [&](const std::string& s) { return name_of(s) == name; });
+    if (!replaced && !(headless && name == "DISPLAY=")) out.push_back(*e);
+  }
+  out.insert(out.end(), set.begin(), set.end());
+  return out;
+}
+
 // A second running copy of the game, as far as its progress goes (helpers/rate_levels):
 // started now, it loads the file once; each rating sent is a finished game, answered by
 // the stars table that copy then holds.
@@ -444,20 +469,12 @@ class RunningCopy {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
     const std::string program = VELMO_RATE_LEVELS, file = save.string();
-    std::vector<std::string> argv_s{program, file, pass};
-    std::vector<char*> argv;
-    for (auto& a : argv_s) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> argv_s{program, file, pass}, env_s = environment_with(env);
+    const std::vector<char*> argv = exec_list(argv_s), envp = exec_list(env_s);
     posix_spawn_file_actions_t io;
     posix_spawn_file_actions_init(&io);
     posix_spawn_file_actions_adddup2(&io, in[0], 0);
     posix_spawn_file_actions_adddup2(&io, out[1], 1);
-    std::vector<std::string> env_s;
-    for (char** e = environ; *e; ++e) env_s.push_back(*e);
-    env_s.insert(env_s.end(), env.begin(), env.end());
-    std::vector<char*> envp;
-    for (auto& e : env_s) envp.push_back(e.data());
-    envp.push_back(nullptr);
     if (::posix_spawn(&pid_, program.c_str(), &io, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&io);
     ::close(in[0]);
@@ -623,17 +640,8 @@ class LiveGame {
     std::vector<std::string> argv_s{program};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     argv_s.insert(argv_s.end(), {"--data-dir", data_dir.string()});
-    std::vector<char*> argv;
-    for (auto& a : argv_s) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env_s;
-    for (char** e = environ; *e; ++e)
-      if (std::string_view(*e).rfind("DISPLAY=", 0) != 0) env_s.push_back(*e);
-    env_s.insert(env_s.end(), {"SDL_VIDEODRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy",
-                               "SDL_FRAMEBUFFER_ACCELERATION=0"});
-    std::vector<char*> envp;
-    for (auto& e : env_s) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<std::string> env_s = environment_with({}, true);
+    const std::vector<char*> argv = exec_list(argv_s), envp = exec_list(env_s);
     posix_spawn_file_actions_t io;
     posix_spawn_file_actions_init(&io);
     posix_spawn_file_actions_adddup2(&io, in[0], 0);

@@ -60,12 +60,6 @@ std::string stars_to_line(const StarsTable& t) {
   return j.dump();
 }
 
-StarsTable stars_from_text(std::string_view text) {
-  // A winner that is not a proper stars table gives the all-zero table: the file is left
-  // as it is until the next rise keeps it aside and starts a new one.
-  return stars_in_text(text).value_or(StarsTable{});
-}
-
 std::optional<StarsTable> stars_in_text(std::string_view text) {
   // Every line is read as JSON; lines that are not JSON or hold an empty value are
   // skipped, and the last other value wins.

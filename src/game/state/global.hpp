@@ -120,10 +120,10 @@ class Global : public engine::Element {
 
 // The progress file's one line: the JSON of the table without spaces.
 std::string stars_to_line(const StarsTable& t);
-// The table that a decrypted progress file's text gives (see load_game for the rules).
-StarsTable stars_from_text(std::string_view text);
-// The same, but nullopt when the winning value is not a stars table: a text that holds
-// something other than ratings, which a save must not replace unseen.
+// The table that a decrypted progress file's text gives: the last line with a value that
+// is not empty wins (an empty text or "[]" gives all zeros); nullopt when that value is
+// not a stars table, a text that holds something other than ratings, which is no
+// progress to read and which a save must not replace unseen.
 std::optional<StarsTable> stars_in_text(std::string_view text);
 // Every entry of `into` takes the higher of its value and the one in `other`.
 void keep_higher(StarsTable& into, const StarsTable& other);
