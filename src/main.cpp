@@ -16,13 +16,11 @@
 #include "engine/app.hpp"
 #include "engine/core/text_checks.hpp"
 #include "engine/driver.hpp"
-#include "engine/io/encrypted_file.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
 #include "game/language/language.hpp"
 #include "game/levels/limits.hpp"
-#include "game/state/global.hpp"
 
 namespace {
 
@@ -169,11 +167,10 @@ int main(int argc, char** argv) {
   // on the real one when asked, so that a benchmark can see what play costs.
   options.virtual_clock = script.has_value() && !real_clock;
 
-  // The progress file's key is stretched while the window opens.
   std::unique_ptr<engine::Platform> platform = engine::make_sdl_platform();
-  // The per-user folder is looked up once, here, and the App keeps it.
+  // The per-user folder is looked up once, here, and the App keeps it. Nothing starts a
+  // thread before the window: the progress file is read when first needed.
   if (!options.data_dir) options.data_dir = platform->user_data().folder(options.org, options.title);
-  engine::io::prefetch_key(game::save_file(*options.data_dir), game::default_save_pass());
   engine::App app(std::move(platform), options);
   if (!app.platform_error().empty()) {
     // Without a window there is no game to run: say why, in one line, and end.

@@ -378,6 +378,7 @@ void App::step() {
   last_frame_ = now_;
   bool was_awake = awake_;
   awake_ = false;
+  wake_at_.reset();
 
   // A press made by a key lets go at the start of the frame after it.
   if (keyed_press_) {
@@ -420,7 +421,9 @@ void App::loop_once(double max_wait) {
   }
   if (!awake_ && pending_input_.empty() && held_input_.empty()) {
     Window& window = platform_->window();
-    window.wait_for_event(std::min(max_wait, platform_->audio().rest(window.clock_seconds())));
+    double wait = std::min(max_wait, platform_->audio().rest(window.clock_seconds()));
+    if (wake_at_) wait = std::min(wait, std::max(0.0, *wake_at_ - window.clock_seconds()));
+    window.wait_for_event(wait);
   }
   pace_frame();
   step();

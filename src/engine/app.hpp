@@ -2,6 +2,7 @@
 // objects, the clock (real, or virtual in tests), input dispatch, screen switching by
 // layout path at the frame boundary, and the services of the platform it is handed.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -96,6 +97,9 @@ class App : public Trackable, public TreeHost {
   std::uint64_t frame() const { return frame_; }
   // Something moves: the loop must not sleep waiting for events.
   void keep_awake() override { awake_ = true; }
+  // Something is due at `when` (on the App's clock): the loop, resting, wakes by then for
+  // one frame. Asked again in each frame for as long as it is wanted.
+  void wake_by(double when) { wake_at_ = std::min(wake_at_.value_or(when), when); }
 
   // ----- input and window
   void push_input(const InputEvent& e) { pending_input_.push_back(e); }
@@ -182,6 +186,7 @@ class App : public Trackable, public TreeHost {
   std::vector<InputEvent> held_input_;  // the window's events that came during a block
   std::optional<std::string> window_icon_;  // to be painted and given to the window
   std::optional<double> pause_until_;   // the block of a window that cannot block
+  std::optional<double> wake_at_;       // see wake_by
   struct AfterPause {
     Element* owner;
     std::function<void()> then;

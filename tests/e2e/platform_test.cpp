@@ -43,7 +43,8 @@ TEST(Platform, ATerminationSignalEndsTheGameAtOnceCleanlyAndKeepsTheRating) {
     nlohmann::json before = nlohmann::json::parse(printed[0]);
     ASSERT_EQ(before["screen"], "Perder");
     ASSERT_GT(before["perder"]["estrellas"].get<int>(), 0);
-    ASSERT_EQ(before["global"]["saves"], 1);
+    ASSERT_EQ(before["global"]["estrellas"][1][0], before["perder"]["estrellas"]);
+    ASSERT_EQ(before["global"]["pending"], false);
 
     RunOptions again;
     again.stdin_text = "state\n";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
 #include "game/flow/power_up_token.hpp"
+#include "game/flow/results_screen.hpp"
 #include "game/flow/scoreboard.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
@@ -293,6 +295,61 @@ TEST_F(GameScreen, APowerUpUsedAfterCompletionStillCostsItsMoves) {
   frames_until_switch(600);
   ASSERT_EQ(t.app->current_scene_path(), kResults);
   EXPECT_EQ(g->moves, moves + 5);
+}
+
+// A finished board's rating is the board's, not the results screen's: recorded (and
+// saved) at completion as far as it is sure then, and as the results screen will show it
+// when the game screen goes, whichever way it goes. The power-up token, while it is still
+// in its slot, may cost 5 more moves until then, and they count.
+TEST_F(GameScreen, TheBoardsRatingIsRecordedAtCompletionAndWhenTheScreenGoes) {
+  struct Case {
+    const char* what;
+    bool token_first;  // the token is used before the last ball
+    bool token_after;  // ... or after it, during the completion sound
+    bool back;         // the player leaves by the back guard during the completion sound
+  };
+  for (const Case c : {Case{"nobody leaves", false, false, false}, Case{"the token used first", true, false, false},
+                       Case{"the token used after the last ball", false, true, false},
+                       Case{"two back requests during the completion sound", false, false, true}}) {
+    SCOPED_TRACE(c.what);
+    for (auto& row : g->stars) row.fill(0);
+    auto [family, level] = smallest_picture();
+    ASSERT_TRUE(start(family, level));
+    const int n = static_cast<int>(game->board.square_colors.size());
+    const int row = g->selection.set_row, entry = level - 1;
+    play_all_but(1);
+    if (c.token_first) {
+      ASSERT_TRUE(t.drive->tap("BotonPoder"));
+    }
+    auto [ball, square] = next_move();
+    ASSERT_NE(ball, nullptr);
+    t.drive->drag(ball->global_rect().center(), square->global_rect().center(), 3.0 / 60.0);
+    ASSERT_TRUE(game->completed);
+    const int moves = g->moves;
+    // Sure at completion: with the token gone, the rating itself; else the one it leaves.
+    const int sure = game::stars_earned(n, token() ? moves + 5 : moves);
+    EXPECT_EQ(g->stars[row][entry], sure);
+    t.drive->frames(1);  // saved on the frame after
+    EXPECT_EQ(game::Global(g->save_file_path, g->save_pass).stars[row][entry], sure) << "on disk";
+    if (c.token_after) {
+      ASSERT_TRUE(t.drive->tap("BotonPoder"));
+    }
+    if (c.back) {
+      t.drive->back();
+      t.drive->back();
+      t.drive->frames(1);
+      ASSERT_EQ(t.app->current_scene_path(), "Main");
+    } else {
+      frames_until_switch(600);
+      ASSERT_EQ(t.app->current_scene_path(), kResults);
+    }
+    const int earned = game::stars_earned(n, g->moves);
+    EXPECT_EQ(g->stars[row][entry], earned) << "never more than the results screen shows";
+    t.drive->frames(1);
+    EXPECT_EQ(game::Global(g->save_file_path, g->save_pass).stars[row][entry], earned) << "on disk";
+    EXPECT_FALSE(g->pending());
+    std::filesystem::remove(g->save_file_path);
+  }
 }
 
 // ---------------------------------------------------------------- colours as drawn

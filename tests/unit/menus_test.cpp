@@ -447,6 +447,7 @@ TEST_F(Menus, UnderMuteTheClickPlaysOnTheSilentBus) {
 // ----------------------------------------------------------------- colour sets
 
 TEST_F(Menus, ColourSetBadgeShowsTheSetRatingOnly) {
+  g().ratings();  // the progress file is read first: what follows is the table the game holds
   auto fill = [&](int row, int levels, int set) {
     for (int e = 0; e < 25; ++e) g().stars[static_cast<std::size_t>(row)][static_cast<std::size_t>(e)] = levels;
     g().stars[static_cast<std::size_t>(row)][25] = set;

@@ -41,7 +41,9 @@ void install(engine::App& app, const StartOptions& start) {
   app.focus().set_style(ring);
   // The process-wide objects: none uses another when it is created.
   const std::filesystem::path dir = app.data_dir();
-  app.add_global(std::make_unique<Global>(save_file(dir), default_save_pass()));
+  // The progress file is read by the first screen that shows ratings, not before the
+  // window: its key costs as much as a frame.
+  app.add_global(std::make_unique<Global>(save_file(dir), default_save_pass(), Global::Read::when_needed));
   auto* settings = app.add_global(std::make_unique<Settings>(dir / kSettingsFile));
   app.add_global(std::make_unique<Translator>(start.language, settings->language(), start.system_languages));
   app.add_global(std::make_unique<RandomColor>());

@@ -12,6 +12,7 @@
 #include "game/board/square.hpp"
 #include "game/colors/ink.hpp"
 #include "game/flow/power_up_token.hpp"
+#include "game/flow/results_screen.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/exit_guard.hpp"
 #include "game/state/global.hpp"
@@ -29,7 +30,7 @@ namespace {
 
 // A player's very first level: not one rating anywhere in the table yet.
 bool no_ratings(const Global& g) {
-  for (const auto& row : g.stars)
+  for (const auto& row : g.ratings())
     for (int e : row)
       if (e != 0) return false;
   return true;
@@ -304,6 +305,28 @@ void Game::completion() {
     s->set_stream(sounds::kLevelComplete);
     s->play();
   }
+  hand_over_rating(false);
+}
+
+// Nothing earned waits on the completion sound or the results screen: the board's rating
+// is recorded at completion, and again when the screen goes, by the results screen or by
+// the back guard or at the end of the game, with the moves as the results screen counts
+// them; each is saved on the frame after (or at exit). The results screen only shows it;
+// its own hand-over is then no rise.
+void Game::hand_over_rating(bool moves_final) {
+  engine::App* app = engine::app_of(*this);
+  Global* g = app ? global(*app) : nullptr;
+  if (!g) return;
+  int moves = g->moves;
+  // The start token may still be let go until the screen goes, and its moves count: the
+  // rating sure at completion is the one it would leave (it is used up by that release).
+  auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
+  if (!moves_final && slot && slot->token() && !slot->token()->queued_for_removal()) moves += kPowerUpCost;
+  g->save_game_next_frame(stars_earned(g->total_squares, moves));
+}
+
+void Game::exited() {
+  if (completed) hand_over_rating(true);
 }
 
 void Game::on_sound_finished() {

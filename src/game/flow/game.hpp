@@ -60,6 +60,7 @@ class Game : public engine::ColorRect, public BoardHost {
   void process(double dt) override;  // the frame step
   void completion();
   void on_sound_finished();
+  void exited() override;  // a finished board's rating is handed over, whatever the way out
   void resize();
   void init_power_ups();
 
@@ -81,6 +82,7 @@ class Game : public engine::ColorRect, public BoardHost {
   void follow_focus();
   void move_hint();
   void end_hint();
+  void hand_over_rating(bool moves_final);
   bool hint_active_ = false;
   double next_hint_at_ = 0;  // App time of the next glide
   std::string picture_name_ = kNameWithoutLevel;  // the name at the end, in English

@@ -27,6 +27,16 @@ double efficiency(int total_squares, int moves) {
   return static_cast<double>(total_squares) / static_cast<double>(moves) * 100.0;
 }
 
+int stars_earned(int total_squares, int moves) {
+  // The bar's animation ends on its target exactly, which it is handed as a float.
+  engine::ProgressBar bar;
+  bar.set_value(static_cast<float>(game::efficiency(total_squares, moves)));
+  int n = 0;
+  for (const StarTier& tier : kStarTiers)
+    if (bar.value() >= tier.threshold) ++n;
+  return n;
+}
+
 NextButton::NextButton() : Button(names::kNextButton) {}
 
 void NextButton::ready() {

@@ -43,6 +43,9 @@ inline constexpr int kTitleSmallestPx = 48;
 // Squares ÷ moves in percent. A board without squares completes before any move, so
 // with no move made nothing was wasted: 100.
 double efficiency(int total_squares, int moves);
+// The stars the results screen awards a finished board: the bar fills up to the
+// efficiency (as the bar holds it) and a star is shown for every threshold it reaches.
+int stars_earned(int total_squares, int moves);
 
 // The next button (`siguiente`): opens the next level of the same colour set (after level 25, the level
 // choice), with the press feedback of every navigation button. A level without a record

@@ -38,7 +38,7 @@ void SetButton::ready() {
   const int L = playable ? fam->set_row : -1;
 
   if (playable)
-    if (Global* g = global(*engine::app_of(*this))) show_rating(g->stars[static_cast<std::size_t>(L)][kSetRatingEntry]);
+    if (Global* g = global(*engine::app_of(*this))) show_rating(g->ratings()[static_cast<std::size_t>(L)][kSetRatingEntry]);
   feedback_.attach(*this);
 
   if (playable && family != "rainbow") {

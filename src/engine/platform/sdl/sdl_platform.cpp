@@ -5,6 +5,8 @@
 
 #include "engine/platform/sdl/sdl_platform.hpp"
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,9 +67,38 @@ std::string no_display(const AppOptions& o) {
          " driver): play it in a desktop session, or run it with --headless --script FILE";
 }
 
+// Closing the terminal that started the game (SIGHUP) ends it as SIGTERM and SIGINT do:
+// SDL's own handler of those turns them into a quit, and the game saves on its way out.
+// raise() may be called from a handler. A hang-up ignored when the game was started
+// (nohup) stays ignored; and where SDL set no handler, none is put in its place.
+void hang_up_as_terminate(int) { ::raise(SIGTERM); }
+
+bool forward_hang_up() {
+#if defined(__EMSCRIPTEN__)
+  return false;
+#else
+  struct sigaction hup {}, term {};
+  if (::sigaction(SIGHUP, nullptr, &hup) != 0 || (hup.sa_flags & SA_SIGINFO) != 0 || hup.sa_handler != SIG_DFL) return false;
+  if (::sigaction(SIGTERM, nullptr, &term) != 0 || (term.sa_flags & SA_SIGINFO) != 0 || term.sa_handler == SIG_DFL ||
+      term.sa_handler == SIG_IGN)
+    return false;
+  struct sigaction forward {};
+  forward.sa_handler = hang_up_as_terminate;
+  sigemptyset(&forward.sa_mask);
+  return ::sigaction(SIGHUP, &forward, nullptr) == 0;
+#endif
+}
+
+void stop_forwarding_hang_up() {
+#if !defined(__EMSCRIPTEN__)
+  ::signal(SIGHUP, SIG_DFL);
+#endif
+}
+
 class SdlPlatform final : public Platform {
  public:
   ~SdlPlatform() override {
+    if (hang_up_forwarded_) stop_forwarding_hang_up();
     // Textures and glyphs go with the renderer, before the fonts they were made from and
     // the window they were drawn in; SDL itself last.
     renderer_.reset();
@@ -102,6 +133,7 @@ class SdlPlatform final : public Platform {
     // No SDL_INIT_TIMER: the game sets no SDL timers, and it would start a thread for them.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return "cannot open a window: " + sdl_error();
     if (std::string none = no_display(o); !none.empty()) return none;
+    hang_up_forwarded_ = forward_hang_up();
     audio_->open(o.program, !o.headless || o.headless_sound);
     text_->open(o.program);
     const bool gpu = want_accelerated({o.headless, o.pixel_density, std::getenv("SDL_RENDER_DRIVER") != nullptr,
@@ -125,6 +157,7 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<SdlRenderer> renderer_ = std::make_unique<SdlRenderer>(*text_);
   std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
   SdlUserData user_data_;
+  bool hang_up_forwarded_ = false;
 };
 
 }  // namespace
