@@ -31,10 +31,6 @@ using game::Pattern;
 using game::SquareBoard;
 using testing_support::TestApp;
 
-namespace game {
-void PrintTo(const Cell& c, std::ostream* os) { *os << "(" << c.column << ", " << c.row << ")"; }
-}  // namespace game
-
 namespace {
 
 const Color kPastelRed{0.75f, 0.25f, 0.25f, 1};

@@ -9,17 +9,13 @@
 
 #include "engine/core/color.hpp"
 #include "engine/core/element.hpp"
+#include "game/board/board_model.hpp"
 #include "game/levels/catalogue.hpp"
 
 namespace game {
 
 class Ball;
 class Square;
-
-struct Cell {
-  int column = 0, row = 0;
-  bool operator==(const Cell&) const = default;
-};
 
 class SquareBoard {
  public:
