@@ -19,25 +19,30 @@ void BoardModel::build(int columns, int rows, std::span<const std::optional<Colo
   colors_.clear();
   squares_ = 0;
   filled_ = 0;
+  // What the player tells apart is the drawn colour: its 8-bit steps decide.
+  std::vector<Color> drawn;  // by identity
   // Column order, so that identities are numbered as their first square comes in it.
   for (int c = 0; c < columns_; ++c)
     for (int r = 0; r < rows_; ++r) {
       const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
       if (k >= cells.size() || !cells[k]) continue;
-      // What the player tells apart is the drawn colour: its 8-bit steps decide.
-      const Color drawn = cells[k]->quantized();
-      auto same = std::find_if(colors_.begin(), colors_.end(), [&](const Color& known) { return known.quantized() == drawn; });
-      if (same == colors_.end()) same = colors_.insert(colors_.end(), *cells[k]);
-      places_[index({c, r})].color = ColorId{static_cast<int>(same - colors_.begin())};
+      const Color steps = cells[k]->quantized();
+      const auto id = static_cast<int>(std::find(drawn.begin(), drawn.end(), steps) - drawn.begin());
+      if (id == static_cast<int>(drawn.size())) {
+        drawn.push_back(steps);
+        colors_.push_back(*cells[k]);
+      }
+      places_[index({c, r})].color = ColorId{id};
       ++squares_;
     }
 
   // Numbers in hue order; among equal hues the identity that came first keeps the lower number.
+  std::vector<float> hues;
+  for (const Color& c : colors_) hues.push_back(c.h());
   std::vector<int> by_hue(colors_.size());
   std::iota(by_hue.begin(), by_hue.end(), 0);
-  std::stable_sort(by_hue.begin(), by_hue.end(), [this](int a, int b) {
-    return hue_before(colors_[static_cast<std::size_t>(a)], colors_[static_cast<std::size_t>(b)]);
-  });
+  std::stable_sort(by_hue.begin(), by_hue.end(),
+                   [&hues](int a, int b) { return hues[static_cast<std::size_t>(a)] > hues[static_cast<std::size_t>(b)]; });
   numbers_.assign(colors_.size(), 0);
   for (std::size_t n = 0; n < by_hue.size(); ++n) numbers_[static_cast<std::size_t>(by_hue[n])] = static_cast<int>(n) + 1;
 }

@@ -27,6 +27,8 @@ struct DropResult {
 
 class SquareBoard {
  public:
+  // Builds the level's board in the container: the model from the pattern, its colours
+  // from the picture or the selected set's palette, and a square for each of its squares.
   void init(engine::Element* container, int columns, int rows, std::span<const PatternCell> pattern, bool random_colors);
   // A ball of identity `color` let go with its centre at `point` (screen coordinates). An
   // accepted ball is bound to its square, whose score pop-up starts.
