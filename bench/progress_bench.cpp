@@ -57,7 +57,7 @@ void BM_EndOfALevelLongestFrame(benchmark::State& state) {
       state.SkipWithError("no game screen");
       return;
     }
-    const int squares = static_cast<int>(screen->board.square_colors.size());
+    const int squares = static_cast<int>(screen->board.square_count());
     for (int k = 0; k < squares - 1; ++k) {
       auto [b, sq] = next_move(*screen);
       if (!b) {

@@ -357,9 +357,8 @@ TEST_P(Legibility, GameScreenWithNumbersAPopUpAndTheNameAtTheEnd) {
   auto* game_screen = dynamic_cast<game::Game*>(app().current_scene());
   ASSERT_NE(game_screen, nullptr);
   game::Square* empty = nullptr;
-  for (const auto& col : game_screen->board.squares)
-    for (game::Square* sq : col)
-      if (sq && !sq->ball && !empty) empty = sq;
+  for (game::Cell c : game_screen->board.cells_in_column_order())
+    if (game::Square* sq = game_screen->board.at(c); !sq->ball && !empty) empty = sq;
   ASSERT_NE(empty, nullptr);
   empty->show_points();
   drive().frames(1);

@@ -34,25 +34,28 @@ std::vector<std::string> check(engine::App& app) {
   auto* game_screen = dynamic_cast<game::Game*>(scene);
   if (!game_screen) return bad;
   const game::SquareBoard& board = game_screen->board;
-  if (board.filled_squares > static_cast<int>(board.square_colors.size())) bad.push_back("piezas_colocadas above the squares");
+  if (board.filled_squares() > board.square_count()) bad.push_back("piezas_colocadas above the squares");
   int bound = 0;
   for (game::Cell c : board.cells_in_column_order()) {
     game::Square* sq = board.at(c);
+    if ((sq->ball != nullptr) != board.model().filled(c)) bad.push_back("a square's ball and the board's model disagree");
+    if (sq->self_modulate() != board.tint(*board.color_at(c))) bad.push_back("a square is not drawn in its colour");
     if (!sq->ball) continue;
     ++bound;
+    if (sq->ball->color_id() != board.color_at(c)) bad.push_back("a placed ball is not of its square's colour");
     game::Ball* ball = sq->ball;
     if (!ball->disabled()) bad.push_back("a placed ball can still be pressed");
     bool gliding = ball->animator() && ball->animator()->running();
     if (!gliding && ball->global_position() != sq->global_position()) bad.push_back("a placed ball is off its square");
   }
-  if (bound != board.filled_squares) bad.push_back("piezas_colocadas differs from the squares holding a ball");
+  if (bound != board.filled_squares()) bad.push_back("piezas_colocadas differs from the squares holding a ball");
   // Every shown group has exactly one ball that can still be dragged.
   engine::Element* tray = scene->get("CPiezas");
-  for (const game::ColorGroup* grp : game_screen->tray.shown_groups) {
+  for (const game::ColorGroup* grp : game_screen->tray.shown_groups()) {
     int draggable = 0;
     for (auto& c : tray->children())
       if (auto* b = dynamic_cast<game::Ball*>(c.get()))
-        if (!b->disabled() && !b->queued_for_removal() && b->color() == grp->color) ++draggable;
+        if (!b->disabled() && !b->queued_for_removal() && b->color_id() == grp->color) ++draggable;
     if (grp->count > 0 && draggable != 1) bad.push_back("a shown group has " + std::to_string(draggable) + " draggable balls");
   }
   return bad;

@@ -92,12 +92,12 @@ class GameScreen : public ::testing::Test {
   std::pair<Ball*, Square*> next_move() const {
     for (Ball* b : free_balls())
       for (Cell c : game->board.cells_in_column_order())
-        if (Square* sq = game->board.at(c); !sq->ball && sq->self_modulate() == b->color()) return {b, sq};
+        if (Square* sq = game->board.at(c); !sq->ball && game->board.color_at(c) == b->color_id()) return {b, sq};
     return {nullptr, nullptr};
   }
   // Drags every ball but the last `leave` onto its square.
   void play_all_but(int leave) {
-    const int n = static_cast<int>(game->board.square_colors.size());
+    const int n = game->board.square_count();
     for (int k = 0; k < n - leave; ++k) {
       auto [b, sq] = next_move();
       ASSERT_NE(b, nullptr);
@@ -111,7 +111,7 @@ class GameScreen : public ::testing::Test {
   }
   bool in_hue_order() const {
     std::vector<Color> c = column_colours();
-    return std::is_sorted(c.begin(), c.end(), game::SquareBoard::hue_before);
+    return std::is_sorted(c.begin(), c.end(), game::hue_before);
   }
   // Frames until the screen switches; the time it took.
   double frames_until_switch(int limit) {
@@ -137,7 +137,7 @@ TEST_F(GameScreen, PurpleFifteenHasNoRecordAndPlaysTheFullPaletteBoard) {
   EXPECT_EQ(g->moves, 0);
   EXPECT_EQ(g->score, 0);
   EXPECT_EQ(game->board.cells_in_column_order().size(), 64u);
-  for (const Color& c : game->board.square_colors) {
+  for (const Color& c : game->board.square_colors()) {
     double h = c.h() * 360.0;
     EXPECT_GE(h, 258 - testing_support::kStepHueDegrees);
     EXPECT_LT(h, 282);
@@ -208,7 +208,7 @@ TEST_F(GameScreen, CompletesInTheFrameOfTheLastDropAndOnlyOnce) {
     EXPECT_FALSE(game->completed);
   }
   t.drive->release(sq->global_rect().center());
-  ASSERT_EQ(game->board.filled_squares, n);
+  ASSERT_EQ(game->board.filled_squares(), n);
   EXPECT_TRUE(game->completed);
   EXPECT_TRUE(name_label()->visible());
   EXPECT_NEAR(name_label()->scale().x, 0.2f, 1e-4f);
@@ -315,7 +315,7 @@ TEST_F(GameScreen, TheBoardsRatingIsRecordedAtCompletionAndWhenTheScreenGoes) {
     for (auto& row : g->stars) row.fill(0);
     auto [family, level] = smallest_picture();
     ASSERT_TRUE(start(family, level));
-    const int n = static_cast<int>(game->board.square_colors.size());
+    const int n = static_cast<int>(game->board.square_count());
     const int row = g->selection.set_row, entry = level - 1;
     play_all_but(1);
     if (c.token_first) {
@@ -361,12 +361,12 @@ TEST_F(GameScreen, TheBoardsRatingIsRecordedAtCompletionAndWhenTheScreenGoes) {
 TEST_F(GameScreen, OnTheFullYellowBoardEveryBallFitsEverySquareDrawnInItsColour) {
   ASSERT_TRUE(start("yellow", 25));
   std::map<std::string, int> drawn, grouped;
-  for (const Color& c : game->board.square_colors) ++drawn[c.to_hex()];
-  for (const game::ColorGroup* gr : game->tray.all_groups) grouped[gr->color.to_hex()] += gr->count;
-  ASSERT_EQ(game->board.square_colors.size(), 64u);
+  for (const Color& c : game->board.square_colors()) ++drawn[c.to_hex()];
+  for (const game::ColorGroup* gr : game->tray.all_groups()) grouped[game->board.tint(gr->color).to_hex()] += gr->count;
+  ASSERT_EQ(game->board.square_count(), 64);
   EXPECT_LT(drawn.size(), 64u) << "no two squares look alike: the board no longer shows the case";
   EXPECT_EQ(grouped, drawn);
-  EXPECT_EQ(game->tray.all_groups.size(), drawn.size());
+  EXPECT_EQ(game->tray.all_groups().size(), drawn.size());
   EXPECT_EQ(g->total_squares, 64);
 
   // Square by square in column order, the last free ball in the tray drawn in its colour.
@@ -477,13 +477,13 @@ TEST_F(GameScreen, DropsAreJudgedAgainstTheBoardsNewOriginAfterAResize) {
   ASSERT_TRUE(start("purple", 15));
   engine::Element* board_box = game->get("CTablero");
   const Vec2 before = board_box->global_position();
-  const float offset = game->board.offset;
+  const float offset = game->board.offset();
   t.drive->resize(720, 1400);
   const Vec2 after = board_box->global_position();
   ASSERT_EQ(after - before, (Vec2{0, 60}));
-  EXPECT_FLOAT_EQ(game->board.x_start, after.x);
-  EXPECT_FLOAT_EQ(game->board.y_start, after.y);
-  EXPECT_FLOAT_EQ(game->board.offset, offset);
+  EXPECT_FLOAT_EQ(game->board.x_start(), after.x);
+  EXPECT_FLOAT_EQ(game->board.y_start(), after.y);
+  EXPECT_FLOAT_EQ(game->board.offset(), offset);
   // A square's drawn place takes its ball.
   auto [b, sq] = next_move();
   ASSERT_NE(b, nullptr);

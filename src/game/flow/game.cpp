@@ -36,9 +36,7 @@ bool no_ratings(const Global& g) {
   return true;
 }
 
-Vec2 cell_center(const SquareBoard& t, Cell c) { return t.cell_global_position(c) + Vec2{t.offset, t.offset} * 0.5f; }
-
-bool on_board(const SquareBoard& t, Cell c) { return c.column >= 0 && c.row >= 0 && c.column < t.width && c.row < t.height; }
+Vec2 cell_center(const SquareBoard& t, Cell c) { return t.cell_global_position(c) + Vec2{t.offset(), t.offset()} * 0.5f; }
 
 // Every ball of the tray container, placed ones too, in the tray's order.
 template <class F>
@@ -80,13 +78,13 @@ void Game::ready() {
   a.randomize();  // a new order of colours and groups every game
   board.init(get(names::kBoardBox), kBoardColumns, kBoardRows, pattern, random_colors);
   tray.init(get(names::kTrayBox), kTrayColumns, kTrayRows, board);
-  if (g) g->total_squares = static_cast<int>(board.square_colors.size());
+  if (g) g->total_squares = board.square_count();
   init_power_ups();
 
   if (auto* s = find_as<engine::SoundPlayer>("Sound")) s->finished.connect(this, [this] { on_sound_finished(); });
 
   // The first hint waits for the first press of a ball, from the pointer or a key.
-  hint_active_ = g && no_ratings(*g) && !board.square_colors.empty();
+  hint_active_ = g && no_ratings(*g) && board.square_count() > 0;
   next_hint_at_ = a.now() + kHintDelay;
   a.element_pressed.connect(this, [this](engine::Element* e) {
     if (dynamic_cast<Ball*>(e)) end_hint();
@@ -106,7 +104,7 @@ void Game::init_power_ups() {
   slot->set_token_home(slot->global_position());
 }
 
-bool Game::complete() const { return board.filled_squares == static_cast<int>(board.square_colors.size()); }
+bool Game::complete() const { return board.complete(); }
 
 void Game::process(double) {
   engine::App& a = *engine::app_of(*this);
@@ -136,9 +134,9 @@ void Game::show_numbers() {
   Settings* player_settings = app ? settings(*app) : nullptr;
   const bool on = player_settings && player_settings->numbers();
   // A number is written once, when its square or ball first shows; colours never change.
-  auto write_number = [this](engine::Label& l, Color c, bool ball) {
+  auto write_number = [this](engine::Label& l, ColorId id, Color c, bool ball) {
     if (!l.text().empty()) return true;
-    int n = board.number_of(c);
+    int n = board.number_of(id);
     if (n == 0) return false;
     l.set_text(std::to_string(n));
     if (ball) {
@@ -154,12 +152,14 @@ void Game::show_numbers() {
     }
     return true;
   };
-  for (const auto& col : board.squares)
-    for (Square* sq : col)
-      if (sq)
-        if (auto* l = sq->find_as<engine::Label>(names::kNumber)) l->set_visible(on && !sq->ball && write_number(*l, sq->self_modulate(), false));
+  for (Cell c : board.cells_in_column_order()) {
+    Square* sq = board.at(c);
+    const ColorId id = *board.color_at(c);
+    if (auto* l = sq ? sq->find_as<engine::Label>(names::kNumber) : nullptr)
+      l->set_visible(on && !board.model().filled(c) && write_number(*l, id, board.tint(id), false));
+  }
   for_each_ball(get(names::kTrayBox), [&](Ball& b) {
-    if (auto* l = b.find_as<engine::Label>(names::kNumber)) l->set_visible(on && write_number(*l, b.color(), true));
+    if (auto* l = b.find_as<engine::Label>(names::kNumber)) l->set_visible(on && write_number(*l, b.color_id(), b.color(), true));
   });
 }
 
@@ -188,11 +188,11 @@ Ball* Game::dragged_ball() const {
 
 void Game::show_guides() {
   engine::App& a = *engine::app_of(*this);
-  const Vec2 cell{board.offset, board.offset};
+  const Vec2 cell{board.offset(), board.offset()};
   // A dragged ball's centre is under the pointer: a release there is judged on this cell.
   if (engine::Element* target = find_child(names::kDropTarget, false)) {
     Cell c = board.cell_at(a.pointer_position());
-    bool show = dragged_ball() && on_board(board, c);
+    bool show = dragged_ball() && board.model().on_board(c);
     if (show) {
       // A little larger than the cell, so it shows round the ball over it.
       const Vec2 m = cell * kTargetMargin;
@@ -202,7 +202,7 @@ void Game::show_guides() {
     target->set_visible(show);
   }
   if (engine::Element* mark = find_child("cursor", false)) {
-    bool show = a.focus().ring_shown() && board.offset > 0;
+    bool show = a.focus().ring_shown() && board.offset() > 0;
     if (show) {
       mark->set_size(cell);
       mark->set_global_position(board.cell_global_position(cursor));
@@ -223,14 +223,12 @@ void Game::move_hint() {
   Square* destination = nullptr;
   for_each_ball(get(names::kTrayBox), [&](Ball& b) {
     if (ball || b.disabled() || b.moving || (b.animator() && b.animator()->running())) return;
-    for (Cell c : board.cells_in_column_order()) {
-      Square* sq = board.at(c);
-      if (!sq->ball && sq->self_modulate() == b.color()) {
+    for (Cell c : board.cells_in_column_order())
+      if (board.accepts(c, b.color_id())) {
         ball = &b;
-        destination = sq;
+        destination = board.at(c);
         return;
       }
-    }
   });
   if (!ball) return;
   const Vec2 from = ball->global_rect().center(), to = destination->global_rect().center();
@@ -284,8 +282,8 @@ bool Game::key_pressed(const engine::InputEvent& key) {
     focus.show(*this);  // the first key only shows the focus and the cursor
     return true;
   }
-  cursor.column = std::clamp(cursor.column + step.column, 0, std::max(0, board.width - 1));
-  cursor.row = std::clamp(cursor.row + step.row, 0, std::max(0, board.height - 1));
+  cursor.column = std::clamp(cursor.column + step.column, 0, std::max(0, board.width() - 1));
+  cursor.row = std::clamp(cursor.row + step.row, 0, std::max(0, board.height() - 1));
   return true;
 }
 
@@ -329,6 +327,24 @@ void Game::exited() {
   if (completed) hand_over_rating(true);
 }
 
+Global* Game::counters() const {
+  engine::App* app = engine::app_of(*this);
+  return app ? global(*app) : nullptr;
+}
+
+std::optional<Vec2> Game::drop(Ball& ball, Vec2 centre) {
+  const DropResult result = board.judge_drop(&ball, centre, ball.color_id());
+  if (Global* g = counters()) {
+    if (result.on_board) g->moves += 1;  // every drop on the board is a move
+    g->score += result.points;
+  }
+  return result.corner;
+}
+
+void Game::spend_moves(int moves) {
+  if (Global* g = counters()) g->moves += moves;
+}
+
 void Game::on_sound_finished() {
   engine::App* app = engine::app_of(*this);
   if (completed && app) app->change_scene(layouts::kResultsScreen);
@@ -344,15 +360,15 @@ void Game::describe(nlohmann::json& out) const {
   const Settings* player_settings = app ? settings(*app) : nullptr;
   const bool numbers = player_settings && player_settings->numbers();
   nlohmann::json b;
-  b["x_start"] = board.x_start;
-  b["y_start"] = board.y_start;
-  b["offset"] = board.offset;
-  b[keys::kFilledSquares] = board.filled_squares;
+  b["x_start"] = board.x_start();
+  b["y_start"] = board.y_start();
+  b["offset"] = board.offset();
+  b[keys::kFilledSquares] = board.filled_squares();
   nlohmann::json squares = nlohmann::json::array();
   for (Cell c : board.cells_in_column_order()) {
-    const Square* sq = board.at(c);
-    squares.push_back({{"cell", {c.column, c.row}}, {"color", sq->self_modulate().to_hex()}, {"ball", sq->ball != nullptr}});
-    if (numbers) squares.back()["number"] = board.number_of(sq->self_modulate());
+    const ColorId id = *board.color_at(c);
+    squares.push_back({{"cell", {c.column, c.row}}, {"color", board.tint(id).to_hex()}, {"ball", board.model().filled(c)}});
+    if (numbers) squares.back()["number"] = board.number_of(id);
   }
   b["squares"] = squares;
   out["board"] = b;
@@ -362,7 +378,7 @@ void Game::describe(nlohmann::json& out) const {
     if (ball.disabled()) return;
     nlohmann::json j;
     ball.describe_into(j);
-    if (numbers) j["number"] = board.number_of(ball.color());
+    if (numbers) j["number"] = board.number_of(ball.color_id());
     balls.push_back(j);
   });
   out["tray"] = {{"balls", balls}, {"waiting", tray.waiting_groups()}};
@@ -371,7 +387,7 @@ void Game::describe(nlohmann::json& out) const {
   if (app && out.contains("focus") && out["focus"].is_object())
     if (auto* ball = dynamic_cast<const Ball*>(app->focus().current())) {
       out["focus"]["color"] = ball->color().to_hex();
-      if (numbers) out["focus"]["number"] = board.number_of(ball->color());
+      if (numbers) out["focus"]["number"] = board.number_of(ball->color_id());
     }
 
   nlohmann::json gj;

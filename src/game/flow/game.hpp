@@ -15,6 +15,8 @@
 
 namespace game {
 
+class Global;
+
 inline constexpr int kBoardColumns = 8;
 inline constexpr int kBoardRows = 8;
 inline constexpr int kTrayColumns = 8;
@@ -55,6 +57,9 @@ class Game : public engine::ColorRect, public BoardHost {
   SquareBoard& square_board() override { return board; }
   BallTray& ball_tray() override { return tray; }
   bool complete() const override;
+  // The one place where the counters change: a ball's drop and a token's cost.
+  std::optional<engine::Vec2> drop(Ball& ball, engine::Vec2 centre) override;
+  void spend_moves(int moves) override;
 
   void ready() override;    // the set-up
   void process(double dt) override;  // the frame step
@@ -75,6 +80,8 @@ class Game : public engine::ColorRect, public BoardHost {
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
+  // The shared state that holds the moves and the score.
+  Global* counters() const;
   // The ball that the pointer or a key holds, if any.
   Ball* dragged_ball() const;
   void show_numbers();

@@ -3,7 +3,6 @@
 #include "engine/app.hpp"
 #include "game/board/board_host.hpp"
 #include "game/board/square_board.hpp"
-#include "game/state/global.hpp"
 
 namespace game {
 
@@ -34,7 +33,7 @@ void PowerUpToken::process(double) {
 void PowerUpToken::on_release() {
   engine::App* app = engine::app_of(*this);
   if (!app) return;
-  if (Global* g = global(*app)) g->moves += kPowerUpCost;  // whatever the power-up yields
+  if (BoardHost* host = board_host(*app)) host->spend_moves(kPowerUpCost);  // whatever the power-up yields
   if (fire()) {
     moving = false;
     queue_free();
