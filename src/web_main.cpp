@@ -1,6 +1,6 @@
 // Velmo Pilvex in a browser: the same game on the web platform, in the browser's frame
 // loop, with a read-only look into it for the page and its tests (velmo_state,
-// velmo_center, velmo_step_ms: JSON text, through Module.ccall).
+// velmo_center, velmo_step_ms, velmo_layout: JSON text, through Module.ccall).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "engine/core/text_checks.hpp"
 #include "engine/driver.hpp"
 #include "engine/platform/web/web_platform.hpp"
+#include "engine/widgets/label.hpp"
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
 #include "game/state/global.hpp"
@@ -26,6 +27,16 @@ std::string answer;  // the last answer, alive until the next call
 const char* reply(const nlohmann::json& j) {
   answer = j.dump();
   return answer.c_str();
+}
+
+// Every visible element that takes the pointer or shows text: [name, x, y, width, height].
+void tappable_and_written(const engine::Element& e, nlohmann::json& out) {
+  if (!e.visible()) return;
+  const auto* label = dynamic_cast<const engine::Label*>(&e);
+  const engine::Rect r = e.global_rect();
+  if ((e.takes_pointer() || (label && !label->text().empty())) && r.size.x > 0 && r.size.y > 0)
+    out.push_back({e.name(), r.pos.x, r.pos.y, r.size.x, r.size.y});
+  for (auto& c : e.children()) tappable_and_written(*c, out);
 }
 
 }  // namespace
@@ -45,6 +56,18 @@ EMSCRIPTEN_KEEPALIVE const char* velmo_center(const char* name) {
   if (!e) return reply(nullptr);
   const engine::Vec2 c = e->global_rect().center(), size = observer->app().logical_size();
   return reply({c.x, c.y, size.x, size.y});
+}
+
+// What can be tapped or read where, and the edges the screens keep clear, in logical
+// pixels: {"size": [w, h], "safe": [left, top, right, bottom], "elements": [...]}.
+EMSCRIPTEN_KEEPALIVE const char* velmo_layout() {
+  if (!observer) return reply(nullptr);
+  engine::App& app = observer->app();
+  const engine::Vec2 size = app.logical_size();
+  const engine::Insets safe = app.safe_insets();
+  nlohmann::json elements = nlohmann::json::array();
+  tappable_and_written(app.root(), elements);
+  return reply({{"size", {size.x, size.y}}, {"safe", {safe.left, safe.top, safe.right, safe.bottom}}, {"elements", elements}});
 }
 
 // How long the recent frames' work took, in milliseconds, oldest first.

@@ -25,11 +25,12 @@ export function findChromium() {
   throw new Error('no chromium on PATH (Debian: apt-get install chromium), or set CHROMIUM');
 }
 
-// A headless chromium with a fresh profile, which is removed again by close(). Requests
-// that leave the test server are refused, so a test can never reach the network.
-// `args` are chromium switches on top of ours.
-export async function launch({ origin, viewport = { width: 640, height: 400 }, args = [], ...options } = {}) {
-  const profile = await mkdtemp(path.join(os.tmpdir(), 'velmo-chromium-'));
+// A headless chromium with a fresh profile, which is removed again by close(); or with the
+// profile folder given, which stays (a second launch on it is the same browser started
+// again). Requests that leave the test server are refused, so a test can never reach the
+// network. `args` are chromium switches on top of ours.
+export async function launch({ origin, viewport = { width: 640, height: 400 }, args = [], profile: kept, ...options } = {}) {
+  const profile = kept || (await mkdtemp(path.join(os.tmpdir(), 'velmo-chromium-')));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
@@ -55,7 +56,7 @@ export async function launch({ origin, viewport = { width: 640, height: 400 }, a
     context,
     async close() {
       await context.close();
-      await rm(profile, { recursive: true, force: true });
+      if (!kept) await rm(profile, { recursive: true, force: true });
     },
   };
 }

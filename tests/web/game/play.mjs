@@ -28,7 +28,7 @@ function check(name, ok, detail = '') {
 }
 
 const phone = { width: 390, height: 844 };
-const server = await serve(dir);
+const server = await serve(path.join(dir, 'site'));
 const browser = await launch({
   origin: server.url,
   viewport: phone,
