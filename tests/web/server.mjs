@@ -44,7 +44,7 @@ async function readOrNull(file) {
 
 // Serves the files under root on 127.0.0.1 (port 0: any free one); resolves to
 // { url, port, close, setRoot(dir), sent(), requests }: sent() counts the bytes of the
-// bodies sent so far, requests lists { path, status, encoding, bytes } in order.
+// bodies sent so far, requests lists { path, status, type, encoding, cache, bytes } in order.
 export function serve(root, port = 0) {
   let base = path.resolve(root);
   let sent = 0;
@@ -53,7 +53,8 @@ export function serve(root, port = 0) {
     const answer = (status, headers, body) => {
       const bytes = body && req.method !== 'HEAD' ? body.length : 0;
       sent += bytes;
-      requests.push({ path: req.url, status, encoding: headers['Content-Encoding'] || null, bytes });
+      requests.push({ path: req.url, status, type: headers['Content-Type'] || null, encoding: headers['Content-Encoding'] || null,
+                      cache: headers['Cache-Control'] || null, bytes });
       res.writeHead(status, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
     };

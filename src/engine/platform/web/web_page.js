@@ -14,6 +14,8 @@
   var kDepth = 2;
   var guards = 0;
   var ended = false;
+  // Loaded again on one of those entries (a reload): it is the page's own entry now.
+  if (history.state && history.state.velmoBack) history.replaceState(null, '');
   function topUp() {
     if (ended) return;
     for (; guards < kDepth; guards++) history.pushState({ velmoBack: guards + 1 }, '');
@@ -26,11 +28,24 @@
     if (back) back();
   });
   // Once the game has ended the back button is the browser's again: the page's entries go.
+  // Not while Escape is held: the browser takes Escape as its stop key, which would cancel
+  // that walk back through the history.
+  var escapeHeld = false;
+  addEventListener('keydown', function (e) { if (e.key === 'Escape') escapeHeld = true; }, true);
+  addEventListener('keyup', function (e) {
+    if (e.key !== 'Escape') return;
+    escapeHeld = false;
+    if (ended) setTimeout(dropEntries, 0);
+  }, true);
+  function dropEntries() {
+    if (escapeHeld || guards === 0) return;
+    history.go(-guards);
+    guards = 0;
+  }
   Module.velmoBackEnded = function () {
     ended = true;
     Module.velmoRunning = false;
-    if (guards > 0) history.go(-guards);
-    guards = 0;
+    setTimeout(dropEntries, 0);
   };
 
   // ----- the safe area

@@ -6,10 +6,14 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <system_error>
 
+#include "engine/core/resources.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
+#include "engine/widgets/sound_player.hpp"
 
 namespace engine {
 namespace {
@@ -59,6 +63,71 @@ EM_JS(int, browser_has_webgl, (), {
   }
 });
 
+// SDL's audio device in a browser plays through an AudioContext that a browser lets start
+// only after a touch or a key; closing the device closes it, and a new one may then stay
+// silent until the next touch (so the device the native game lets go while quiet stays
+// open here). Instead, once nothing has played for a while, the audio context is
+// suspended: no audio thread runs for a game at rest; the next sound resumes it.
+class WebAudio final : public AudioService {
+ public:
+  explicit WebAudio(Platform& sdl, Window& clock) : sdl_(sdl), clock_(clock) {}
+  int play(const std::string& path, bool loop, float volume) override {
+    wake_context();
+    const int handle = sdl_.audio().play(path, loop, volume);
+    double length = kRestForever;
+    if (!loop) {
+      auto bytes = resources::find(path);
+      length = bytes ? wav_seconds(bytes->data(), bytes->size()) : 0.0;
+    }
+    sounding_[handle] = clock_.clock_seconds() + length;
+    quiet_since_.reset();
+    return handle;
+  }
+  void stop(int handle) override {
+    sdl_.audio().stop(handle);
+    sounding_.erase(handle);
+  }
+  void set_master_mute(bool muted) override { sdl_.audio().set_master_mute(muted); }
+  double rest(double now) override {
+    std::erase_if(sounding_, [now](const auto& s) { return s.second <= now; });
+    if (!sounding_.empty()) {
+      quiet_since_.reset();
+      double next = kQuietBeforeRest;
+      for (const auto& s : sounding_) next = std::min(next, s.second - now + kQuietBeforeRest);
+      return next;
+    }
+    if (!quiet_since_) quiet_since_ = now;
+    const double left = *quiet_since_ + kQuietBeforeRest - now;
+    if (left > 0) return left;
+    rest_context();
+    return kRestForever;
+  }
+
+ private:
+  static constexpr double kQuietBeforeRest = 2.0;  // seconds, as the native device waits
+  // Also when the page's own gesture handler has woken it since (see index.html).
+  void rest_context() {
+    EM_ASM({
+      var ctx = Module.SDL2 && Module.SDL2.audioContext;
+      if (ctx && ctx.state === 'running') {
+        Module.velmoAudioRests = ctx;
+        ctx.suspend();
+      }
+    });
+  }
+  void wake_context() {
+    EM_ASM({
+      var ctx = Module.velmoAudioRests;
+      Module.velmoAudioRests = null;
+      if (ctx && ctx.state === 'suspended' && document.visibilityState !== 'hidden') ctx.resume();
+    });
+  }
+  Platform& sdl_;
+  Window& clock_;
+  std::map<int, double> sounding_;  // what plays, until when (forever for a loop)
+  std::optional<double> quiet_since_;
+};
+
 // Under the folder that web_storage.js mounts from IndexedDB before the game starts.
 class WebUserData final : public UserData {
  public:
@@ -85,12 +154,13 @@ class WebPlatform final : public Platform {
   Window& window() override { return window_; }
   Renderer& renderer() override { return sdl_->renderer(); }
   TextService& text() override { return sdl_->text(); }
-  AudioService& audio() override { return sdl_->audio(); }
+  AudioService& audio() override { return audio_; }
   UserData& user_data() override { return user_data_; }
 
  private:
   std::unique_ptr<Platform> sdl_ = make_sdl_platform();
   WebWindow window_{*sdl_};
+  WebAudio audio_{*sdl_, window_};
   WebUserData user_data_;
 };
 
