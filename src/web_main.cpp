@@ -84,6 +84,7 @@ EMSCRIPTEN_KEEPALIVE void velmo_storage_read() {
 
 int main() {
   engine::AppOptions options = game::app_options();
+  options.sound_device_at_first_sound = true;
   auto app = std::make_unique<engine::App>(engine::make_web_platform(), options);
   if (!app->platform_error().empty()) {
     std::fprintf(stderr, "velmo-pilvex: %s\n", engine::printable(app->platform_error()).c_str());

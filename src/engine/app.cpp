@@ -386,7 +386,7 @@ void App::end_of_frame() {
   }
 }
 
-void App::step() {
+void App::step(bool drawn) {
   if (options_.virtual_clock)
     now_ += 1.0 / 60.0;
   else
@@ -421,7 +421,8 @@ void App::step() {
 
   // A frame in which nothing happened looks like the last one: no need to draw it.
   bool draw = was_awake || awake_ || !events.empty() || frame_ == 0;
-  if (!options_.headless && !hidden_ && draw && !paused()) draw_frame(true);
+  if (!drawn) awake_ = true;  // the next frame is drawn
+  if (drawn && !options_.headless && !hidden_ && draw && !paused()) draw_frame(true);
   if (frame_ == 0) give_window_icon();
   ++frame_;
 }
@@ -471,6 +472,12 @@ void App::draw_frame(bool present) {
 }
 
 void App::render_frame() { draw_frame(false); }
+
+bool App::prepare_frame(double seconds) {
+  DrawList list;
+  build_draw_list(list);
+  return platform_->renderer().prepare(list, painters_, logical_, seconds);
+}
 
 bool App::screenshot(const std::filesystem::path& png, std::string* why) {
   auto fail = [&](std::string reason) {

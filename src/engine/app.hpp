@@ -73,7 +73,13 @@ class App : public Trackable, public TreeHost {
   }
 
   // ----- frame loop
-  void step();  // one frame: input, process, removals, screen switch, draw
+  // One frame: input, process, removals, screen switch, draw. Without `draw` the frame is
+  // made but not drawn, and the next one is (see prepare_frame).
+  void step(bool draw = true);
+  // Paints the pictures the current frame shows, without drawing it, for `seconds` at most
+  // (0: all of them): a first frame's work in short parts, where each part must be short
+  // (a browser's frames). True once every picture is painted.
+  bool prepare_frame(double seconds = 0);
   int run();    // until quit()
   // One pass of run(): on the real clock it first sleeps while nothing moves, until an
   // event or for `max_wait` seconds at most, then makes one frame, never sooner than one

@@ -247,8 +247,9 @@ TEST(GamePictures, TheHomeScreenIconFillsItsPictureAndKeepsTheBallInsideTheSafeC
         ++ball;
         EXPECT_LT(r, 0.4f) << x << ", " << y;
         // Inside its rim (where the square's shading blends in) it is the desktop icon's ball.
-        if (r < 0.27f)
+        if (r < 0.27f) {
           for (int k = 0; k < 4; ++k) EXPECT_NEAR(p[k], px(plain, x, y)[k], 2) << x << ", " << y;
+        }
       }
     }
   EXPECT_GT(ball, n * n / 5) << "the ball is there";

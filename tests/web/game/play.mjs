@@ -303,7 +303,7 @@ try {
         `${s.size[0]} x ${s.size[1]}`);
   check('the page neither scrolls nor zooms under a finger',
         await peek("getComputedStyle(Module.canvas).touchAction === 'none' && /user-scalable=no/.test(document.querySelector('meta[name=viewport]').content)"));
-  const audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state";
+  const audio = "String(Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state)";
   const audioBefore = await peek(audio);
   await shot('01-main.png');
 
@@ -314,11 +314,12 @@ try {
   await tap('Mute');
   s = await state();
   check('one tap toggles mute once', muted === true && s.main.mute === false, `after the taps: ${muted}, ${s.main.mute}`);
-  const audioAfter = await peek(audio);
-  check('sound starts with the first touch', audioBefore === 'suspended' && audioAfter === 'running',
-        `audio ${audioBefore} before, ${audioAfter} after`);
 
+  // The first sound (the play button's click) opens the sound, after a touch.
   await tap('jugar');
+  const audioAfter = await peek(audio);
+  check('sound waits for a touch, then plays', audioBefore !== 'running' && audioAfter === 'running',
+        `audio ${audioBefore} before, ${audioAfter} after`);
   s = await state();
   check('a tap on play opens the colour sets', s.screen === 'Colores', s.screen);
   await shot('02-colour-sets.png');

@@ -69,7 +69,7 @@ class SdlPlatform final : public Platform {
     SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
     // No SDL_INIT_TIMER: the game sets no SDL timers, and it would start a thread for them.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string("cannot open a window: ") + SDL_GetError();
-    audio_->open(o.program, !o.headless || o.headless_sound);
+    audio_->open(o.program, !o.headless || o.headless_sound, o.sound_device_at_first_sound);
     text_->open(o.program);
     const bool gpu = want_accelerated({o.headless, o.pixel_density, std::getenv("SDL_RENDER_DRIVER") != nullptr,
                                        !o.headless && graphics_device()});

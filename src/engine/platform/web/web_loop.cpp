@@ -15,12 +15,17 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kTimedSteps = 600;  // ten seconds of frames
+// How long a browser frame paints the first frame's pictures: a task of the page's that
+// takes longer (50 ms on a phone four times slower) keeps a touch waiting.
+constexpr double kPaintingSlice = 0.008;
 
 struct Loop {
   std::unique_ptr<App> app;
   std::function<void()> ending;
   std::vector<float> step_ms;
-  bool first = true;
+  bool first = true;      // no frame drawn yet
+  bool made = false;      // the first frame is made (not drawn yet)
+  bool prepared = false;  // its pictures are painted
   bool resting = false;  // the browser's frame loop is paused
   bool hidden = false;   // the page is hidden
   int frames = 0;        // frames made, for the page's tests
@@ -74,11 +79,20 @@ void frame() {
   Loop& l = loop();
   if (!l.app) return;
   const double t0 = emscripten_get_now();
-  l.app->step();
+  // The first frame in several of the browser's, each of them short: made, its pictures
+  // painted a few at a time, then drawn.
+  const bool preparing = l.first && !l.prepared;
+  if (preparing) {
+    if (!l.made) l.app->step(false);
+    l.made = true;
+    l.prepared = l.app->prepare_frame(kPaintingSlice);
+  } else {
+    l.app->step();
+  }
   ++l.frames;
   if (l.step_ms.size() == kTimedSteps) l.step_ms.erase(l.step_ms.begin());
   l.step_ms.push_back(static_cast<float>(emscripten_get_now() - t0));
-  if (l.first) {
+  if (l.first && !preparing) {
     l.first = false;
     EM_ASM({
       if (Module.onFirstFrame) Module.onFirstFrame();
