@@ -110,6 +110,22 @@ const tap = async (name) => {
   await sleep(300);
 };
 const screen = () => peek("JSON.parse(Module.ccall('velmo_state', 'string')).screen");
+// Milliseconds a second that the page's own script and code ran (the profiler's samples
+// that are neither idle nor the browser's own work), over `seconds`.
+const scriptBusy = async (seconds) => {
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.start');
+  await sleep(seconds * 1000);
+  const { profile: p } = await cdp.send('Profiler.stop');
+  const node = new Map(p.nodes.map((n) => [n.id, n.callFrame.functionName]));
+  let busy = 0;
+  p.samples.forEach((id, i) => {
+    if (!['(idle)', '(program)'].includes(node.get(id))) busy += p.timeDeltas[i] || 0;
+  });
+  return busy / 1000 / seconds;
+};
+let idleScript;
+let hiddenScript;
 let idle;
 let hidden;
 let shownLevel;
@@ -122,6 +138,7 @@ try {
   // The main menu at rest: 3 s for its opening, then 20 s (a clock tick is 0.05 % of them).
   await sleep(3000);
   idle = await cpu(profile, kSeconds);
+  idleScript = await scriptBusy(5);
   // A level with its music, shown, then hidden (headless chromium keeps every page
   // visible: the page is told it is hidden the way a browser tells it).
   await tap('jugar');
@@ -136,6 +153,7 @@ try {
   })()`);
   await sleep(3000);
   hidden = await cpu(profile, kSeconds);
+  hiddenScript = await scriptBusy(5);
   if ((await screen()) !== 'Game') throw new Error('the level was left');
 } finally {
   await browser.close();
@@ -184,13 +202,17 @@ row('bytes sent (Lighthouse)', range(weight, kib), '—', null);
 row('first visit, bytes sent with the offline copy', `${firstVisit.toLocaleString('en')} B (${kib(firstVisit)})`, '≤ 1.1 MB',
     firstVisit <= 1.1e6, 'the code is most of it');
 const renderer = (c) => c.renderer || 0;
-const others = (c) => Object.entries(c).filter(([k]) => k !== 'renderer').map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ');
 row('renderer CPU, main menu at rest, % of a core', pct(renderer(idle)), '0.0 %', renderer(idle) < 0.05,
-    `something still runs: ${others(idle)}`);
+    `the page's own script and code ran ${idleScript.toFixed(2)} ms a second meanwhile (profiled); the rest is chromium's own`);
 row('renderer CPU, level with music, shown (its first hint moving)', pct(renderer(shownLevel)), '—', null);
 row('renderer CPU, level with music, hidden tab', pct(renderer(hidden)), '0.0 %', renderer(hidden) < 0.05,
-    `something still runs while hidden: ${others(hidden)}`);
-const cpuOf = (c) => Object.entries(c).map(([k, v]) => `${k} ${v.toFixed(1)} %`).join(', ');
+    `the page's own script and code ran ${hiddenScript.toFixed(2)} ms a second meanwhile (profiled); the rest is ` +
+    'chromium\'s own work for a page it still shows (headless chromium keeps every page visible; the page is only told it is hidden)');
+row('the page\'s script and code at work, main menu at rest', `${idleScript.toFixed(2)} ms a second`, '0', idleScript === 0,
+    'the profiler caught the page\'s script at work');
+row('the page\'s script and code at work, hidden tab', `${hiddenScript.toFixed(2)} ms a second`, '0', hiddenScript === 0,
+    'the profiler caught the page\'s script at work');
+const cpuOf = (c) => Object.entries(c).map(([k, v]) => `${k} ${v.toFixed(2)} %`).join(', ');
 const chromiumVersion = (await promisify(execFile)(chromium, ['--version'])).stdout.trim();
 const table = [
   `Machine: ${os.cpus()[0]?.model.trim()}, ${os.cpus().length} cores, ${os.type()} ${os.release()}; ${chromiumVersion}; ` +
