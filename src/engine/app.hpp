@@ -73,9 +73,9 @@ class App : public Trackable, public TreeHost {
   }
 
   // ----- frame loop
-  // One frame: input, process, removals, screen switch, draw. Without `draw` the frame is
+  // One frame: input, process, removals, screen switch, draw. Not `drawn`, the frame is
   // made but not drawn, and the next one is (see prepare_frame).
-  void step(bool draw = true);
+  void step(bool drawn = true);
   // Paints the pictures the current frame shows, without drawing it, for `seconds` at most
   // (0: all of them): a first frame's work in short parts, where each part must be short
   // (a browser's frames). True once every picture is painted.

@@ -68,7 +68,7 @@ void register_game_layouts(App& app) {
     hint_rim->set_size({66, 66});
     hint->add_child(std::make_unique<Animator>("Animator"));
 
-    // The top bar: the power-up slot with what it costs, the numbers toggle, the
+    // The top bar: the power-up slot with what it costs, the sound and numbers toggles, the
     // scoreboard, and the way back to the level choice at the left (last in the
     // keyboard's order, after the balls and the token).
     auto* score = root->add_child(std::make_unique<Container>("CPuntuacion"));

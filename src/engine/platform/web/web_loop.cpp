@@ -193,8 +193,8 @@ EMSCRIPTEN_KEEPALIVE void velmo_page_visible(int visible) {
   }
 }
 
-// Frames made so far, and whether the loop rests (asks the browser for no frames), for
-// the page's tests: [frames, resting, hidden].
+// For the page's tests: the frames made so far, and whether the loop rests (asks the
+// browser for no frames).
 EMSCRIPTEN_KEEPALIVE int velmo_frames() { return engine::loop().frames; }
 EMSCRIPTEN_KEEPALIVE int velmo_resting() { return engine::loop().resting ? 1 : 0; }
 
