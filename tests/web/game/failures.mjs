@@ -104,9 +104,9 @@ export async function failurePaths(site, shots, phone) {
     }
 
     // ---- the code missing, or broken: a message in plain words and a way to try again
-    for (const [what, answer] of [
-      ['missing', { status: 404, body: 'not found' }],
-      ['broken', { status: 200, contentType: 'application/wasm', body: 'this is not the game' }],
+    for (const [what, answer, says] of [
+      ['missing', { status: 404, body: 'not found' }, /could not be fetched/],
+      ['broken', { status: 200, contentType: 'application/wasm', body: 'this is not the game' }, /came damaged/],
     ]) {
       const { page, cdp } = await newPage();
       await page.route('**/*.wasm', (route) => route.fulfill(answer));
@@ -114,7 +114,7 @@ export async function failurePaths(site, shots, phone) {
       await waitFor(cdp, "!document.getElementById('trouble').hidden", `the message for the ${what} code`);
       const m = await message(cdp);
       check(`the game's code ${what}: a short message with a button to try again`,
-            m.shown && m.retry && m.focused && /did not load/.test(m.text) && !/wasm|abort|undefined|error/i.test(m.text) &&
+            m.shown && m.retry && m.focused && /did not load/.test(m.text) && says.test(m.text) && !/wasm|abort|undefined|error/i.test(m.text) &&
             m.text.length < 200, JSON.stringify(m));
       await page.screenshot({ path: path.join(shots, `21-code-${what}.png`) });
       await page.unroute('**/*.wasm');
