@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/sprite.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/state/global.hpp"
@@ -90,5 +91,23 @@ TEST(SafeAreaScreens, NothingTappableOrReadLiesUnderTheNotchOrTheHomeIndicator) 
     for (int k = 0; k < 900 && !t.drive->find_visible("home"); ++k) t.drive->frames(1);
     ASSERT_NE(t.drive->find_visible("home"), nullptr);
     check("Perder");
+    t.drive->back();
+    t.drive->frames(2);
+    outside.clear();
+    collect_outside(a.root(), safe_rect(a), outside);
+    for (const std::string& o : outside) ADD_FAILURE() << "with the back notice on the results: " << o;
+    t.drive->frames(90);
+
+    // A screen that names no place for the notice: it keeps to the bottom, above the home
+    // indicator.
+    a.register_layout("bare", [](App&) -> std::unique_ptr<Element> { return std::make_unique<ColorRect>("bare", Color::hex("ffffff")); });
+    ASSERT_TRUE(a.change_scene("bare"));
+    t.drive->frames(2);
+    t.drive->back();
+    t.drive->frames(2);
+    outside.clear();
+    collect_outside(a.root(), safe_rect(a), outside);
+    EXPECT_NE(t.drive->find_visible("aviso"), nullptr);
+    for (const std::string& o : outside) ADD_FAILURE() << "with the back notice on a bare screen: " << o;
   }
 }
