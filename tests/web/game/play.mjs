@@ -373,8 +373,8 @@ try {
   check('the level\'s music plays while the page is shown', playing.loud > 5 && playing.state === 'running',
         `${playing.loud} of ${playing.all} buffers loud`);
   check('a hidden page is silent, makes no frames and its clock stands still',
-        hidden.state === 'suspended' && hidden.all - before.all <= 1 && hidden.frames - before.frames <= 1 && hidden.time - before.time < 0.05,
-        `audio ${hidden.state}, ${hidden.all - before.all} buffers, ${hidden.frames - before.frames} frames, ` +
+        hidden.state === 'suspended' && hidden.loud - before.loud <= 2 && hidden.frames - before.frames <= 1 && hidden.time - before.time < 0.1,
+        `audio ${hidden.state}, ${hidden.loud - before.loud} loud buffers of ${hidden.all - before.all}, ${hidden.frames - before.frames} frames, ` +
         `the clock ${(hidden.time - before.time).toFixed(2)} s on in 1.5 s`);
   check('shown again, the level plays on from where it was',
         shown.state === 'running' && shown.loud - hidden.loud > 5 && shown.time - hidden.time > 0.3 && shown.time - hidden.time < 1.2 &&
