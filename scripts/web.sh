@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web version of the game into build-web/ and serves it on 127.0.0.1 for a
-# browser. The WebAssembly libraries come from scripts/web-deps.sh (built once, cached
+# Builds the web version of the game into build-web/ (the site: build-web/site/) and serves
+# it on 127.0.0.1 for a browser, with the headers a real web server should send. The WebAssembly libraries come from scripts/web-deps.sh (built once, cached
 # outside the clone); the build's own tools from a native build in build/ when there is
 # one, else they are built natively under build-web/host-tools/.
 # Usage: scripts/web.sh [--no-serve] [--port N] [extra cmake options...]
@@ -48,4 +48,4 @@ done
 [ "$serve" = 1 ] || exit 0
 command -v node >/dev/null || scripts/apt-install.sh --no-recommends nodejs
 echo "web: the game is at http://127.0.0.1:$port/ (Ctrl-C stops)" >&2
-exec node tests/web/serve.mjs build-web "$port"
+exec node tests/web/serve.mjs build-web/site "$port"

@@ -1,6 +1,6 @@
 // Velmo Pilvex in a browser: the same game on the web platform, in the browser's frame
 // loop, with a read-only look into it for the page and its tests (velmo_state,
-// velmo_center, velmo_step_ms: JSON text, through Module.ccall).
+// velmo_center, velmo_step_ms, velmo_layout: JSON text, through Module.ccall).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "engine/core/text_checks.hpp"
 #include "engine/driver.hpp"
 #include "engine/platform/web/web_platform.hpp"
+#include "engine/widgets/label.hpp"
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
 #include "game/state/global.hpp"
@@ -53,6 +54,16 @@ std::vector<std::string> browser_languages() {
   return out;
 }
 
+// Every visible element that takes the pointer or shows text: [name, x, y, width, height].
+void tappable_and_written(const engine::Element& e, nlohmann::json& out) {
+  if (!e.visible()) return;
+  const auto* label = dynamic_cast<const engine::Label*>(&e);
+  const engine::Rect r = e.global_rect();
+  if ((e.takes_pointer() || (label && !label->text().empty())) && r.size.x > 0 && r.size.y > 0)
+    out.push_back({e.name(), r.pos.x, r.pos.y, r.size.x, r.size.y});
+  for (auto& c : e.children()) tappable_and_written(*c, out);
+}
+
 }  // namespace
 
 extern "C" {
@@ -72,6 +83,18 @@ EMSCRIPTEN_KEEPALIVE const char* velmo_center(const char* name) {
   return reply({c.x, c.y, size.x, size.y});
 }
 
+// What can be tapped or read where, and the edges the screens keep clear, in logical
+// pixels: {"size": [w, h], "safe": [left, top, right, bottom], "elements": [...]}.
+EMSCRIPTEN_KEEPALIVE const char* velmo_layout() {
+  if (!observer) return reply(nullptr);
+  engine::App& app = observer->app();
+  const engine::Vec2 size = app.logical_size();
+  const engine::Insets safe = app.safe_insets();
+  nlohmann::json elements = nlohmann::json::array();
+  tappable_and_written(app.root(), elements);
+  return reply({{"size", {size.x, size.y}}, {"safe", {safe.left, safe.top, safe.right, safe.bottom}}, {"elements", elements}});
+}
+
 // How long the recent frames' work took, in milliseconds, oldest first.
 EMSCRIPTEN_KEEPALIVE const char* velmo_step_ms() { return reply(engine::recent_step_ms()); }
 
@@ -86,6 +109,7 @@ EMSCRIPTEN_KEEPALIVE void velmo_storage_read() {
 
 int main() {
   engine::AppOptions options = game::app_options();
+  options.sound_device_at_first_sound = true;
   auto app = std::make_unique<engine::App>(engine::make_web_platform(), options);
   if (!app->platform_error().empty()) {
     std::fprintf(stderr, "velmo-pilvex: %s\n", engine::printable(app->platform_error()).c_str());

@@ -155,7 +155,7 @@ TEST(GameKeys, TabVisitsTheBallsTheTokenAndTheButtonsAndTheCursorStopsAtTheEdges
   std::vector<std::string> order;
   for (engine::Element* e : engine::Focus::focusables(*p.game)) order.push_back(e->name());
   std::vector<std::string> expected(p.free_balls().size(), "PiezaBall");
-  expected.insert(expected.end(), {"BotonPoder", "numeros", "volver"});
+  expected.insert(expected.end(), {"BotonPoder", "Mute", "numeros", "volver"});
   EXPECT_EQ(order, expected);
 
   // The first arrow only shows the focus and the cursor.

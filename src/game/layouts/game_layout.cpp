@@ -1,5 +1,5 @@
 // The game screen: the top bar (the way back, the power-up slot with its cost, the
-// numbers toggle and the scoreboard), the picture's name, the 8 × 8 board with the drag
+// sound and numbers toggles and the scoreboard), the picture's name, the 8 × 8 board with the drag
 // target and the keyboard's cursor, the 8 × 2 tray, the first hint's ghost ball, and
 // room for a banner at the bottom. The top bar hugs the window's top; the board and the
 // tray stay centred in a taller window, the band under the top bar (where the back
@@ -18,8 +18,10 @@
 #include "game/language/language.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/menus/button.hpp"
+#include "game/menus/mute.hpp"
 #include "game/menus/numbers_toggle.hpp"
 #include "game/pictures/textures.hpp"
+#include "game/state/global.hpp"
 #include "game/ui/inks.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
@@ -68,7 +70,7 @@ void register_game_layouts(App& app) {
     hint_rim->set_size({66, 66});
     hint->add_child(std::make_unique<Animator>("Animator"));
 
-    // The top bar: the power-up slot with what it costs, the numbers toggle, the
+    // The top bar: the power-up slot with what it costs, the sound and numbers toggles, the
     // scoreboard, and the way back to the level choice at the left (last in the
     // keyboard's order, after the balls and the token).
     auto* score = root->add_child(std::make_unique<Container>(names::kTopBar));
@@ -86,8 +88,19 @@ void register_game_layouts(App& app) {
         cost->add_child(std::make_unique<Label>(names::kText, a.make_font(*cost, 28), "+" + std::to_string(kPowerUpCost)));
     cost_label->set_size({58, 40});
     cost_label->set_font_color(Color::hex("ffffff"));
-    auto* numbers_toggle = score->add_child(make_numbers_toggle(a, 96));
-    numbers_toggle->set_position({142, 27});
+    // The sound and the numbers toggles, one over the other: the same master mute as the
+    // main menu's, showing the mute as it is.
+    auto* mute = score->add_child(std::make_unique<Mute>());
+    mute->set_position({155, 1});
+    mute->set_size({70, 70});
+    mute->set_self_modulate(Color::hex("ffffff"));
+    auto* speaker = mute->add_child(std::make_unique<Sprite>("icon", textures::kIconSoundOn));
+    speaker->set_position({12, 12});
+    speaker->set_size({46, 46});
+    speaker->set_self_modulate(kIcon);
+    if (Global* g = global(a); g && g->mute) mute->set_pressed(true);
+    auto* numbers_toggle = score->add_child(make_numbers_toggle(a, 70));
+    numbers_toggle->set_position({155, 79});
     auto* scoreboard = score->add_child(std::make_unique<Scoreboard>());
     scoreboard->set_position({250, 0});
     scoreboard->set_size({282, 150});

@@ -122,9 +122,10 @@ void ExitGuard::place_notice() {
   if (spot) {
     r = spot->global_rect();
   } else {
-    // The window's bottom, a little above its edge.
+    // The window's bottom, a little above its edge (and above a phone's home indicator).
     const engine::Vec2 s = a->logical_size(), size = popup->size();
-    r = {{(s.x - size.x) / 2, s.y - size.y - 24}, size};
+    const engine::Insets safe = a->safe_insets();
+    r = {{safe.left + (s.x - safe.total().x - size.x) / 2, s.y - safe.bottom - size.y - 24}, size};
   }
   popup->set_position(r.pos - (popup->parent() ? popup->parent()->global_position() : engine::Vec2{}));
   popup->set_size(r.size);

@@ -176,14 +176,17 @@ Pixels icon(std::string_view name, int w, int h) {
 
 // The game's icon: a pale pink ball with its shine resting on a deep lavender board square,
 // lit from the top left like the balls in play (the ball stands 3 : 1 out of its square), in
-// the margin that icon themes leave around a square.
-Pixels app_icon(std::string_view, int w, int h) {
+// the margin that icon themes leave around a square. "app_icon:full" fills the whole
+// picture with the square, for systems that cut an icon to a shape of their own (a
+// phone's home screen): the ball stays well inside the circle they all keep.
+Pixels app_icon(std::string_view argument, int w, int h) {
+  const bool full = argument == "full";
   const engine::Color top = engine::Color::hex("7461d4"), bottom = engine::Color::hex("5e4abf");
   const engine::Color pink = engine::Color::hex("ffc2d4");
   const engine::Color kShadow{0.55f, 0.5f, 0.65f};  // multiplied in: a violet dusk, never grey
   return engine::paint_shape(w, h, [=](float x, float y) {
-    constexpr float kMargin = 0.06f, kSide = 1 - 2 * kMargin;
-    if (!in_rounded(x - kMargin, y - kMargin, kSide, kSide, 0.2f)) return kNone;
+    const float kMargin = full ? 0.0f : 0.06f, kSide = 1 - 2 * kMargin;
+    if (!full && !in_rounded(x - kMargin, y - kMargin, kSide, kSide, 0.2f)) return kNone;
     // The square: a soft fall from light to deep lavender, and the ball's shadow on it.
     const float t = std::clamp((y - kMargin) / kSide, 0.0f, 1.0f);
     engine::Color c = top.lerp(bottom, t);

@@ -28,6 +28,7 @@ inline constexpr const char* kIconCheck = "icon:check";        // the language s
 // The game's own icon, for the window and the desktop's menus (never drawn on a screen):
 // a pastel ball resting on a board square.
 inline constexpr const char* kAppIcon = "app_icon";
+inline constexpr const char* kAppIconFull = "app_icon:full";  // the square to the picture's edges
 
 // Generic shapes, as the game uses them.
 inline constexpr const char* kGlow = "glow";

@@ -134,7 +134,7 @@ class SdlPlatform final : public Platform {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return "cannot open a window: " + sdl_error();
     if (std::string none = no_display(o); !none.empty()) return none;
     hang_up_forwarded_ = forward_hang_up();
-    audio_->open(o.program, !o.headless || o.headless_sound);
+    audio_->open(o.program, !o.headless || o.headless_sound, o.sound_device_at_first_sound);
     text_->open(o.program);
     const bool gpu = want_accelerated({o.headless, o.pixel_density, std::getenv("SDL_RENDER_DRIVER") != nullptr,
                                        !o.headless && graphics_device()});

@@ -191,6 +191,14 @@ void SdlRenderer::present_picture() {
   SDL_UpdateWindowSurface(window_->sdl());
 }
 
+bool SdlRenderer::prepare(const DrawList& list, const Painters& painters, Vec2 logical, double seconds) {
+  if (density_ > 1 && !fit_picture().empty()) return true;
+  if (!renderer_) return true;
+  int pw = 1, ph = 1;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  return prepaint(list, painters, static_cast<float>(pw) / logical.x, static_cast<float>(ph) / logical.y, seconds) == 0;
+}
+
 void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 logical, bool present) {
   if (density_ > 1 && !fit_picture().empty()) return;
   if (!renderer_) return;
@@ -525,7 +533,7 @@ void SdlRenderer::draw_polyline(const DrawCmd& c, float sx, float sy, const Pain
 // Every picture of the frame that is not painted yet is painted before the frame is drawn,
 // all in one pass, side by side on the machine's cores (the first frame of a screen
 // paints a dozen, the main menu's large blobs a millisecond or more each).
-void SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float sx, float sy) {
+std::size_t SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float sx, float sy, double seconds) {
   std::vector<std::tuple<std::string, std::string, int, int>> missing;  // key, picture, size
   auto want = [&](const std::string& desc, int w, int h) {
     std::string key = picture_key(desc, w, h);
@@ -542,8 +550,19 @@ void SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float
     const auto [w, h] = picture_size(c, dst);
     want(c.texture, w, h);
   }
-  if (missing.empty()) return;
+  if (missing.empty()) return 0;
   std::vector<Pixels> made(missing.size());
+  if (seconds > 0) {
+    // One after another, for as long as it was given (the first one whatever it takes).
+    const auto clock = [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); };
+    const double until = clock() + seconds;
+    std::size_t done = 0;
+    for (; done < missing.size() && (done == 0 || clock() < until); ++done) {
+      const auto& [key, desc, w, h] = missing[done];
+      pictures_.put(key, painters.paint(desc, w, h), static_cast<std::size_t>(w) * h * 4);
+    }
+    return missing.size() - done;
+  }
   auto paint = [&](std::size_t i) {
     const auto& [key, desc, w, h] = missing[i];
     made[i] = painters.paint(desc, w, h);
@@ -573,6 +592,7 @@ void SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float
     const auto& [key, desc, w, h] = missing[i];
     pictures_.put(key, std::move(made[i]), static_cast<std::size_t>(w) * h * 4);
   }
+  return 0;
 }
 
 // A picture painted at one size and shown at another (the same, or, for a texture
