@@ -265,7 +265,11 @@ TEST(SettingsFile, OnlyOurOwnObjectIsRead) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(game::settings_from_text(c.text).numbers, c.numbers);
   }
-  for (bool on : {false, true}) EXPECT_EQ(game::settings_from_text(game::settings_to_text({on})).numbers, on);
+  for (bool on : {false, true}) {
+    game::SettingValues v;
+    v.numbers = on;
+    EXPECT_EQ(game::settings_from_text(game::settings_to_text(v)).numbers, on);
+  }
 }
 
 TEST(SettingsFile, AFileWeCannotUseGivesTheDefaultsAndTheNextChangeReplacesIt) {
@@ -289,4 +293,71 @@ TEST(SettingsFile, AFileWeCannotUseGivesTheDefaultsAndTheNextChangeReplacesIt) {
   EXPECT_FALSE(blocked.set_numbers(true));
   EXPECT_TRUE(blocked.numbers());
   EXPECT_TRUE(fs::is_directory(file));
+}
+
+// ----------------------------------------------------------------- the once-only notes
+
+TEST(SettingsFile, EachNoteIsReadOnItsOwnAndAWrongKindGivesThatNotesDefault) {
+  struct Case {
+    const char* text;
+    bool numbers;
+    std::optional<bool> offer;
+    bool tip;
+    std::set<std::string, std::less<>> sets;
+  };
+  const Case cases[] = {
+      {R"({"numeros":true,"numbers_offer":false,"power_up_tip":true,"sets_celebrated":["red","pink"]})", true, false, true,
+       {"pink", "red"}},
+      {R"({"numbers_offer":true})", false, true, false, {}},                  // no numbers key: its default alone
+      {R"({"numeros":"yes","power_up_tip":true})", false, std::nullopt, true, {}},
+      {R"({"numeros":true,"numbers_offer":"no","power_up_tip":1})", true, std::nullopt, false, {}},
+      {R"({"sets_celebrated":"red"})", false, std::nullopt, false, {}},       // not a list
+      {R"({"sets_celebrated":["green",3,null,"blue"]})", false, std::nullopt, false, {"blue", "green"}},
+      {R"(["numbers_offer",true])", false, std::nullopt, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const game::SettingValues v = game::settings_from_text(c.text);
+    EXPECT_EQ(v.numbers, c.numbers);
+    EXPECT_EQ(v.numbers_offer, c.offer);
+    EXPECT_EQ(v.power_up_tip, c.tip);
+    EXPECT_EQ(v.sets_celebrated, c.sets);
+    EXPECT_EQ(game::settings_from_text(game::settings_to_text(v)), v) << "written and read back alike";
+  }
+  // Nothing noted yet: the file holds the numbers alone, as it always has.
+  EXPECT_EQ(nlohmann::json::parse(game::settings_to_text({})), nlohmann::json({{"numeros", false}}));
+}
+
+TEST(SettingsFile, TakingTheOfferTurnsTheNumbersOnAndEveryNoteIsWrittenOnce) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.path / game::kSettingsFile;
+  game::Settings a(file);
+  EXPECT_TRUE(a.answer_numbers_offer(true));
+  EXPECT_TRUE(a.numbers());
+  EXPECT_TRUE(a.mark_power_up_tip_shown());
+  EXPECT_TRUE(a.mark_set_celebrated("green"));
+  EXPECT_EQ(a.writes(), 3);
+  // Said again: nothing to write.
+  EXPECT_TRUE(a.answer_numbers_offer(true));
+  EXPECT_TRUE(a.mark_power_up_tip_shown());
+  EXPECT_TRUE(a.mark_set_celebrated("green"));
+  EXPECT_EQ(a.writes(), 3);
+  game::Settings later(file);
+  EXPECT_EQ(later.values(), a.values());
+  EXPECT_TRUE(later.celebrated("green"));
+  EXPECT_FALSE(later.celebrated("red"));
+}
+
+TEST(SettingsFile, TwoCopiesOnOneFolderKeepEachOthersNotes) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.path / game::kSettingsFile;
+  game::Settings first(file), second(file);
+  ASSERT_TRUE(first.mark_set_celebrated("red"));
+  ASSERT_TRUE(second.answer_numbers_offer(false));  // reads the file again: red stays celebrated
+  ASSERT_TRUE(first.set_numbers(true));             // and first keeps the answer second gave
+  const game::SettingValues on_disk = game::Settings(file).values();
+  EXPECT_TRUE(on_disk.sets_celebrated.contains("red"));
+  EXPECT_EQ(on_disk.numbers_offer, false);
+  EXPECT_TRUE(on_disk.numbers);
+  EXPECT_TRUE(second.celebrated("red")) << "what the file held is this copy's too after its save";
 }
