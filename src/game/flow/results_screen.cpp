@@ -15,6 +15,7 @@
 #include "game/state_keys.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
+#include "game/ui/texts.hpp"
 
 namespace game {
 
@@ -24,6 +25,27 @@ using engine::Vec2;
 double efficiency(int total_squares, int moves) {
   if (moves <= 0) return 100.0;
   return static_cast<double>(total_squares) / static_cast<double>(moves) * 100.0;
+}
+
+// The bar animates a float: the stars are judged on the value it holds, so is every
+// forecast of them.
+double bar_value(int total_squares, int moves) { return static_cast<float>(efficiency(total_squares, moves)); }
+
+int stars_for(double value) {
+  int n = 0;
+  for (const StarTier& tier : kStarTiers) n += value >= tier.threshold;
+  return n;
+}
+
+std::optional<NextStar> next_star(int total_squares, int moves) {
+  const int earned = stars_for(bar_value(total_squares, moves));
+  if (earned >= static_cast<int>(kStarTiers.size())) return std::nullopt;
+  const StarTier& tier = kStarTiers[static_cast<std::size_t>(earned)];
+  // The most moves that still earn it; every square takes a move, so that many always do.
+  for (int m = moves - 1; m >= std::max(1, total_squares); --m)
+    if (bar_value(total_squares, m) >= tier.threshold)
+      return NextStar{earned + 1, static_cast<int>(tier.threshold), moves - m};
+  return std::nullopt;
 }
 
 NextButton::NextButton() : Button(names::kNextButton) {}
@@ -69,6 +91,15 @@ void ResultsScreen::ready() {
   }
 
   efficiency = g ? game::efficiency(g->total_squares, g->moves) : 0.0;
+  if (auto* line = find_as<engine::Label>(names::kNextStar)) {
+    const std::optional<NextStar> next = g ? next_star(g->total_squares, g->moves) : std::nullopt;
+    line->set_text(next ? texts::next_star(texts::star_word(next->rating), next->threshold, next->moves_fewer)
+                        : std::string(texts::kEveryStar));
+    // Shown with the buttons: until then the bar tells the story.
+    line->hide();
+    if (engine::Font* f = line->font())
+      while (f->size() > 20 && f->text_width(line->text()) > line->size().x) f->set_size(f->size() - 1);
+  }
   if (progress_bar) {
     animator_->animate_float(
         progress_bar, [bar = progress_bar](float v) { bar->set_value(v); }, 0.0f, static_cast<float>(efficiency),
@@ -90,7 +121,7 @@ void ResultsScreen::process(double) {
   if (!animator_->running() && animation_ended) finish();
 }
 
-void ResultsScreen::show_star(const StarTier& tier, engine::Element* star, Color fade) {
+void ResultsScreen::reveal_star(engine::Element* star) {
   star->show();
   // The layout may mark the star's empty place, which gives way to it, and light the
   // place from behind once it is earned.
@@ -98,6 +129,11 @@ void ResultsScreen::show_star(const StarTier& tier, engine::Element* star, Color
     if (engine::Element* empty_star = place->find_child(names::kEmptyStar, false)) empty_star->hide();
     if (engine::Element* glow = place->find_child(names::kGlow, false)) glow->show();
   }
+  ++earned;
+}
+
+void ResultsScreen::show_star(const StarTier& tier, engine::Element* star, Color fade) {
+  reveal_star(star);
   if (auto* player = find_as<engine::SoundPlayer>("Player")) {
     player->set_stream(tier.sound);
     player->play();  // cuts off the chime of a star shown just before
@@ -107,10 +143,45 @@ void ResultsScreen::show_star(const StarTier& tier, engine::Element* star, Color
     animator_->animate(flash, engine::Property::modulate, star->self_modulate(), fade, kFlashSeconds, engine::Curve::linear);
     animator_->start();
   }
-  ++earned;
+}
+
+void ResultsScreen::hurry(bool by_key) {
+  if (!rating() || !progress_bar) return;
+  hurried_ = true;
+  keyed_ = by_key;
+  animator_->stop_all();
+  progress_bar->set_value(static_cast<float>(efficiency));
+  // The stars the bar earns, at once and without their lights; the highest one's chime.
+  const StarTier* highest = nullptr;
+  for (const StarTier& tier : kStarTiers) {
+    engine::Element* star = find_child(tier.star);
+    if (engine::Element* flash = star ? star->find_child(names::kFlash, false) : nullptr) {
+      flash->set_modulate(engine::colors::transparent);
+      flash->set_scale({1, 1});
+    }
+    if (star && progress_bar->value() >= tier.threshold && !star->visible()) {
+      reveal_star(star);
+      highest = &tier;
+    }
+  }
+  if (auto* player = highest ? find_as<engine::SoundPlayer>("Player") : nullptr) {
+    player->set_stream(highest->sound);
+    player->play();
+  }
+  // The frame step finishes as after the last animation: the same pause, interstitial and save.
+  animation_ended = true;
+}
+
+void ResultsScreen::pointer_pressed(Vec2) { hurry(false); }
+
+bool ResultsScreen::key_pressed(const engine::InputEvent&) {
+  if (!rating()) return false;
+  hurry(true);
+  return true;
 }
 
 void ResultsScreen::finish() {
+  stage_ = Stage::finishing;
   // Where the frame loop pauses instead of blocking (a browser's), the rest comes after
   // the pause there too.
   engine::app_of(*this)->block(kAdPauseMs, this, [this] { finish_after_pause(); });
@@ -126,8 +197,15 @@ void ResultsScreen::finish_after_pause() {
     entrance_->animate(b, engine::Property::scale, Vec2{0.6f, 0.6f}, Vec2{1, 1}, 0.6, engine::Curve::elastic, engine::Ease::out);
   }
   entrance_->start();
+  if (engine::Element* line = find_child(names::kNextStar)) line->show();
   if (Global* g = global(a)) g->save_game(earned);
   animation_ended = false;
+  stage_ = Stage::done;
+  // The keyboard starts on the way onward.
+  if (engine::Element* next = find_child(names::kNextButton)) {
+    a.focus().set(next);
+    if (keyed_) a.focus().show(*this);
+  }
 }
 
 void ResultsScreen::describe(nlohmann::json& out) const {
@@ -153,7 +231,11 @@ void ResultsScreen::describe(nlohmann::json& out) const {
                    {keys::kAnimationEnded, animation_ended},
                    {names::kHomeButton, visible(names::kHomeButton)},
                    {keys::kRetry, visible(names::kRetryButton)},
-                   {keys::kNext, visible(names::kNextButton)}};
+                   {keys::kNext, visible(names::kNextButton)},
+                   {"hurried", hurried_}};
+  const auto* line = find_as<engine::Label>(names::kNextStar);
+  out[keys::kResultsScreen]["next_star"] =
+      line && line->visible() ? nlohmann::json(line->text()) : nlohmann::json(nullptr);
 }
 
 }  // namespace game

@@ -1,10 +1,19 @@
 // The results screen `ResultsScreen` (layout and root `Perder`): names the level in its colour set's colours, fills the
 // bar up to the level's efficiency, awards bronze, silver and gold as the bar passes 50,
 // 75 and 95, and once every animation on it is over shows the interstitial, reveals the
-// home, retry and next buttons (`home`, `reintentar`, `siguiente`), and hands the star
-// count to `global`.
+// home, retry and next buttons (`home`, `reintentar`, `siguiente`), says what the next
+// star needs, and hands the star count to `global`. A tap or a key while it rates
+// completes the rating at once. Frame table:
+//   rating     tap or key       -> the bar at its value, every star it earns shown (the
+//                                  highest one's chime), their lights left out: finishing
+//              bar and lights over -> finishing
+//   finishing  (the pause)      -> done: interstitial, buttons, the next star's line, the
+//                                  rating handed over, the keyboard's focus on `siguiente`
+//                                  (its ring shown when a key hurried the screen)
+//   done       tap or key       -> as on any screen
 #pragma once
 #include <array>
+#include <optional>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -31,6 +40,20 @@ inline constexpr std::array<StarTier, 3> kStarTiers{{
     {names::kSilver, "Star2", 75.0, sounds::kRise02},
     {names::kGold, "Star1", 95.0, sounds::kRise03},
 }};
+
+// The number of stars a bar value earns: the screen's own judgement of it.
+int stars_for(double bar_value);
+// What the bar ends on for this level: the efficiency as the bar holds it.
+double bar_value(int total_squares, int moves);
+
+// The next star a play could have earned, and how many moves fewer it takes; nothing when
+// it earned gold.
+struct NextStar {
+  int rating;     // 1 bronze, 2 silver, 3 gold
+  int threshold;  // its percentage
+  int moves_fewer;
+};
+std::optional<NextStar> next_star(int total_squares, int moves);
 
 inline constexpr double kBarSeconds = 3.0;
 inline constexpr double kFlashSeconds = 1.0;
@@ -64,12 +87,25 @@ class ResultsScreen : public engine::ColorRect {
   void process(double dt) override;  // the frame step
   void show_star(const StarTier& tier, engine::Element* star, engine::Color fade);
   void finish();  // the pause, then (see finish_after_pause) the rest of the finish step
+  // Completes the rating at once (see the frame table); `by_key`: a key asked.
+  void hurry(bool by_key);
+  bool rating() const { return stage_ == Stage::rating; }
+  bool hurried() const { return hurried_; }
+
+  // While it rates, the screen takes every tap and every key: they hurry it.
+  bool takes_pointer() const override { return rating(); }
+  void pointer_pressed(engine::Vec2 at) override;
+  bool key_pressed(const engine::InputEvent& key) override;
 
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
   void finish_after_pause();  // the interstitial, the buttons and the rating
+  void reveal_star(engine::Element* star);  // shown, its empty place gone, its light behind it
 
+  enum class Stage { rating, finishing, done };
+  Stage stage_ = Stage::rating;
+  bool hurried_ = false, keyed_ = false;
   engine::Animator* animator_ = nullptr;
   engine::Animator* entrance_ = nullptr;  // the buttons' pop-in; apart, so it never re-arms the finish
 };

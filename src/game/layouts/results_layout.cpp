@@ -105,22 +105,28 @@ void register_results_layout(App& app) {
     for (const StarSlot& s : kSlots) add_star(stars, s);
 
     auto* efficiency_box = box->add_child(std::make_unique<Container>(names::kEfficiencyBox));
-    efficiency_box->set_position({60, 486});
-    efficiency_box->set_size({500, 210});
+    efficiency_box->set_position({60, 476});
+    efficiency_box->set_size({500, 186});
     Font* caption = a.make_font(*root, 30);
     auto* cap = efficiency_box->add_child(std::make_unique<Label>("caption", caption, "efficiency"));
     cap->set_size({500, 40});
     cap->set_font_color(kCaption);
     auto* bar = efficiency_box->add_child(std::make_unique<ProgressBar>("progress_bar"));
-    bar->set_position({0, 52});
+    bar->set_position({0, 48});
     bar->set_size({500, 64});
     bar->set_background(Color::hex("efe8f6"));
     bar->set_fill(Color::hex("b9a6e8"));
     Font* pct_font = a.make_font(*root, 48);
     auto* pct = efficiency_box->add_child(std::make_unique<Label>(names::kPercent, pct_font, "0%"));
-    pct->set_position({0, 130});
-    pct->set_size({500, 70});
+    pct->set_position({0, 118});
+    pct->set_size({500, 68});
     pct->set_font_color(Color::hex("6b5b95"));
+    // What the next star needs, under the percentage, across the box.
+    auto* next_star = box->add_child(std::make_unique<Label>(names::kNextStar, a.make_font(*root, 32), ""));
+    next_star->set_position({20, 670});
+    next_star->set_size({580, 50});
+    next_star->set_font_color(kInk);
+    next_star->hide();
 
     auto* buttons = root->add_child(std::make_unique<Container>(names::kButtons));
     place(buttons, {65, 980}, {590, 170});

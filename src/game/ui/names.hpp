@@ -79,6 +79,7 @@ inline constexpr const char* kButtonsAnimator = "AnimatorBotones";
 inline constexpr const char* kHomeButton = "home";
 inline constexpr const char* kRetryButton = "reintentar";
 inline constexpr const char* kNextButton = "siguiente";
+inline constexpr const char* kNextStar = "next_star";  // what the next star needs
 
 // The exit guard's notice.
 inline constexpr const char* kLayer = "capa";

@@ -1,0 +1,19 @@
+#include "game/ui/texts.hpp"
+
+#include <array>
+
+namespace game::texts {
+
+std::string_view star_word(int rating) {
+  static constexpr std::array<std::string_view, 3> kWords{"bronze", "silver", "gold"};
+  return rating >= 1 && rating <= 3 ? kWords[static_cast<std::size_t>(rating - 1)] : std::string_view{};
+}
+
+std::string next_star(std::string_view star, int threshold, int moves_fewer) {
+  return std::string(star) + " from " + std::to_string(threshold) + "%: " + std::to_string(moves_fewer) +
+         (moves_fewer == 1 ? " move fewer" : " moves fewer");
+}
+
+std::string set_finished(std::string_view family) { return "every " + std::string(family) + " picture found!"; }
+
+}  // namespace game::texts
