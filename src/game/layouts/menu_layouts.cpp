@@ -31,6 +31,7 @@
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 #include "game/ui/place.hpp"
+#include "game/ui/texts.hpp"
 
 namespace game::layouts {
 
@@ -107,6 +108,30 @@ void fit(Font* font, std::string_view text, float width) {
   while (font->size() > 12 && font->text_width(text) > width) font->set_size(font->size() - 2);
 }
 
+// The main menu's top corners: at the left every star earned of the most the game can
+// give ("41/600", filled in by MainMenu), at the right the way to the gallery.
+void add_progress_block(App& a, Element& panel) {
+  auto* total = panel.add_child(std::make_unique<Sprite>(names::kStarsTotal, textures::kPill));
+  total->set_position({32, 70});
+  total->set_size({236, 60});
+  total->set_self_modulate(kTileWhite);
+  const Metal& gold = metal(3);
+  auto* star = total->add_child(make_star(names::kStar, 40, Color::hex(gold.fill), Color::hex(gold.rim), 0.12f));
+  star->set_position({16, 10});
+  auto* count = add_label(total, names::kText, a.make_font(panel, 32), "", {64, 0}, {160, 60}, kInk);
+  count->set_align(Align::left);
+
+  auto* gallery = panel.add_child(std::make_unique<game::Button>(names::kGalleryButton, layouts::kGallery, textures::kButtonTile));
+  gallery->set_position({576, 44});
+  gallery->set_size({112, 112});
+  gallery->set_self_modulate(kTileWhite);
+  auto* icon = gallery->add_child(std::make_unique<Sprite>("icon", textures::kIconGallery));
+  icon->set_position({18, 18});
+  icon->set_size({76, 76});
+  icon->set_self_modulate(kIcon);
+  add_label(&panel, names::kGalleryCaption, a.make_font(panel, 28), texts::kGallery, {552, 160}, {160, 40}, kCaption);
+}
+
 std::unique_ptr<Element> build_main(App& a) {
   auto root = std::make_unique<MainMenu>();
   root->set_size(kDesignSize);
@@ -181,7 +206,26 @@ std::unique_ptr<Element> build_main(App& a) {
   auto* numbers_toggle = panel->add_child(make_numbers_toggle(a, 112));
   numbers_toggle->set_position({376, 920});
   add_notice_spot(panel, {40, 1070});
+  add_progress_block(a, *panel);
   return root;
+}
+
+// A set's stars of the most it can give, along the tile's foot under its name: a small
+// gold star and "41/75" in a deep tone of the set's colour. A set all gold also wears a
+// gold frame and says so; the button fills both in (SetButton::show_tally).
+void add_set_tally(App& a, Element& tile, Color ground, Color hue) {
+  auto* tally = tile.add_child(std::make_unique<Container>(names::kSetTally));
+  tally->set_position({0, 156});
+  tally->set_size({310, 38});
+  const Metal& gold = metal(3);
+  tally->add_child(make_star(names::kStar, 32, Color::hex(gold.fill), Color::hex(gold.rim), 0.12f));
+  auto* count = add_label(tally, names::kText, a.make_font(tile, 28), "", {0, 0}, {200, 38}, ink_on(ground, hue));
+  count->set_align(Align::left);
+  auto* frame = tile.add_child(std::make_unique<Sprite>(names::kAllGold, textures::kGoldFrame));
+  frame->set_position({-6, -6});
+  frame->set_size(tile.size() + Vec2{12, 12});
+  frame->set_self_modulate(Color::hex(gold.rim));
+  frame->hide();
 }
 
 std::unique_ptr<Element> build_set_choice(App& a) {
@@ -194,8 +238,8 @@ std::unique_ptr<Element> build_set_choice(App& a) {
   Font* heading = a.make_font(*root, 56);
   add_label(panel, names::kTitle, heading, "colour sets", {160, 44}, {400, 112}, kInk);
 
-  Font* number = a.make_font(*root, 112);
-  Font* letters = a.make_font(*root, 76);
+  Font* number = a.make_font(*root, 96);
+  Font* letters = a.make_font(*root, 72);
   Font* caption = a.make_font(*root, 32);
 
   // Four rows that leave a band at the bottom for the back notice, above a banner.
@@ -213,8 +257,8 @@ std::unique_ptr<Element> build_set_choice(App& a) {
       const Color ground = Color::hex("fffdf7");
       b->set_self_modulate(ground);
       auto* labels = b->add_child(std::make_unique<Container>("Labels"));
-      labels->set_position({20, 22});
-      labels->set_size({270, 120});
+      labels->set_position({20, 12});
+      labels->set_size({270, 100});
       // The letters sit side by side at their own widths, centred on the tile.
       const std::string word = "rainbow";
       fit(letters, word, 250);
@@ -222,24 +266,41 @@ std::unique_ptr<Element> build_set_choice(App& a) {
       for (int n = 1; n <= 7; ++n) {
         std::string letter = word.substr(static_cast<std::size_t>(n - 1), 1);
         float w = letters->text_width(letter);
-        auto* l = add_label(labels, "Label" + std::to_string(n), letters, letter, {x0 - 4, 0}, {w + 8, 120}, colors::white);
+        auto* l = add_label(labels, "Label" + std::to_string(n), letters, letter, {x0 - 4, 0}, {w + 8, 100}, colors::white);
         l->set_outline_size(4);
         x0 += w;
       }
-      add_label(b, names::kSetName, caption, "every colour", {0, 144}, {310, 44}, ink_on(ground, kCaption));
+      add_label(b, names::kSetName, caption, "every colour", {0, 110}, {310, 44}, ink_on(ground, kCaption));
     } else {
       const Color ground = fam ? set_tile(*fam) : kTileWhite;
       b->set_self_modulate(ground);
-      auto* l = add_label(b, "Label", number, "", {0, 12}, {310, 132}, colors::white);
+      auto* l = add_label(b, "Label", number, "", {0, 6}, {310, 110}, colors::white);
       l->set_outline_size(4);
-      add_label(b, names::kSetName, caption, key, {0, 144}, {310, 44}, ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption));
+      add_label(b, names::kSetName, caption, key, {0, 110}, {310, 44}, ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption));
     }
     // The set rating's row of star places in the tile's top corner, clear of the number.
     auto* star = b->add_child(make_star_badge(36));
     star->set_position({310 - 3 * 36 - 8, 10});
+    add_set_tally(a, *b, b->self_modulate(), fam ? Color::hex(fam->font_color) : kCaption);
   }
   add_notice_spot(panel, {40, 1086});
   return root;
+}
+
+// The mark of the level to play next (LevelChoice shows it on one button): a frame round
+// the tile in the ink of its number, and a play sign where a rated level shows its stars.
+void add_next_mark(Element& tile, Color ink) {
+  auto* mark = tile.add_child(std::make_unique<Container>(names::kNextLevel));
+  mark->set_size(tile.size());
+  auto* frame = mark->add_child(std::make_unique<Sprite>("frame", textures::kNextFrame));
+  frame->set_position({-8, -8});
+  frame->set_size(tile.size() + Vec2{16, 16});
+  frame->set_self_modulate(ink);
+  auto* play = mark->add_child(std::make_unique<Sprite>("icon", textures::kIconPlay));
+  play->set_position({(tile.size().x - 34) / 2, tile.size().y - 38});
+  play->set_size({34, 34});
+  play->set_self_modulate(ink);
+  mark->hide();
 }
 
 std::unique_ptr<Element> build_level_choice(App& a) {
@@ -292,6 +353,7 @@ std::unique_ptr<Element> build_level_choice(App& a) {
       // The rating's row of star places along the tile's foot, under the number.
       auto* star = b->add_child(make_star_badge(34));
       star->set_position({(side - 3 * 34) / 2, side - 38});
+      add_next_mark(*b, ink);
     }
   }
   add_notice_spot(panel, {40, 1060});

@@ -12,6 +12,7 @@
 #include "game/levels/limits.hpp"
 #include "game/menus/star_badge.hpp"
 #include "game/state/global.hpp"
+#include "game/state/tally.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 
@@ -89,6 +90,7 @@ void LevelChoice::ready() {
   const int row = g ? g->selection.set_row : -1;
   const bool has_row = row >= 0 && row < kSetCount;
 
+  const std::optional<int> next = g && has_row ? next_level(g->stars, row) : std::nullopt;
   int n = 1;
   if (engine::Element* button_rows = box->find_child(names::kButtonRows, false))
     for (auto& button_row : button_rows->children())
@@ -104,6 +106,7 @@ void LevelChoice::ready() {
           b->show_rating(r);
           if (r > 0) b->show_thumbnail(finished_colors(*engine::app_of(*this), g->selection.family, n));
         }
+        if (engine::Element* mark = b->find_child(names::kNextLevel, false)) mark->set_visible(next == n);
         ++n;
       }
 
@@ -128,6 +131,14 @@ void LevelChoice::describe(nlohmann::json& out) const {
         }
   out["badges"] = badges;
   out["pictures"] = pictures;  // the levels whose finished board shows behind their number
+  // The level marked as the one to play next.
+  nlohmann::json next = nullptr;
+  if (const engine::Element* button_rows = box ? box->find_child(names::kButtonRows, false) : nullptr)
+    for (auto& button_row : button_rows->children())
+      for (auto& c : button_row->children())
+        if (auto* b = dynamic_cast<const LevelButton*>(c.get()))
+          if (const engine::Element* mark = b->find_child(names::kNextLevel, false); mark && mark->visible()) next = b->number;
+  out["next"] = next;
 }
 
 }  // namespace game

@@ -3,10 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/widgets/label.hpp"
 #include "game/menus/mute.hpp"
 #include "game/state/global.hpp"
+#include "game/state/tally.hpp"
 #include "game/state_keys.hpp"
 #include "game/ui/names.hpp"
+#include "game/ui/texts.hpp"
 
 namespace game {
 
@@ -16,6 +19,9 @@ void MainMenu::ready() {
   Global* g = global(*engine::app_of(*this));
   if (g && g->mute)
     if (auto* m = find_as<engine::Button>("Mute")) m->set_pressed(true);
+  if (engine::Element* total = find_child(names::kStarsTotal))
+    if (auto* count = total->find_as<engine::Label>(names::kText))
+      count->set_text(texts::stars_of(g ? stars_total(g->stars) : 0, kMostStars));
 }
 
 void MainMenu::describe(nlohmann::json& out) const {
@@ -24,6 +30,7 @@ void MainMenu::describe(nlohmann::json& out) const {
   j["mute"] = m ? nlohmann::json(m->is_pressed()) : nlohmann::json(nullptr);
   auto* n = find_as<engine::Button>(names::kNumbersToggle);
   j[keys::kNumbers] = n ? nlohmann::json(n->is_pressed()) : nlohmann::json(nullptr);
+  if (const Global* g = global(*engine::app_of(*this))) j["stars_total"] = {{"stars", stars_total(g->stars)}, {"most", kMostStars}};
   out["main"] = j;
 }
 

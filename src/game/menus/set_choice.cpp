@@ -9,7 +9,10 @@
 #include "game/colors/colormap.hpp"
 #include "game/levels/limits.hpp"
 #include "game/menus/star_badge.hpp"
+#include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
+#include "game/state/tally.hpp"
+#include "game/ui/texts.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 
@@ -29,6 +32,23 @@ SetButton::SetButton(std::string key, std::string texture)
 
 void SetButton::show_rating(int r) { game::show_rating(*this, r); }
 
+void SetButton::show_tally(int stars, bool gold) {
+  engine::Element* tally = find_child(names::kSetTally, false);
+  auto* count = tally ? tally->find_as<engine::Label>(names::kText) : nullptr;
+  engine::Element* star = tally ? tally->find_child(names::kStar, false) : nullptr;
+  if (count && star && count->font()) {
+    const std::string text = texts::stars_of(stars, kMostStarsOfASet);
+    count->set_text(gold ? texts::all_gold(text) : text);
+    // The star and its count side by side, in the middle of the tile's foot.
+    const float gap = 6, w = star->size().x + gap + count->font()->text_width(count->text());
+    const float x = (tally->size().x - w) / 2;
+    star->set_position({x, (tally->size().y - star->size().y) / 2});
+    count->set_position({x + star->size().x + gap, 0});
+    count->set_size({tally->size().x - count->position().x, tally->size().y});
+  }
+  if (engine::Element* frame = find_child(names::kAllGold, false)) frame->set_visible(gold);
+}
+
 void SetButton::ready() {
   const ColorFamily* fam = color_family(family);
   // Only the eight sets with levels have a stars row; "monochrome" has none.
@@ -36,7 +56,10 @@ void SetButton::ready() {
   const int L = playable ? fam->set_row : -1;
 
   if (playable)
-    if (Global* g = global(*engine::app_of(*this))) show_rating(g->stars[static_cast<std::size_t>(L)][kSetRatingEntry]);
+    if (Global* g = global(*engine::app_of(*this))) {
+      show_rating(g->stars[static_cast<std::size_t>(L)][kSetRatingEntry]);
+      show_tally(stars_of_set(g->stars, L), all_gold(g->stars, L));
+    }
   feedback_.attach(*this);
 
   if (playable && family != "rainbow") {
@@ -77,6 +100,16 @@ void SetChoice::describe(nlohmann::json& out) const {
   };
   walk(*this);
   out["badges"] = badges;
+  // Each set's stars as its tile shows them.
+  nlohmann::json sets = nlohmann::json::object();
+  if (const Global* g = global(*engine::app_of(*this)))
+    for (std::string_view key : kFamilies)
+      if (const ColorFamily* fam = color_family(key))
+        sets[std::string(key)] = {{"stars", stars_of_set(g->stars, fam->set_row)},
+                                  {"most", kMostStarsOfASet},
+                                  {"all_gold", all_gold(g->stars, fam->set_row)},
+                                  {"finished", set_finished(g->stars, fam->set_row)}};
+  out["sets"] = sets;
 }
 
 }  // namespace game

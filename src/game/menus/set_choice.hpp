@@ -22,13 +22,16 @@ class SetButton : public engine::Button {
 
   // Shows rating r on the badge (see star_badge.hpp).
   void show_rating(int r);
+  // The set's stars of the most it can give, and the mark of a set all gold.
+  void show_tally(int stars, bool all_gold);
   void ready() override;
 
  private:
   PressFeedback feedback_;
 };
 
-// The colour-set screen `SetChoice` (layout and root `Colores`): tells the scripting which badge each set shows.
+// The colour-set screen `SetChoice` (layout and root `Colores`): tells the scripting which badge each set
+// shows, and each set's stars.
 class SetChoice : public engine::ColorRect {
  public:
   SetChoice();

@@ -151,6 +151,16 @@ Pixels icon(std::string_view name, int w, int h) {
       }
       return kNone;
     });
+  if (name == "gallery")
+    // A framed picture: a frame round a hill under a sun.
+    return icon_shape(w, h, [](float u, float v) {
+      const bool outer = u > 0.12f && u < 0.88f && v > 0.18f && v < 0.82f;
+      const bool inner = u > 0.22f && u < 0.78f && v > 0.28f && v < 0.72f;
+      const float sx = u - 0.62f, sy = v - 0.4f;
+      const bool sun = sx * sx + sy * sy < 0.006f;
+      const bool hill = inner && v > 0.72f - 0.28f * std::max(0.0f, 1.0f - std::abs(u - 0.4f) / 0.22f);
+      return (outer && !inner) || sun || hill ? grey(1) : kNone;
+    });
   engine::fault("no icon named '" + std::string(name) + "'");
   return engine::paint_shape(w, h, [](float, float) { return grey(1); });
 }

@@ -22,6 +22,7 @@ inline constexpr const char* kIconSoundOn = "icon:sound_on";
 inline constexpr const char* kIconSoundOff = "icon:sound_off";
 inline constexpr const char* kIconSlash = "icon:slash";  // laid over a toggle's picture while it is off
 inline constexpr const char* kIconHueSort = "icon:huesort";
+inline constexpr const char* kIconGallery = "icon:gallery";  // a framed picture
 
 // The game's own icon, for the window and the desktop's menus (never drawn on a screen):
 // a pastel ball resting on a board square.
@@ -43,11 +44,13 @@ inline constexpr const char* kEffectRing = "ring:0.22";  // a square's flash whe
 inline constexpr const char* kHintRing = "ring:0.12";
 inline constexpr const char* kTargetFrame = "frame:0.26:0.1";
 inline constexpr const char* kCursorFrame = "frame:0.24:0.09";
+inline constexpr const char* kGoldFrame = "frame:0.24:0.03";  // round a set all gold
+inline constexpr const char* kNextFrame = "frame:0.28:0.05";  // round the level to play next
 
 inline constexpr std::array kAll{kBall,       kShine,      kStar,        kIconPlay,     kIconBack,     kIconNext,
-                                 kIconHome,   kIconRetry,  kIconSoundOn, kIconSoundOff, kIconSlash,    kIconHueSort,
+                                 kIconHome,   kIconRetry,  kIconSoundOn, kIconSoundOff, kIconSlash,    kIconHueSort, kIconGallery,
                                  kGlow,       kBlob,       kPill,        kButtonTile,   kPlayTile,     kLevelTile,
                                  kSquareTile, kScorePanel, kBoxPanel,    kBoardPanel,   kTrayPanel,    kEffectRing,
-                                 kHintRing,   kTargetFrame, kCursorFrame};
+                                 kHintRing,   kTargetFrame, kCursorFrame, kGoldFrame,   kNextFrame};
 
 }  // namespace game::textures

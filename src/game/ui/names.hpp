@@ -19,6 +19,9 @@ inline constexpr const char* kPlayButton = "jugar";
 inline constexpr const char* kNumbersToggle = "numeros";
 inline constexpr const char* kStrike = "tachado";  // the slash over the numbers toggle while it is off
 inline constexpr const char* kContent = "contenido";
+inline constexpr const char* kStarsTotal = "stars_total";  // every star earned, of the most there are
+inline constexpr const char* kGalleryButton = "gallery";
+inline constexpr const char* kGalleryCaption = "gallery_caption";
 
 // The choice screens.
 inline constexpr const char* kBackButton = "volver";
@@ -27,6 +30,9 @@ inline constexpr const char* kSetName = "nombre";
 inline constexpr const char* kButtonRows = "Filas";
 inline constexpr const char* kButtonRow = "Fila";  // "Fila1" ... "Fila5"
 inline constexpr const char* kThumbnail = "miniatura";
+inline constexpr const char* kSetTally = "tally";     // a set's stars of the most it can give
+inline constexpr const char* kAllGold = "all_gold";   // the frame of a set all gold
+inline constexpr const char* kNextLevel = "next_level";  // the mark of the level to play next
 
 // A rating's stars: on the badges of the choice buttons and on the results screen.
 inline constexpr const char* kBronze = "bronce";

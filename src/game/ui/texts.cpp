@@ -14,6 +14,8 @@ std::string next_star(std::string_view star, int threshold, int moves_fewer) {
          (moves_fewer == 1 ? " move fewer" : " moves fewer");
 }
 
+std::string stars_of(int stars, int most) { return std::to_string(stars) + "/" + std::to_string(most); }
+
 std::string set_finished(std::string_view family) { return "every " + std::string(family) + " picture found!"; }
 
 }  // namespace game::texts

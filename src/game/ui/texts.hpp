@@ -13,6 +13,14 @@ std::string next_star(std::string_view star, int threshold, int moves_fewer);
 std::string set_finished(std::string_view family);  // "every red picture found!"
 inline constexpr const char* kSetFinishedLine = "the whole set is rated";
 
+// The stars of a set or of the whole game, of the most it can give: "41/75".
+std::string stars_of(int stars, int most);
+// A set all gold: "all gold: 75/75".
+inline std::string all_gold(std::string_view stars) { return "all gold: " + std::string(stars); }
+
+// The gallery.
+inline constexpr const char* kGallery = "gallery";
+
 // The word for a rating's star, as the player reads it.
 std::string_view star_word(int rating);
 
