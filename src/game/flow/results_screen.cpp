@@ -12,6 +12,8 @@
 #include "game/colors/colormap.hpp"
 #include "game/levels/limits.hpp"
 #include "game/state/global.hpp"
+#include "game/state/settings.hpp"
+#include "game/state/tally.hpp"
 #include "game/state_keys.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
@@ -65,6 +67,12 @@ void NextButton::ready() {
   });
 }
 
+void SetCelebration::close() {
+  if (!visible()) return;
+  hide();
+  closed.emit();
+}
+
 ResultsScreen::ResultsScreen() : engine::ColorRect(names::kResultsScreen, Color::hex("fbf5ee")) {
   animator_ = add_child(std::make_unique<engine::Animator>("Animator"));
   entrance_ = add_child(std::make_unique<engine::Animator>(names::kButtonsAnimator));
@@ -109,6 +117,12 @@ void ResultsScreen::ready() {
 }
 
 void ResultsScreen::process(double) {
+  // The card's shade covers the window, whatever its shape.
+  if (SetCelebration* card = celebration(); card && card->visible() && card->size() != size()) {
+    card->set_size(size());
+    if (engine::Element* shade = card->find_child("shade", false)) shade->set_size(size());
+    card->apply_anchors();
+  }
   if (!progress_bar) return;
   // The effects fade into the screen's own background.
   Color fade = self_modulate().with_alpha(0);
@@ -174,9 +188,17 @@ void ResultsScreen::hurry(bool by_key) {
 
 void ResultsScreen::pointer_pressed(Vec2) { hurry(false); }
 
-bool ResultsScreen::key_pressed(const engine::InputEvent&) {
-  if (!rating()) return false;
-  hurry(true);
+bool ResultsScreen::key_pressed(const engine::InputEvent& key) {
+  if (rating()) {
+    hurry(true);
+    return true;
+  }
+  // The card keeps the keys on its button while it shows.
+  SetCelebration* card = celebration();
+  if (!card || !card->visible() || key.key == engine::Key::enter || key.key == engine::Key::space) return false;
+  engine::App& a = *engine::app_of(*this);
+  if (auto* ok = card->find_as<engine::Button>(names::kSetCelebrationOk)) a.focus().set(ok);
+  a.focus().show(*this);
   return true;
 }
 
@@ -201,9 +223,54 @@ void ResultsScreen::finish_after_pause() {
   if (Global* g = global(a)) g->save_game(earned);
   animation_ended = false;
   stage_ = Stage::done;
+  focus_next();
+  celebrate_a_finished_set();
+}
+
+void ResultsScreen::focus_next() {
   // The keyboard starts on the way onward.
+  engine::App& a = *engine::app_of(*this);
   if (engine::Element* next = find_child(names::kNextButton)) {
     a.focus().set(next);
+    if (keyed_) a.focus().show(*this);
+  }
+}
+
+SetCelebration* ResultsScreen::celebration() const {
+  engine::Element* layer = find_child(names::kSetCelebration, false);
+  return layer ? layer->find_as<SetCelebration>("card") : nullptr;
+}
+
+// Every level of the set rated, for the first time this player sees it: once, for good.
+// A set finished before the game knew to celebrate it is celebrated at its next result.
+void ResultsScreen::celebrate_a_finished_set() {
+  engine::App& a = *engine::app_of(*this);
+  Global* g = global(a);
+  Settings* notes = settings(a);
+  SetCelebration* card = celebration();
+  if (!g || !notes || !card || !set_finished(g->stars, g->selection.set_row)) return;
+  const std::string& family = g->selection.family;
+  if (family.empty() || notes->celebrated(family)) return;
+  notes->mark_set_celebrated(family);  // a failed write still celebrates it once this run
+  if (auto* title = card->get_as<engine::Label>(std::string("panel/") + names::kTitle)) {
+    title->set_text(texts::set_finished(family));
+    if (engine::Font* f = title->font())
+      while (f->size() > 28 && f->text_width(title->text()) > title->size().x) f->set_size(f->size() - 1);
+  }
+  card->popup();
+  card->closed.connect(this, [this] { focus_next(); });
+  if (auto* anim = card->find_as<engine::Animator>("Animator"))
+    if (engine::Element* star = card->get(std::string("panel/") + names::kStar)) {
+      anim->animate(star, engine::Property::scale, Vec2{0.3f, 0.3f}, Vec2{1, 1}, 0.9, engine::Curve::elastic, engine::Ease::out);
+      anim->start();
+    }
+  if (auto* sound = card->find_as<engine::SoundPlayer>("Sound")) {
+    sound->set_stream(sounds::kLevelComplete);
+    sound->play();
+  }
+  if (auto* ok = card->find_as<engine::Button>(names::kSetCelebrationOk)) {
+    ok->activated.connect(this, [card] { card->close(); });
+    a.focus().set(ok);
     if (keyed_) a.focus().show(*this);
   }
 }
@@ -233,6 +300,10 @@ void ResultsScreen::describe(nlohmann::json& out) const {
                    {keys::kRetry, visible(names::kRetryButton)},
                    {keys::kNext, visible(names::kNextButton)},
                    {"hurried", hurried_}};
+  const SetCelebration* card = celebration();
+  const auto* card_title = card ? card->get_as<engine::Label>(std::string("panel/") + names::kTitle) : nullptr;
+  out[keys::kResultsScreen]["set_complete"] =
+      card && card->visible() && card_title ? nlohmann::json(card_title->text()) : nlohmann::json(nullptr);
   const auto* line = find_as<engine::Label>(names::kNextStar);
   out[keys::kResultsScreen]["next_star"] =
       line && line->visible() ? nlohmann::json(line->text()) : nlohmann::json(nullptr);

@@ -10,7 +10,10 @@
 //   finishing  (the pause)      -> done: interstitial, buttons, the next star's line, the
 //                                  rating handed over, the keyboard's focus on `siguiente`
 //                                  (its ring shown when a key hurried the screen)
-//   done       tap or key       -> as on any screen
+//              ... and the level's set has every level rated for the first time:
+//                                  its card, once for good (kept in the settings), the
+//                                  keyboard on its button
+//   done       tap or key       -> as on any screen (the card: closed, the focus on `siguiente`)
 #pragma once
 #include <array>
 #include <optional>
@@ -72,6 +75,16 @@ class NextButton : public Button {
   void ready() override;
 };
 
+// The card that celebrates a set finished (element `set_complete`): a tap anywhere on it,
+// or its button, closes it.
+class SetCelebration : public engine::Popup {
+ public:
+  SetCelebration() : engine::Popup("card") {}
+  engine::Signal<> closed;
+  void pointer_pressed(engine::Vec2) override { close(); }
+  void close();
+};
+
 class ResultsScreen : public engine::ColorRect {
  public:
   ResultsScreen();
@@ -102,6 +115,9 @@ class ResultsScreen : public engine::ColorRect {
  private:
   void finish_after_pause();  // the interstitial, the buttons and the rating
   void reveal_star(engine::Element* star);  // shown, its empty place gone, its light behind it
+  void celebrate_a_finished_set();
+  SetCelebration* celebration() const;
+  void focus_next();
 
   enum class Stage { rating, finishing, done };
   Stage stage_ = Stage::rating;

@@ -86,6 +86,9 @@ inline constexpr const char* kHomeButton = "home";
 inline constexpr const char* kRetryButton = "reintentar";
 inline constexpr const char* kNextButton = "siguiente";
 inline constexpr const char* kNextStar = "next_star";  // what the next star needs
+// A set finished on this screen, celebrated once: its card, and the button that closes it.
+inline constexpr const char* kSetCelebration = "set_complete";
+inline constexpr const char* kSetCelebrationOk = "hooray";
 
 // The exit guard's notice.
 inline constexpr const char* kLayer = "capa";

@@ -16,6 +16,6 @@ std::string next_star(std::string_view star, int threshold, int moves_fewer) {
 
 std::string stars_of(int stars, int most) { return std::to_string(stars) + "/" + std::to_string(most); }
 
-std::string set_finished(std::string_view family) { return "every " + std::string(family) + " picture found!"; }
+std::string set_finished(std::string_view family) { return std::string(family) + " set complete!"; }
 
 }  // namespace game::texts

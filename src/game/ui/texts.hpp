@@ -10,8 +10,9 @@ namespace game::texts {
 inline constexpr const char* kEveryStar = "every star earned";
 // "gold from 95%: 2 moves fewer".
 std::string next_star(std::string_view star, int threshold, int moves_fewer);
-std::string set_finished(std::string_view family);  // "every red picture found!"
-inline constexpr const char* kSetFinishedLine = "the whole set is rated";
+std::string set_finished(std::string_view family);  // "red set complete!"
+inline constexpr const char* kSetFinishedLine = "every level has its stars";
+inline constexpr const char* kSetFinishedOk = "hooray!";
 
 // The stars of a set or of the whole game, of the most it can give: "41/75".
 std::string stars_of(int stars, int most);
