@@ -12,6 +12,8 @@
 #include "game/board/square.hpp"
 #include "game/colors/ink.hpp"
 #include "game/flow/power_up_token.hpp"
+#include "game/flow/reveal.hpp"
+#include "game/colors/colormap.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
 #include "game/state/settings.hpp"
@@ -76,6 +78,17 @@ void Game::ready() {
   board.init(get(names::kBoardBox), kBoardColumns, kBoardRows, pattern, random_colors);
   tray.init(get(names::kTrayBox), kTrayColumns, kTrayRows, board);
   if (g) g->total_squares = static_cast<int>(board.square_colors.size());
+  // The picture as the board shows it now, before any power-up moves its squares; a
+  // random board's colours in their gradient.
+  if (auto* reveal = find_as<Reveal>(names::kReveal)) {
+    auto* rc = random_color(a);
+    reveal->gradient = random_colors;
+    reveal->cells = random_colors ? gradient_of(board, rc ? rc->get_hue_range(g ? g->selection.family : "") : std::array<int, 2>{0, 360})
+                                  : picture_of(board);
+  }
+  if (name_label && name_label->font())
+    for (engine::Font* f = name_label->font(); f->size() > kSmallestPictureNamePx && f->text_width(name_label->text()) > name_label->size().x - 40;)
+      f->set_size(f->size() - 2);
   init_power_ups();
 
   if (auto* s = find_as<engine::SoundPlayer>("Sound")) s->finished.connect(this, [this] { on_sound_finished(); });
@@ -112,6 +125,7 @@ void Game::process(double) {
     completed = true;
     completion();
   }
+  if (auto* reveal = find_as<Reveal>(names::kReveal); reveal && !points_quieted_ && reveal->elapsed() >= kRevealDelay) quiet_points();
   show_numbers();
   follow_focus();
   show_guides();
@@ -277,7 +291,19 @@ bool Game::key_pressed(const engine::InputEvent& key) {
   return true;
 }
 
+void Game::quiet_points() {
+  points_quieted_ = true;
+  for (const auto& col : board.squares)
+    for (Square* sq : col) {
+      if (!sq) continue;
+      if (engine::Animator* anim = sq->animator()) anim->stop_all();
+      if (engine::Element* p = sq->points_popup()) p->set_modulate(engine::colors::transparent);
+      if (engine::Element* fx = sq->flash()) fx->set_modulate(engine::colors::transparent);
+    }
+}
+
 void Game::completion() {
+  if (auto* reveal = find_as<Reveal>(names::kReveal)) reveal->start();
   if (auto* name_label = find_as<engine::Label>(names::kPictureName)) {
     name_label->show();
     if (auto* anim = name_label->find_as<engine::Animator>("Animator")) {
@@ -358,6 +384,7 @@ void Game::describe(nlohmann::json& out) const {
   } else {
     gj[keys::kTarget] = nullptr;
   }
+  if (const auto* reveal = find_as<Reveal>(names::kReveal)) reveal->describe(gj[names::kReveal]);
   const engine::Element* hint = find_child(names::kHint, false);
   gj[keys::kHint] = {{keys::kActive, hint_active_}, {"visible", hint && hint->visible()}};
   out["game"] = gj;

@@ -31,6 +31,9 @@ inline constexpr double kBallNumberContrast = 7.0;
 inline constexpr float kSquareShade = 0.94f;
 // The drag target's outline reaches this share of a cell beyond the cell on every side.
 inline constexpr float kTargetMargin = 0.07f;
+// The picture's name at the end: this large, lowered for a name too long for its place.
+inline constexpr int kPictureNamePx = 84;
+inline constexpr int kSmallestPictureNamePx = 40;
 
 class Game : public engine::ColorRect, public BoardHost {
  public:
@@ -70,7 +73,9 @@ class Game : public engine::ColorRect, public BoardHost {
   void follow_focus();
   void move_hint();
   void end_hint();
+  void quiet_points();  // the pop-ups give way to the reveal
   bool hint_active_ = false;
+  bool points_quieted_ = false;
   double next_hint_at_ = 0;  // App time of the next glide
 };
 

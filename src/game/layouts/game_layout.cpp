@@ -14,6 +14,7 @@
 #include "game/assets.hpp"
 #include "game/flow/game.hpp"
 #include "game/flow/power_up_token.hpp"
+#include "game/flow/reveal.hpp"
 #include "game/flow/scoreboard.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/menus/button.hpp"
@@ -116,12 +117,19 @@ void register_game_layouts(App& app) {
     back_icon->set_self_modulate(Color::hex("6f58a8"));
     place_top(add_notice_spot(root.get(), {}, {}), {40, 215}, {640, 66});
 
-    Font* title = a.make_font(*root, 56);
+    // The finished board as its picture, over the squares, the balls and their pop-ups.
+    auto* reveal = root->add_child(std::make_unique<Reveal>());
+    place(reveal, {40, 300}, {640, 640});
+    reveal->set_z(120);
+    // The picture's name, large, where the tray was: an empty tray at the end, clear of
+    // the pop-ups over the board and of the back notice under the top bar. The game lowers
+    // its font for a long name.
+    Font* title = a.make_font(*root, kPictureNamePx);
     auto* name_label = root->add_child(std::make_unique<Label>(names::kPictureName, title, "well done!"));
-    place(name_label, {20, 214}, {680, 70});
+    place(name_label, {28, 968}, {664, 184});
     name_label->set_pivot_center();
-    name_label->set_font_color(Color::hex("ffffff"));
-    name_label->set_outline_color(Color::hex("8a6fb8"));
+    name_label->set_font_color(kInk);
+    name_label->set_outline_color(Color::hex("ffffff"));
     name_label->set_outline_size(6);
     name_label->set_z(200);
     name_label->add_child(std::make_unique<Animator>("Animator"));

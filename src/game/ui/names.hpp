@@ -58,6 +58,7 @@ inline constexpr const char* kPowerUpToken = "BotonPoder";
 inline constexpr const char* kCostPill = "coste";
 inline constexpr const char* kText = "texto";  // the text of the cost pill and of the numbers toggle
 inline constexpr const char* kPictureName = "nombre_fin";
+inline constexpr const char* kReveal = "reveal";  // the finished board as its picture
 inline constexpr const char* kDropTarget = "objetivo";
 inline constexpr const char* kHint = "pista";
 inline constexpr const char* kHintAnimator = "pista/Animator";
