@@ -361,3 +361,75 @@ TEST(SettingsFile, TwoCopiesOnOneFolderKeepEachOthersNotes) {
   EXPECT_TRUE(on_disk.numbers);
   EXPECT_TRUE(second.celebrated("red")) << "what the file held is this copy's too after its save";
 }
+
+// ----------------------------------------------------------------- the offer of the numbers
+
+// Which boards offer the numbers: every board of the catalogue whose closest two colours,
+// as drawn, lie under what an eye tells apart in play; not one picture.
+TEST(NumbersOffer, TheBoardsBelowWhatAnEyeTellsApartAreTheTwentyFivesAndTheBusyRainbows) {
+  TestApp t(true);
+  std::vector<std::string> below;
+  for (std::string_view family : game::kFamilies)
+    for (int n = 1; n <= 25; ++n) {
+      game::global(*t.app)->selection = {std::string(family), game::color_family(family)->set_row, n};
+      ASSERT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
+      t.drive->frames(1);
+      const nlohmann::json offer = t.state()["game"]["numbers_offer"];
+      const game::LevelRecord* rec = game::find_level(family, n);
+      if (offer["closest"].get<double>() < game::kTellApart) {
+        below.push_back(std::string(family) + " " + std::to_string(n));
+        EXPECT_TRUE(!rec || rec->random_colors) << below.back() << " is a picture";
+      }
+      EXPECT_EQ(offer["shown"].get<bool>(), offer["closest"].get<double>() < game::kTellApart) << family << " " << n;
+    }
+  const std::vector<std::string> expected{"rainbow 6",  "rainbow 10", "rainbow 11", "rainbow 12", "rainbow 13", "rainbow 14",
+                                          "rainbow 15", "rainbow 16", "rainbow 17", "rainbow 19", "rainbow 20", "rainbow 21",
+                                          "rainbow 23", "rainbow 24", "rainbow 25", "red 25",     "orange 25",  "yellow 25",
+                                          "green 25",   "blue 25",    "purple 15",  "purple 25",  "pink 25"};
+  EXPECT_EQ(below, expected);
+}
+
+TEST(NumbersOffer, IsAnsweredOnceTakingItShowsTheNumbersAndDecliningLeavesThemOff) {
+  struct Case {
+    const char* answer;
+    bool numbers;
+  };
+  for (Case c : {Case{"numbers_on", true}, Case{"no_thanks", false}}) {
+    SCOPED_TRACE(c.answer);
+    TestApp t(true);
+    auto start = [&t](const char* family, int level) {
+      game::global(*t.app)->selection = {family, game::color_family(family)->set_row, level};
+      EXPECT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
+      t.drive->frames(1);
+      return dynamic_cast<game::Game*>(t.app->current_scene());
+    };
+    game::Settings& settings = *game::settings(*t.app);
+    game::Game* g = start("red", 25);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(t.state()["game"]["numbers_offer"]["shown"].get<bool>());
+    EXPECT_EQ(t.app->focus().current()->name(), "numbers_on") << "the keys answer first";
+    ASSERT_TRUE(t.drive->tap(c.answer));
+    EXPECT_FALSE(t.state()["game"]["numbers_offer"]["shown"].get<bool>());
+    EXPECT_EQ(settings.numbers(), c.numbers);
+    EXPECT_EQ(settings.values().numbers_offer, c.numbers);
+    EXPECT_EQ(dynamic_cast<engine::Button*>(t.drive->find_visible("numeros"))->is_pressed(), c.numbers);
+    const engine::Label* number = g->board.at({0, 0})->find_as<engine::Label>("numero");
+    EXPECT_EQ(number->visible_in_tree(), c.numbers);
+    // Asked once: the next close board says nothing.
+    start("green", 25);
+    EXPECT_FALSE(t.state()["game"]["numbers_offer"]["shown"].get<bool>());
+  }
+}
+
+TEST_F(Numbers, NoOfferWhileTheNumbersAreOnOrOnABoardOfColoursThatPart) {
+  start("rainbow", 3);
+  EXPECT_FALSE(t.state()["game"]["numbers_offer"]["shown"].get<bool>());
+  settings().set_numbers(true);
+  start("red", 25);
+  EXPECT_FALSE(t.state()["game"]["numbers_offer"]["shown"].get<bool>());
+  EXPECT_FALSE(settings().values().numbers_offer.has_value()) << "not asked, so nothing answered";
+  // Turned off again before any offer: the next close board offers them.
+  settings().set_numbers(false);
+  start("red", 25);
+  EXPECT_TRUE(t.state()["game"]["numbers_offer"]["shown"].get<bool>());
+}

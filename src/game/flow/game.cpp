@@ -13,6 +13,7 @@
 #include "game/colors/ink.hpp"
 #include "game/flow/power_up_token.hpp"
 #include "game/flow/reveal.hpp"
+#include "game/colors/color_difference.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
@@ -104,6 +105,32 @@ void Game::ready() {
       if (engine::Element* p = find_child(names::kHint, false)) p->hide();
     });
   show_numbers();  // already in the first frame drawn
+  closest_ = closest_difference(board.square_colors).value_or(100.0);
+  offer_numbers();
+}
+
+void Game::offer_numbers() {
+  engine::App& a = *engine::app_of(*this);
+  Settings* notes = settings(a);
+  auto* offer = find_as<engine::Popup>(names::kNumbersOffer);
+  if (!offer || !notes || notes->numbers() || notes->values().numbers_offer || closest_ >= kTellApart) return;
+  offer->popup();
+  if (auto* take = offer->find_as<engine::Button>(names::kOfferTake)) {
+    take->activated.connect(this, [this] { answer_offer(true); });
+    a.focus().set(take);  // a player of the keys answers first
+  }
+  if (auto* decline = offer->find_as<engine::Button>(names::kOfferDecline))
+    decline->activated.connect(this, [this] { answer_offer(false); });
+}
+
+void Game::answer_offer(bool take) {
+  engine::App& a = *engine::app_of(*this);
+  if (Settings* notes = settings(a)) notes->answer_numbers_offer(take);
+  if (auto* offer = find_child(names::kNumbersOffer, false)) offer->hide();
+  // The toggle shows the numbers as they are now.
+  if (auto* toggle = get_as<engine::Button>(std::string(names::kTopBar) + "/" + names::kNumbersToggle); toggle && take)
+    toggle->set_pressed(true);
+  show_numbers();
 }
 
 void Game::init_power_ups() {
@@ -385,6 +412,8 @@ void Game::describe(nlohmann::json& out) const {
     gj[keys::kTarget] = nullptr;
   }
   if (const auto* reveal = find_as<Reveal>(names::kReveal)) reveal->describe(gj[names::kReveal]);
+  const engine::Element* offer = find_child(names::kNumbersOffer, false);
+  gj[names::kNumbersOffer] = {{"shown", offer && offer->visible()}, {"closest", closest_}};
   const engine::Element* hint = find_child(names::kHint, false);
   gj[keys::kHint] = {{keys::kActive, hint_active_}, {"visible", hint && hint->visible()}};
   out["game"] = gj;

@@ -31,6 +31,16 @@ inline constexpr double kBallNumberContrast = 7.0;
 inline constexpr float kSquareShade = 0.94f;
 // The drag target's outline reaches this share of a cell beyond the cell on every side.
 inline constexpr float kTargetMargin = 0.07f;
+// Two colours closer than this (CIEDE2000) cannot be told apart by eye in play, and a
+// board that holds such a pair offers the numbers once. About 1 is the least difference
+// seen with the two side by side; a ball is not beside its square but in the tray, shaded
+// and lit, and matched to the square from across the screen, which takes two to three
+// times as much. A player who tells apart 2 and more loses every board below 2 (the 25s
+// are won in 160 to 180 moves by such a player, with no star); 3 leaves a margin for those
+// who see less well. It takes in the seven 25s, purple 15's full board and the rainbow's
+// busy boards (6 and 10 to 25 but 18 and 22), and no picture, whose closest colours lie
+// 10 apart at the least.
+inline constexpr double kTellApart = 3.0;
 // The picture's name at the end: this large, lowered for a name too long for its place.
 inline constexpr int kPictureNamePx = 84;
 inline constexpr int kSmallestPictureNamePx = 40;
@@ -74,6 +84,9 @@ class Game : public engine::ColorRect, public BoardHost {
   void move_hint();
   void end_hint();
   void quiet_points();  // the pop-ups give way to the reveal
+  void offer_numbers();
+  void answer_offer(bool take);
+  double closest_ = 0;  // how far apart the board's closest two colours lie
   bool hint_active_ = false;
   bool points_quieted_ = false;
   double next_hint_at_ = 0;  // App time of the next glide

@@ -24,10 +24,44 @@
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 #include "game/ui/place.hpp"
+#include "game/ui/texts.hpp"
 
 namespace game::layouts {
 
 using namespace engine;
+
+namespace {
+
+// A text button of the game screen's cards: a tile and its word in ink.
+game::Button* add_card_button(App& a, Element& card, const char* name, const char* text, Vec2 pos, Vec2 size, Color tile) {
+  auto* b = card.add_child(std::make_unique<game::Button>(name, "", textures::kButtonTile));
+  b->set_position(pos);
+  b->set_size(size);
+  b->set_self_modulate(tile);
+  auto* label = b->add_child(std::make_unique<Label>(names::kText, a.make_font(*b, 32), text));
+  label->set_size(size);
+  label->set_font_color(ink_on(tile, kInk));
+  return b;
+}
+
+// The offer of the numbers on a board of close colours (the game shows it once): a card
+// over the board's top, its words and two answers. It takes the taps on it alone.
+void add_numbers_offer(App& a, Element& root) {
+  auto* offer = root.add_child(std::make_unique<Popup>(names::kNumbersOffer));
+  place_top(offer, {40, 212}, {640, 178});
+  offer->set_z(210);  // over the board, the reveal and the name
+  auto* panel = offer->add_child(std::make_unique<Sprite>("panel", textures::kBoxPanel));
+  panel->set_size(offer->size());
+  panel->set_self_modulate(Color::hex("ffffff"));
+  auto* prompt = offer->add_child(std::make_unique<Label>(names::kText, a.make_font(*offer, 32), texts::kOfferPrompt));
+  prompt->set_position({0, 10});
+  prompt->set_size({640, 52});
+  prompt->set_font_color(kInk);
+  add_card_button(a, *offer, names::kOfferTake, texts::kOfferTake, {24, 66}, {330, 96}, Color::hex("dcd2f7"));
+  add_card_button(a, *offer, names::kOfferDecline, texts::kOfferDecline, {370, 66}, {246, 96}, Color::hex("f1edf7"));
+}
+
+}  // namespace
 
 void register_game_layouts(App& app) {
   app.register_layout(layouts::kGame, [](App& a) {
@@ -133,6 +167,8 @@ void register_game_layouts(App& app) {
     name_label->set_outline_size(6);
     name_label->set_z(200);
     name_label->add_child(std::make_unique<Animator>("Animator"));
+
+    add_numbers_offer(a, *root);
 
     auto* music = root->add_child(std::make_unique<SoundPlayer>("Music"));
     music->set_stream(sounds::kMusic);

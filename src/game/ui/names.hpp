@@ -59,6 +59,10 @@ inline constexpr const char* kCostPill = "coste";
 inline constexpr const char* kText = "texto";  // the text of the cost pill and of the numbers toggle
 inline constexpr const char* kPictureName = "nombre_fin";
 inline constexpr const char* kReveal = "reveal";  // the finished board as its picture
+// The offer of the numbers on a board of close colours, and its two answers.
+inline constexpr const char* kNumbersOffer = "numbers_offer";
+inline constexpr const char* kOfferTake = "numbers_on";
+inline constexpr const char* kOfferDecline = "no_thanks";
 inline constexpr const char* kDropTarget = "objetivo";
 inline constexpr const char* kHint = "pista";
 inline constexpr const char* kHintAnimator = "pista/Animator";

@@ -22,6 +22,11 @@ inline std::string all_gold(std::string_view stars) { return "all gold: " + std:
 // The gallery.
 inline constexpr const char* kGallery = "gallery";
 
+// The offer of the numbers on a board of close colours.
+inline constexpr const char* kOfferPrompt = "these colours are very close";
+inline constexpr const char* kOfferTake = "show numbers";
+inline constexpr const char* kOfferDecline = "no thanks";
+
 // The word for a rating's star, as the player reads it.
 std::string_view star_word(int rating);
 
