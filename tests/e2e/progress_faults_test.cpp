@@ -32,6 +32,7 @@
 
 #include "engine/io/encrypted_file.hpp"
 #include "game/state/global.hpp"
+#include "game/state/settings.hpp"
 #include "support/harness.hpp"
 #include "support/run_binary.hpp"
 
@@ -316,6 +317,9 @@ TEST(ProgressFaults, AnUnwritablePlaceKeepsTheRatingInMemoryAndTouchesNothing) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     auto [data_dir, watched] = c.make(dir.path);
+    // Where the folder is there, the game's notes of what it said once are there too (the
+    // power-up's tip, seen on this first level): it has nothing of its own to write.
+    if (fs::is_directory(data_dir)) spit(data_dir / game::kSettingsFile, "{\"numeros\":false,\"power_up_tip\":true}\n");
     const std::string before = snapshot(dir.path);
     expect_played_on(play(data_dir, kFinishRedOne, kRedOne), StarsTable{}, c.what,
                      failed_twice(data_dir / kSaveName, c.error));

@@ -212,6 +212,9 @@ TEST_F(SmallWindow, BallNumbersAreAtLeastTwelvePointsOnA360By640Window) {
 TEST_F(Numbers, TheToggleShowsTheSettingOnEveryScreenAndWritesItsChanges) {
   game::Settings& a = settings();
   ASSERT_FALSE(a.numbers());
+  // The power-up token's tip was seen before: opening a level notes nothing of its own.
+  ASSERT_TRUE(a.mark_power_up_tip_shown());
+  const int w = a.writes();
   ASSERT_TRUE(t.app->change_scene("Main"));
   t.drive->frames(1);
   auto* toggle = dynamic_cast<game::NumbersToggle*>(t.drive->find_visible("numeros"));
@@ -221,23 +224,23 @@ TEST_F(Numbers, TheToggleShowsTheSettingOnEveryScreenAndWritesItsChanges) {
   ASSERT_TRUE(t.drive->tap("numeros"));
   EXPECT_TRUE(a.numbers());
   EXPECT_FALSE(toggle->find_child("tachado")->visible());
-  EXPECT_EQ(a.writes(), 1);
+  EXPECT_EQ(a.writes(), w + 1);
   auto text = engine::io::read_file(a.file(), 4096);
   ASSERT_TRUE(text);
-  EXPECT_EQ(nlohmann::json::parse(*text), nlohmann::json({{"numeros", true}}));
+  EXPECT_EQ(nlohmann::json::parse(*text), nlohmann::json({{"numeros", true}, {"power_up_tip", true}}));
 
   // The game screen's toggle shows the same state; building it writes nothing.
   ASSERT_NE(start("red", 7), nullptr);
   toggle = dynamic_cast<game::NumbersToggle*>(t.drive->find_visible("numeros"));
   ASSERT_NE(toggle, nullptr);
   EXPECT_TRUE(toggle->is_pressed());
-  EXPECT_EQ(a.writes(), 1);
+  EXPECT_EQ(a.writes(), w + 1);
   ASSERT_TRUE(t.drive->tap("numeros"));
   EXPECT_FALSE(a.numbers());
-  EXPECT_EQ(a.writes(), 2);
+  EXPECT_EQ(a.writes(), w + 2);
   // Setting what is already set writes nothing.
   EXPECT_TRUE(a.set_numbers(false));
-  EXPECT_EQ(a.writes(), 2);
+  EXPECT_EQ(a.writes(), w + 2);
 }
 
 TEST(SettingsFile, OnlyOurOwnObjectIsRead) {

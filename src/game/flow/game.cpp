@@ -13,6 +13,7 @@
 #include "game/colors/ink.hpp"
 #include "game/flow/power_up_token.hpp"
 #include "game/flow/reveal.hpp"
+#include "game/menus/tooltip.hpp"
 #include "game/colors/color_difference.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/levels/catalogue.hpp"
@@ -107,6 +108,25 @@ void Game::ready() {
   show_numbers();  // already in the first frame drawn
   closest_ = closest_difference(board.square_colors).value_or(100.0);
   offer_numbers();
+  tip_power_up();
+  a.element_pressed.connect(this, [this](engine::Element*) { end_tip(); });
+}
+
+void Game::tip_power_up() {
+  engine::App& a = *engine::app_of(*this);
+  Settings* notes = settings(a);
+  engine::Element* tip = find_child(names::kPowerUpTip, false);
+  const engine::Element* offer = find_child(names::kNumbersOffer, false);
+  auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
+  if (!tip || !notes || notes->values().power_up_tip || (offer && offer->visible()) || !slot || !slot->token()) return;
+  tip->show();
+  tip_until_ = a.now() + kTipSeconds;
+  notes->mark_power_up_tip_shown();  // seen now, so never again, whatever comes next
+}
+
+void Game::end_tip() {
+  if (engine::Element* tip = find_child(names::kPowerUpTip, false)) tip->hide();
+  tip_until_ = -1;
 }
 
 void Game::offer_numbers() {
@@ -127,6 +147,7 @@ void Game::answer_offer(bool take) {
   engine::App& a = *engine::app_of(*this);
   if (Settings* notes = settings(a)) notes->answer_numbers_offer(take);
   if (auto* offer = find_child(names::kNumbersOffer, false)) offer->hide();
+  tip_power_up();
   // The toggle shows the numbers as they are now.
   if (auto* toggle = get_as<engine::Button>(std::string(names::kTopBar) + "/" + names::kNumbersToggle); toggle && take)
     toggle->set_pressed(true);
@@ -157,6 +178,12 @@ void Game::process(double) {
   follow_focus();
   show_guides();
   if (hint_active_) move_hint();
+  if (tip_until_ >= 0) {
+    // It gives way to the time, and to a mouse that rests on anything but the token.
+    const engine::Element* over = a.hovered();
+    if (a.now() >= tip_until_ || (over && !dynamic_cast<const PowerUpToken*>(over))) end_tip();
+    else a.keep_awake();
+  }
   // What the token costs stands beside it for as long as it is there.
   if (auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot))
     if (engine::Element* cost = slot->find_child(names::kCostPill, false))
@@ -414,6 +441,9 @@ void Game::describe(nlohmann::json& out) const {
   if (const auto* reveal = find_as<Reveal>(names::kReveal)) reveal->describe(gj[names::kReveal]);
   const engine::Element* offer = find_child(names::kNumbersOffer, false);
   gj[names::kNumbersOffer] = {{"shown", offer && offer->visible()}, {"closest", closest_}};
+  gj[names::kTooltip] = shown_tooltip(*this);
+  const engine::Element* tip = find_child(names::kPowerUpTip, false);
+  gj[names::kPowerUpTip] = tip && tip->visible();
   const engine::Element* hint = find_child(names::kHint, false);
   gj[keys::kHint] = {{keys::kActive, hint_active_}, {"visible", hint && hint->visible()}};
   out["game"] = gj;

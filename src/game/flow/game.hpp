@@ -22,6 +22,7 @@ inline constexpr int kTrayRows = 2;
 inline constexpr double kHintDelay = 3.0;
 inline constexpr double kHintInterval = 4.0;
 inline constexpr double kHintGlide = 1.6;
+inline constexpr double kTipSeconds = 6.0;
 // Contrast of the numbers assist's numbers against their colour: a square's number is
 // quiet (the nearest tone that reads, with a little room over 4.5 : 1), a ball's clear.
 inline constexpr double kSquareNumberContrast = 4.6;
@@ -86,6 +87,11 @@ class Game : public engine::ColorRect, public BoardHost {
   void quiet_points();  // the pop-ups give way to the reveal
   void offer_numbers();
   void answer_offer(bool take);
+  // The power-up token's tip, the first time the token is seen (after the offer, if any);
+  // it goes at the first press, or after kTipSeconds.
+  void tip_power_up();
+  void end_tip();
+  double tip_until_ = -1;
   double closest_ = 0;  // how far apart the board's closest two colours lie
   bool hint_active_ = false;
   bool points_quieted_ = false;

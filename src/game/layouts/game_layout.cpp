@@ -61,6 +61,31 @@ void add_numbers_offer(App& a, Element& root) {
   add_card_button(a, *offer, names::kOfferDecline, texts::kOfferDecline, {370, 66}, {246, 96}, Color::hex("f1edf7"));
 }
 
+// The power-up token's tip (the game shows it the first time the token is seen): a deep
+// card under the token with what it does and what it costs. Taps go through it.
+void add_power_up_tip(App& a, Element& root) {
+  auto* tip = root.add_child(std::make_unique<Sprite>(names::kPowerUpTip, textures::kBoxPanel));
+  place_top(tip, {40, 214}, {640, 112});
+  tip->set_self_modulate(kInk);
+  tip->set_z(205);
+  Font* font = a.make_font(*tip, 30);
+  const std::string lines[2] = {texts::kPowerUpTip, texts::power_up_cost(kPowerUpCost)};
+  for (const std::string& line : lines)
+    while (font->size() > 20 && font->text_width(line) > tip->size().x - 40) font->set_size(font->size() - 1);
+  for (int i = 0; i < 2; ++i) {
+    auto* l = tip->add_child(std::make_unique<Label>(names::kText + std::to_string(i + 1), font, lines[i]));
+    l->set_position({0, 8.0f + 48.0f * static_cast<float>(i)});
+    l->set_size({640, 48});
+    l->set_font_color(colors::white);
+  }
+  // Its point, up at the token in the slot (the top bar's slot is 130 wide from 148).
+  auto* point = tip->add_child(std::make_unique<Sprite>("tail", textures::kTail));
+  point->set_position({148 + 65 - 40 - 18, -22});
+  point->set_size({36, 24});
+  point->set_self_modulate(kInk);
+  tip->hide();
+}
+
 }  // namespace
 
 void register_game_layouts(App& app) {
@@ -169,6 +194,7 @@ void register_game_layouts(App& app) {
     name_label->add_child(std::make_unique<Animator>("Animator"));
 
     add_numbers_offer(a, *root);
+    add_power_up_tip(a, *root);
 
     auto* music = root->add_child(std::make_unique<SoundPlayer>("Music"));
     music->set_stream(sounds::kMusic);

@@ -218,7 +218,7 @@ void add_set_tally(App& a, Element& tile, Color ground, Color hue) {
   tally->set_position({0, 156});
   tally->set_size({310, 38});
   const Metal& gold = metal(3);
-  tally->add_child(make_star(names::kStar, 32, Color::hex(gold.fill), Color::hex(gold.rim), 0.12f));
+  tally->add_child(make_star(names::kStar, 36, Color::hex(gold.fill), Color::hex(gold.rim), 0.14f));
   auto* count = add_label(tally, names::kText, a.make_font(tile, 28), "", {0, 0}, {200, 38}, ink_on(ground, hue));
   count->set_align(Align::left);
   auto* frame = tile.add_child(std::make_unique<Sprite>(names::kAllGold, textures::kGoldFrame));

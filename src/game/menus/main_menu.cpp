@@ -5,6 +5,7 @@
 #include "engine/app.hpp"
 #include "engine/widgets/label.hpp"
 #include "game/menus/mute.hpp"
+#include "game/menus/tooltip.hpp"
 #include "game/state/global.hpp"
 #include "game/state/tally.hpp"
 #include "game/state_keys.hpp"
@@ -31,6 +32,7 @@ void MainMenu::describe(nlohmann::json& out) const {
   auto* n = find_as<engine::Button>(names::kNumbersToggle);
   j[keys::kNumbers] = n ? nlohmann::json(n->is_pressed()) : nlohmann::json(nullptr);
   if (const Global* g = global(*engine::app_of(*this))) j["stars_total"] = {{"stars", stars_total(g->stars)}, {"most", kMostStars}};
+  j["tooltip"] = shown_tooltip(*this);
   out["main"] = j;
 }
 

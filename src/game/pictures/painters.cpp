@@ -151,6 +151,11 @@ Pixels icon(std::string_view name, int w, int h) {
       }
       return kNone;
     });
+  if (name == "tail")
+    // A speech card's point, upward.
+    return engine::paint_shape(w, h, [](float u, float v) {
+      return in_polygon({{0.5f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}, u, v) ? grey(1) : kNone;
+    });
   if (name == "gallery")
     // A framed picture: a frame round a hill under a sun.
     return icon_shape(w, h, [](float u, float v) {

@@ -23,6 +23,7 @@ inline constexpr const char* kIconSoundOff = "icon:sound_off";
 inline constexpr const char* kIconSlash = "icon:slash";  // laid over a toggle's picture while it is off
 inline constexpr const char* kIconHueSort = "icon:huesort";
 inline constexpr const char* kIconGallery = "icon:gallery";  // a framed picture
+inline constexpr const char* kTail = "icon:tail";  // a card's point toward what it is about
 
 // The game's own icon, for the window and the desktop's menus (never drawn on a screen):
 // a pastel ball resting on a board square.
@@ -48,7 +49,7 @@ inline constexpr const char* kGoldFrame = "frame:0.24:0.03";  // round a set all
 inline constexpr const char* kNextFrame = "frame:0.28:0.05";  // round the level to play next
 
 inline constexpr std::array kAll{kBall,       kShine,      kStar,        kIconPlay,     kIconBack,     kIconNext,
-                                 kIconHome,   kIconRetry,  kIconSoundOn, kIconSoundOff, kIconSlash,    kIconHueSort, kIconGallery,
+                                 kIconHome,   kIconRetry,  kIconSoundOn, kIconSoundOff, kIconSlash,    kIconHueSort, kIconGallery, kTail,
                                  kGlow,       kBlob,       kPill,        kButtonTile,   kPlayTile,     kLevelTile,
                                  kSquareTile, kScorePanel, kBoxPanel,    kBoardPanel,   kTrayPanel,    kEffectRing,
                                  kHintRing,   kTargetFrame, kCursorFrame, kGoldFrame,   kNextFrame};

@@ -19,6 +19,7 @@ inline constexpr const char* kPlayButton = "jugar";
 inline constexpr const char* kNumbersToggle = "numeros";
 inline constexpr const char* kStrike = "tachado";  // the slash over the numbers toggle while it is off
 inline constexpr const char* kContent = "contenido";
+inline constexpr const char* kTooltip = "tooltip";  // what a button does, under it
 inline constexpr const char* kStarsTotal = "stars_total";  // every star earned, of the most there are
 inline constexpr const char* kGalleryButton = "gallery";
 inline constexpr const char* kGalleryCaption = "gallery_caption";
@@ -59,6 +60,7 @@ inline constexpr const char* kCostPill = "coste";
 inline constexpr const char* kText = "texto";  // the text of the cost pill and of the numbers toggle
 inline constexpr const char* kPictureName = "nombre_fin";
 inline constexpr const char* kReveal = "reveal";  // the finished board as its picture
+inline constexpr const char* kPowerUpTip = "power_up_tip";  // the token's tip, shown once
 // The offer of the numbers on a board of close colours, and its two answers.
 inline constexpr const char* kNumbersOffer = "numbers_offer";
 inline constexpr const char* kOfferTake = "numbers_on";

@@ -14,6 +14,8 @@ std::string next_star(std::string_view star, int threshold, int moves_fewer) {
          (moves_fewer == 1 ? " move fewer" : " moves fewer");
 }
 
+std::string power_up_cost(int moves) { return "it costs " + std::to_string(moves) + (moves == 1 ? " move" : " moves"); }
+
 std::string stars_of(int stars, int most) { return std::to_string(stars) + "/" + std::to_string(most); }
 
 std::string set_finished(std::string_view family) { return std::string(family) + " set complete!"; }

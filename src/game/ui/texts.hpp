@@ -27,6 +27,16 @@ inline constexpr const char* kOfferPrompt = "these colours are very close";
 inline constexpr const char* kOfferTake = "show numbers";
 inline constexpr const char* kOfferDecline = "no thanks";
 
+// The power-up token's tip, the first time it is seen: what it does and what it costs.
+inline constexpr const char* kPowerUpTip = "drag it out to sort the board by hue";
+std::string power_up_cost(int moves);  // "it costs 5 moves"
+
+// What the toggles do, on hover and on the keyboard's focus.
+inline constexpr const char* kShowNumbers = "show a number on every colour";
+inline constexpr const char* kHideNumbers = "hide the numbers";
+inline constexpr const char* kSoundOff = "turn the sound off";
+inline constexpr const char* kSoundOn = "turn the sound on";
+
 // The word for a rating's star, as the player reads it.
 std::string_view star_word(int rating);
 
