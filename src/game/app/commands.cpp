@@ -10,6 +10,7 @@
 #include "game/flow/results_screen.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/exit_guard.hpp"
+#include "game/menus/gallery.hpp"
 #include "game/menus/level_choice.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/menus/set_choice.hpp"
@@ -53,6 +54,7 @@ void add_describers(engine::Describers& d) {
   describe_with<MainMenu>(d);
   describe_with<SetChoice>(d);
   describe_with<LevelChoice>(d);
+  describe_with<Gallery>(d);
   describe_with<Game>(d);
   describe_with<ResultsScreen>(d);
 }

@@ -26,10 +26,16 @@ PictureCells picture_of(const SquareBoard& board) {
 }
 
 PictureCells gradient_of(const SquareBoard& board, std::array<int, 2> hue_range) {
+  std::array<bool, 64> present{};
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) present[static_cast<std::size_t>(r * 8 + c)] = board.at({c, r}) != nullptr;
+  return gradient_cells(present, board.square_colors, hue_range);
+}
+
+PictureCells gradient_cells(const std::array<bool, 64>& present, std::vector<Color> colors, std::array<int, 2> hue_range) {
   // A hue's place over the range, from its low end (which may lie below 0 degrees).
   const double low = hue_range[0];
   auto place = [low](const Color& c) { return std::fmod(c.h() * 360.0 - low + 720.0, 360.0); };
-  std::vector<Color> colors = board.square_colors;
   std::stable_sort(colors.begin(), colors.end(), [&](const Color& a, const Color& b) { return place(a) < place(b); });
   // The cells with a square in the order the colours fall on them: a set's range along the
   // diagonals from the top-left corner, each diagonal from the top down; the whole circle
@@ -43,9 +49,8 @@ PictureCells gradient_of(const SquareBoard& board, std::array<int, 2> hue_range)
     return turn < 0 ? turn + 2 * std::numbers::pi : turn;
   };
   std::vector<int> walk;
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c)
-      if (board.at({c, r})) walk.push_back(r * 8 + c);
+  for (int i = 0; i < 64; ++i)
+    if (present[static_cast<std::size_t>(i)]) walk.push_back(i);
   std::stable_sort(walk.begin(), walk.end(), [&](int a, int b) { return key(a % 8, a / 8) < key(b % 8, b / 8); });
   PictureCells out{};
   for (std::size_t i = 0; i < walk.size() && i < colors.size(); ++i) out[static_cast<std::size_t>(walk[i])] = colors[i];

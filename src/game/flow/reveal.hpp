@@ -13,6 +13,7 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -29,6 +30,8 @@ PictureCells picture_of(const SquareBoard& board);
 // `hue_range` (degrees, the set's), laid along the diagonals from the top-left (a set's
 // range) or round the board's middle (the whole circle, the rainbow's); its holes stay holes.
 PictureCells gradient_of(const SquareBoard& board, std::array<int, 2> hue_range);
+// The same for the cells `present` (row by row) and `colors`, one a cell.
+PictureCells gradient_cells(const std::array<bool, 64>& present, std::vector<engine::Color> colors, std::array<int, 2> hue_range);
 
 inline constexpr double kRevealDelay = 0.25;
 inline constexpr double kWaveStep = 0.04;

@@ -1,5 +1,5 @@
 // The menus: the main menu `MainMenu`, the colour-set screen `SetChoice`, the level choice `LevelChoice`,
-// and the look of the back-button guard's notice. Every screen keeps its content on one
+// the gallery `Gallery`, and the look of the back-button guard's notice. Every screen keeps its content on one
 // design-sized panel: the main menu's stays centred in a larger window, the two choice
 // screens' hugs the window's top, so their headers never float in a tall one. The buttons
 // sit inside it at fixed places, so the top edge a button remembers for its press
@@ -19,6 +19,7 @@
 #include "game/levels/catalogue.hpp"
 #include "game/menus/button.hpp"
 #include "game/menus/exit_guard.hpp"
+#include "game/menus/gallery.hpp"
 #include "game/menus/level_choice.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/menus/mute.hpp"
@@ -360,6 +361,50 @@ std::unique_ptr<Element> build_level_choice(App& a) {
   return root;
 }
 
+std::unique_ptr<Element> build_gallery(App& a) {
+  auto root = std::make_unique<Gallery>();
+  root->set_size(kDesignSize);
+  add_blobs(*root, {"f1ebff", "fff0e6", "e3f3fb"});
+  Element* panel = content_panel(*root, Panel::top);
+  add_back_button(panel, layouts::kMain);
+  add_label(panel, names::kTitle, a.make_font(*root, 56), texts::kGallery, {160, 44}, {400, 112}, kInk);
+  add_label(panel, names::kGalleryCount, a.make_font(*root, 28), "", {40, 156}, {640, 44}, kCaption);
+  add_label(panel, names::kGalleryHeading, a.make_font(*root, 44), "", {40, 210}, {640, 60}, kInk);
+  add_notice_spot(panel, {40, 206}, {640, 66});
+
+  // Nine cards, three by three: a picture over its name.
+  auto* cards = panel->add_child(std::make_unique<Container>(names::kGalleryCards));
+  cards->set_position({40, 282});
+  cards->set_size({640, 760});
+  for (int i = 0; i < kPicturesPerPage; ++i) {
+    auto* card = cards->add_child(std::make_unique<Sprite>(names::kGalleryCard, textures::kCardPanel));
+    card->set_position({220.0f * static_cast<float>(i % 3), 260.0f * static_cast<float>(i / 3)});
+    card->set_size({200, 240});
+    card->set_self_modulate(kTileWhite);
+    auto* view = card->add_child(std::make_unique<PictureView>(names::kGalleryPicture));
+    view->set_position({16, 14});
+    view->set_size({168, 168});
+    view->set_self_modulate(kSilhouette);
+    add_label(card, names::kText, a.make_font(*card, kGalleryNamePx), "", {0, 186}, {200, 46}, kInk);
+  }
+
+  // The pages, turned from under the cards.
+  auto page_button = [&](const char* name, const char* icon, float x) {
+    auto* b = panel->add_child(std::make_unique<game::Button>(name, "", textures::kButtonTile));
+    b->set_position({x, 1058});
+    b->set_size({150, 104});
+    b->set_self_modulate(kTileWhite);
+    auto* arrow = b->add_child(std::make_unique<Sprite>("icon", icon));
+    arrow->set_position({39, 16});
+    arrow->set_size({72, 72});
+    arrow->set_self_modulate(kIcon);
+  };
+  page_button(names::kPreviousPage, textures::kIconBack, 40);
+  add_label(panel, names::kGalleryPage, a.make_font(*root, 36), "", {200, 1058}, {320, 104}, kCaption);
+  page_button(names::kNextPage, textures::kIconForward, 530);
+  return root;
+}
+
 std::unique_ptr<Element> build_guard(App& a) {
   auto guard = std::make_unique<ExitGuard>();
   auto* layer = guard->add_child(std::make_unique<Layer>(names::kLayer, 100));
@@ -387,6 +432,7 @@ void register_menu_layouts(App& app) {
   app.register_layout(layouts::kMain, build_main);
   app.register_layout(layouts::kSetChoice, build_set_choice);
   app.register_layout(layouts::kLevelChoice, build_level_choice);
+  app.register_layout(layouts::kGallery, build_gallery);
   app.register_layout(layouts::kExitGuard, build_guard);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/widgets/label.hpp"
 #include "game/board/square_board.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/flow/reveal.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/levels/limits.hpp"
 #include "game/menus/star_badge.hpp"
@@ -33,7 +34,6 @@ void Thumbnail::draw(engine::DrawList& out, const engine::DrawCmd& base) const {
 }
 
 std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, const std::string& family, int number) {
-  std::array<std::optional<engine::Color>, 64> out{};
   Pattern pattern;
   for (PatternCell& h : pattern) h.kind = PatternCell::Kind::generated;
   bool random_colors = true;
@@ -42,18 +42,23 @@ std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, c
     random_colors = rec->random_colors;
   }
   RandomColor* rc = random_color(app);
-  if (!rc) return out;
+  if (!rc) return {};
   std::vector<engine::Color> colors;
+  std::array<bool, 64> present{};
   int n = 0;
-  for (const PatternCell& h : pattern)
-    if (h.present()) {
+  for (std::size_t i = 0; i < pattern.size() && i < present.size(); ++i)
+    if (pattern[i].present()) {
+      present[i] = true;
       ++n;
-      if (!random_colors) colors.push_back(color_from_text(h.color));
+      if (!random_colors) colors.push_back(color_from_text(pattern[i].color));
     }
-  colors = random_colors ? rc->palette(family, n) : rc->adapt_colors(colors);
+  // A random board shows the gradient it settles into when finished.
+  if (random_colors) return gradient_cells(present, rc->palette(family, n), rc->get_hue_range(family));
+  colors = rc->adapt_colors(colors);
+  std::array<std::optional<engine::Color>, 64> out{};
   std::size_t k = 0;
-  for (std::size_t i = 0; i < pattern.size() && k < colors.size(); ++i)
-    if (pattern[i].present()) out[i] = colors[k++];
+  for (std::size_t i = 0; i < present.size() && k < colors.size(); ++i)
+    if (present[i]) out[i] = colors[k++];
   return out;
 }
 

@@ -94,6 +94,13 @@ Pixels icon(std::string_view name, int w, int h) {
       bool shaft = dist_to_segment(u, v, 0.27f, 0.5f, 0.78f, 0.5f) < stroke;
       return head || shaft ? grey(1) : kNone;
     });
+  if (name == "forward")
+    // The way back's arrow, the other way round.
+    return icon_shape(w, h, [=](float u, float v) {
+      bool head = dist_to_segment(u, v, 0.75f, 0.5f, 0.5f, 0.25f) < stroke || dist_to_segment(u, v, 0.75f, 0.5f, 0.5f, 0.75f) < stroke;
+      bool shaft = dist_to_segment(u, v, 0.22f, 0.5f, 0.73f, 0.5f) < stroke;
+      return head || shaft ? grey(1) : kNone;
+    });
   if (name == "next")
     // Onward to the next picture: a play triangle against a bar.
     return icon_shape(w, h, [](float u, float v) {

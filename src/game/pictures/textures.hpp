@@ -15,6 +15,7 @@ inline constexpr const char* kStar = "star";
 inline std::string star_outline(float width) { return std::string(kStar) + ":" + std::to_string(width); }
 inline constexpr const char* kIconPlay = "icon:play";
 inline constexpr const char* kIconBack = "icon:back";
+inline constexpr const char* kIconForward = "icon:forward";
 inline constexpr const char* kIconNext = "icon:next";
 inline constexpr const char* kIconHome = "icon:home";
 inline constexpr const char* kIconRetry = "icon:retry";
@@ -39,6 +40,7 @@ inline constexpr const char* kLevelTile = "tile:0.26";
 inline constexpr const char* kSquareTile = "tile:0.22";  // a board square, a colour-set button
 inline constexpr const char* kScorePanel = "panel:0.3";  // the scoreboard, the power-up slot
 inline constexpr const char* kBoxPanel = "panel:0.08";   // the results box, the stand-in ad's card
+inline constexpr const char* kCardPanel = "panel:0.1";   // a gallery card
 inline constexpr const char* kBoardPanel = "panel:0.05";
 inline constexpr const char* kTrayPanel = "panel:0.12";
 inline constexpr const char* kEffectRing = "ring:0.22";  // a square's flash when a ball lands
@@ -49,9 +51,9 @@ inline constexpr const char* kGoldFrame = "frame:0.24:0.03";  // round a set all
 inline constexpr const char* kNextFrame = "frame:0.28:0.05";  // round the level to play next
 
 inline constexpr std::array kAll{kBall,       kShine,      kStar,        kIconPlay,     kIconBack,     kIconNext,
-                                 kIconHome,   kIconRetry,  kIconSoundOn, kIconSoundOff, kIconSlash,    kIconHueSort, kIconGallery, kTail,
+                                 kIconHome,   kIconRetry,  kIconSoundOn, kIconSoundOff, kIconSlash,    kIconHueSort, kIconGallery, kTail, kIconForward,
                                  kGlow,       kBlob,       kPill,        kButtonTile,   kPlayTile,     kLevelTile,
-                                 kSquareTile, kScorePanel, kBoxPanel,    kBoardPanel,   kTrayPanel,    kEffectRing,
+                                 kSquareTile, kScorePanel, kBoxPanel, kCardPanel,    kBoardPanel,   kTrayPanel,    kEffectRing,
                                  kHintRing,   kTargetFrame, kCursorFrame, kGoldFrame,   kNextFrame};
 
 }  // namespace game::textures

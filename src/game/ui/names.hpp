@@ -43,6 +43,17 @@ inline constexpr const char* kStar = "estrella";
 inline constexpr const char* kRim = "borde";
 inline constexpr const char* kGlow = "brillo";  // a star's light, a ball's shine on the main menu
 
+// The gallery.
+inline constexpr const char* kGallery = "Gallery";  // its root
+inline constexpr const char* kGalleryCount = "found";
+inline constexpr const char* kGalleryHeading = "heading";  // the page's set and levels
+inline constexpr const char* kGalleryCards = "cards";
+inline constexpr const char* kGalleryCard = "card";  // "card1" ... "card25", by level
+inline constexpr const char* kGalleryPicture = "picture";
+inline constexpr const char* kGalleryPage = "page";
+inline constexpr const char* kPreviousPage = "previous_page";
+inline constexpr const char* kNextPage = "next_page";
+
 // The game screen.
 inline constexpr const char* kBoardBox = "CTablero";
 inline constexpr const char* kTrayBox = "CPiezas";

@@ -16,6 +16,16 @@ std::string next_star(std::string_view star, int threshold, int moves_fewer) {
 
 std::string power_up_cost(int moves) { return "it costs " + std::to_string(moves) + (moves == 1 ? " move" : " moves"); }
 
+std::string pictures_found(int found, int all) {
+  return std::to_string(found) + " of " + std::to_string(all) + (all == 1 ? " picture found" : " pictures found");
+}
+
+std::string levels_of(std::string_view family, int first, int last) {
+  return std::string(family) + " " + std::to_string(first) + "-" + std::to_string(last);
+}
+
+std::string page_of(int page, int pages) { return std::to_string(page) + " / " + std::to_string(pages); }
+
 std::string stars_of(int stars, int most) { return std::to_string(stars) + "/" + std::to_string(most); }
 
 std::string set_finished(std::string_view family) { return std::string(family) + " set complete!"; }

@@ -21,6 +21,9 @@ inline std::string all_gold(std::string_view stars) { return "all gold: " + std:
 
 // The gallery.
 inline constexpr const char* kGallery = "gallery";
+std::string pictures_found(int found, int all);          // "12 of 200 pictures found"
+std::string levels_of(std::string_view family, int first, int last);  // "red 1-9"
+std::string page_of(int page, int pages);                 // "4 / 24"
 
 // The offer of the numbers on a board of close colours.
 inline constexpr const char* kOfferPrompt = "these colours are very close";

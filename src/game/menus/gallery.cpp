@@ -1,0 +1,148 @@
+#include "game/menus/gallery.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app.hpp"
+#include "engine/widgets/button.hpp"
+#include "engine/widgets/label.hpp"
+#include "game/colors/colormap.hpp"
+#include "game/levels/catalogue.hpp"
+#include "game/menus/level_choice.hpp"
+#include "game/state/global.hpp"
+#include "game/ui/inks.hpp"
+#include "game/ui/names.hpp"
+#include "game/ui/texts.hpp"
+
+namespace game {
+
+using engine::Color;
+using engine::Vec2;
+
+void PictureView::draw(engine::DrawList& out, const engine::DrawCmd& base) const {
+  const Vec2 cell = base.rect.size / 8.0f;
+  auto present = [this](int c, int r) { return c >= 0 && r >= 0 && c < 8 && r < 8 && cells[static_cast<std::size_t>(r * 8 + c)]; };
+  auto rect = [&](Vec2 pos, Vec2 size, engine::Color colour) {
+    engine::DrawCmd d = base;
+    d.kind = engine::DrawCmd::Kind::rect;
+    d.rect = {base.rect.pos + pos, size};
+    d.color = colour;
+    out.cmds.push_back(d);
+  };
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) {
+      if (!present(c, r)) continue;
+      const Vec2 at{cell.x * static_cast<float>(c), cell.y * static_cast<float>(r)};
+      if (!silhouette) {
+        // Flat cells that meet, as the reveal leaves the board.
+        rect(at, cell + Vec2{present(c + 1, r) ? 1.0f : 0.0f, present(c, r + 1) ? 1.0f : 0.0f},
+             base.color * *cells[static_cast<std::size_t>(r * 8 + c)]);
+        continue;
+      }
+      // The outline: a line on every side of the shape, inside it.
+      const float w = line;
+      const engine::Color ink = base.color * self_modulate();
+      if (!present(c, r - 1)) rect(at, {cell.x, w}, ink);
+      if (!present(c, r + 1)) rect(at + Vec2{0, cell.y - w}, {cell.x, w}, ink);
+      if (!present(c - 1, r)) rect(at, {w, cell.y}, ink);
+      if (!present(c + 1, r)) rect(at + Vec2{cell.x - w, 0}, {w, cell.y}, ink);
+    }
+}
+
+Gallery::Gallery() : engine::ColorRect(names::kGallery, engine::Color::hex("fbf5ff")) {}
+
+std::string Gallery::set_of_page(int p) { return std::string(kFamilies[static_cast<std::size_t>(p / kPagesPerSet)]); }
+int Gallery::first_level_of_page(int p) { return (p % kPagesPerSet) * kPicturesPerPage + 1; }
+int Gallery::last_level_of_page(int p) { return std::min(kLevelsPerSet, first_level_of_page(p) + kPicturesPerPage - 1); }
+
+void Gallery::ready() {
+  engine::App& a = *engine::app_of(*this);
+  if (auto* prev = find_as<engine::Button>(names::kPreviousPage)) prev->activated.connect(this, [this] { show_page(page - 1); });
+  if (auto* next = find_as<engine::Button>(names::kNextPage)) next->activated.connect(this, [this] { show_page(page + 1); });
+  int first = 0;
+  if (const Global* g = global(a))
+    for (std::size_t s = 0; s < kFamilies.size(); ++s)
+      if (kFamilies[s] == g->selection.family) first = static_cast<int>(s) * kPagesPerSet;
+  show_page(first);
+  if (auto* count = find_as<engine::Label>(names::kGalleryCount)) {
+    int earned = 0;
+    if (const Global* g = global(a))
+      for (const auto& row : g->stars) earned += static_cast<int>(std::count_if(row.begin(), row.begin() + kLevelsPerSet, [](int e) { return e > 0; }));
+    count->set_text(texts::pictures_found(earned, kSetCount * kLevelsPerSet));
+  }
+}
+
+void Gallery::show_page(int p) {
+  page = ((p % kGalleryPages) + kGalleryPages) % kGalleryPages;
+  engine::App& a = *engine::app_of(*this);
+  const Global* g = global(a);
+  const std::string family = set_of_page(page);
+  const ColorFamily* fam = color_family(family);
+  const std::size_t row = fam ? static_cast<std::size_t>(fam->set_row) : 0;
+  if (auto* heading = find_as<engine::Label>(names::kGalleryHeading)) {
+    heading->set_text(texts::levels_of(family, first_level_of_page(page), last_level_of_page(page)));
+    // In a deep tone of the set's colour; the rainbow's (white) in the screen's ink.
+    const bool hue = fam && Color::hex(fam->font_color).s() > 0.1f;
+    heading->set_font_color(hue ? layouts::ink_on(self_modulate(), Color::hex(fam->font_color)) : layouts::kInk);
+  }
+  if (auto* of = find_as<engine::Label>(names::kGalleryPage)) of->set_text(texts::page_of(page + 1, kGalleryPages));
+  engine::Element* cards = find_child(names::kGalleryCards);
+  if (!cards) return;
+  int level = first_level_of_page(page);
+  for (auto& card : cards->children()) {
+    const bool used = level <= last_level_of_page(page);
+    card->set_visible(used);
+    if (used) {
+      const bool earned = g && fam && g->stars[row][static_cast<std::size_t>(level - 1)] > 0;
+      const LevelRecord* rec = find_level(family, level);
+      if (auto* view = card->find_as<PictureView>(names::kGalleryPicture)) {
+        view->cells = finished_colors(a, family, level);
+        view->silhouette = !earned;
+      }
+      if (auto* name = card->find_as<engine::Label>(names::kText)) {
+        name->set_text(earned && rec ? rec->name : family + " " + std::to_string(level));
+        name->set_font_color(earned ? layouts::kInk : layouts::kCaption);
+        // A long name in a smaller size of its own font, never past its card.
+        if (engine::Font* f = name->font()) {
+          f->set_size(kGalleryNamePx);
+          while (f->size() > 18 && f->text_width(name->text()) > name->size().x - 8) f->set_size(f->size() - 1);
+        }
+      }
+      card->set_name(names::kGalleryCard + std::to_string(level));
+    }
+    ++level;
+  }
+}
+
+void Gallery::pointer_pressed(Vec2 at) { pressed_at_ = at; }
+
+void Gallery::pointer_released(Vec2 at, bool) {
+  const Vec2 d = at - pressed_at_;
+  if (std::fabs(d.x) >= kSwipe && std::fabs(d.x) > 2 * std::fabs(d.y)) show_page(d.x < 0 ? page + 1 : page - 1);
+}
+
+void Gallery::describe(nlohmann::json& out) const {
+  const engine::App* a = engine::app_of(*this);
+  const Global* g = a ? global(*const_cast<engine::App*>(a)) : nullptr;
+  nlohmann::json shown = nlohmann::json::array();
+  const std::string family = set_of_page(page);
+  const ColorFamily* fam = color_family(family);
+  const std::size_t row = fam ? static_cast<std::size_t>(fam->set_row) : 0;
+  if (const engine::Element* cards = find_child(names::kGalleryCards)) {
+    int level = first_level_of_page(page);
+    for (auto& card : cards->children()) {
+      if (!card->visible()) break;
+      const bool earned = g && fam && g->stars[row][static_cast<std::size_t>(level - 1)] > 0;
+      const auto* name = card->find_as<engine::Label>(names::kText);
+      shown.push_back({{"set", family}, {"level", level}, {"earned", earned}, {"text", name ? name->text() : ""}});
+      ++level;
+    }
+  }
+  const auto* count = find_as<engine::Label>(names::kGalleryCount);
+  out["gallery"] = {{"page", page + 1}, {"pages", kGalleryPages}, {"set", family}, {"shown", shown},
+                    {"found", count ? count->text() : ""}};
+}
+
+}  // namespace game
