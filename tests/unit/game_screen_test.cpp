@@ -697,7 +697,9 @@ TEST_F(GameScreen, TheSettledPictureIsFlatCellsThatMeetTheirNeighboursAndTheName
   EXPECT_GE(at.pos.y, board.pos.y + board.size.y);
   for (const auto& col : game->board.squares)
     for (Square* s : col)
-      if (s) EXPECT_EQ(s->points_popup()->global_modulate().a, 0.0f);
+      if (s) {
+        EXPECT_EQ(s->points_popup()->global_modulate().a, 0.0f);
+      }
 }
 
 TEST_F(GameScreen, ThePictureIsTheOneDrawnAlsoWhenThePowerUpMovedItsSquares) {

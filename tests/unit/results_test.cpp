@@ -550,7 +550,9 @@ TEST(ResultsScreen, ATapOrAKeyWhileItRatesCompletesTheRatingAtOnce) {
         EXPECT_DOUBLE_EQ(p->progress_bar->value(), game::bar_value(64, row.moves));
         EXPECT_EQ(r.global().stars[4][3], row.stars);
         EXPECT_EQ(r.global().saves_written(), row.stars > 0 ? 1 : 0);
-        if (row.chime) EXPECT_EQ(p->find_as<SoundPlayer>("Player")->stream(), row.chime);
+        if (row.chime) {
+          EXPECT_EQ(p->find_as<SoundPlayer>("Player")->stream(), row.chime);
+        }
         // No light is left burning, and nothing comes again.
         for (const char* star : {"bronce", "plata", "oro"})
           EXPECT_EQ(p->find_child(star)->find_child("efecto", false)->modulate().a, 0.0f) << star;
