@@ -26,6 +26,7 @@
 #include "engine/widgets/sprite.hpp"
 #include "game/app/autoplay.hpp"
 #include "game/board/square.hpp"
+#include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
 #include "game/menus/exit_guard.hpp"
 #include "game/state/global.hpp"
@@ -373,6 +374,48 @@ TEST_F(Legibility, ResultsWithEarnedAndEmptyStars) {
   Meter m = meter("results");
   m.measure(screen(), true);
   m.check();
+}
+
+TEST_F(Legibility, GalleryWithPicturesFoundAndNotYet) {
+  rate();
+  for (const char* set : {"red", "orange", "rainbow"}) {
+    SCOPED_TRACE(set);
+    g().selection = {set, game::color_family(set)->set_row, 1};
+    open(game::layouts::kGallery);
+    Meter m = meter(std::string("gallery ") + set);
+    m.measure(screen(), true);
+    m.check();
+  }
+}
+
+// What the game says once or on asking: the power-up's tip, the offer of the numbers, a
+// toggle's words, and the card of a set finished.
+TEST_F(Legibility, TheTipTheOfferTheToggleWordsAndTheFinishedSet) {
+  g().selection = {"red", 1, 25};
+  open(game::layouts::kGame);
+  Meter offer = meter("offer");
+  offer.measure({app().current_scene()->find_child("numbers_offer")}, false);
+  ASSERT_TRUE(drive().tap("no_thanks"));
+  Meter tip = meter("tip");
+  tip.measure({app().current_scene()->find_child("power_up_tip")}, false);
+  drive().move(drive().find_visible("numeros")->global_rect().center());
+  Meter words = meter("words");
+  words.measure({app().current_scene()->find_child("tooltip")}, false);
+
+  for (int& e : g().stars[3]) e = 2;
+  g().stars[3][24] = 0;
+  g().selection = {"yellow", 3, 25};
+  g().total_squares = 64;
+  g().moves = 64;
+  open(game::layouts::kResultsScreen);
+  drive().wait(5.0);
+  ASSERT_FALSE(t.state()["perder"]["set_complete"].is_null());
+  Meter card = meter("set complete");
+  card.measure({app().current_scene()->get("set_complete/card/panel")}, true);
+  offer.check();
+  tip.check();
+  words.check();
+  card.check();
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(GalleryScreen, APictureEarnedShowsWholeWithItsNameOneNotEarnedAsItsOutlin
     EXPECT_EQ(d.kind, engine::DrawCmd::Kind::rect);
     EXPECT_EQ(d.color, unearned->self_modulate());
     EXPECT_FLOAT_EQ(std::min(d.rect.size.x, d.rect.size.y), unearned->line);
-    EXPECT_LE(std::max(d.rect.size.x, d.rect.size.y), cell + 1e-3f);
+    EXPECT_LE(std::max(d.rect.size.x, d.rect.size.y), cell + 2 * unearned->line + 1e-3f) << "a cell's side, joined to the next";
   }
   // The earned one in its own colours, one flat cell a square.
   engine::DrawList whole;

@@ -41,13 +41,17 @@ void PictureView::draw(engine::DrawList& out, const engine::DrawCmd& base) const
              base.color * *cells[static_cast<std::size_t>(r * 8 + c)]);
         continue;
       }
-      // The outline: a line on every side of the shape, inside it.
+      // The outline: a line on every side of the shape, inside it. Each reaches a line's
+      // width into the next cell along, so that the lines join wherever the screen's
+      // pixels fall (opaque, the overlap does not show).
       const float w = line;
       const engine::Color ink = base.color * self_modulate();
-      if (!present(c, r - 1)) rect(at, {cell.x, w}, ink);
-      if (!present(c, r + 1)) rect(at + Vec2{0, cell.y - w}, {cell.x, w}, ink);
-      if (!present(c - 1, r)) rect(at, {w, cell.y}, ink);
-      if (!present(c + 1, r)) rect(at + Vec2{cell.x - w, 0}, {w, cell.y}, ink);
+      const float left = present(c - 1, r) ? -w : 0, right = present(c + 1, r) ? w : 0;
+      const float up = present(c, r - 1) ? -w : 0, down = present(c, r + 1) ? w : 0;
+      if (!present(c, r - 1)) rect(at + Vec2{left, 0}, {cell.x - left + right, w}, ink);
+      if (!present(c, r + 1)) rect(at + Vec2{left, cell.y - w}, {cell.x - left + right, w}, ink);
+      if (!present(c - 1, r)) rect(at + Vec2{0, up}, {w, cell.y - up + down}, ink);
+      if (!present(c + 1, r)) rect(at + Vec2{cell.x - w, up}, {w, cell.y - up + down}, ink);
     }
 }
 
