@@ -20,7 +20,7 @@ namespace {
 
 using engine::Vec2;
 
-const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Game", "Perder"};
+const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Game", "Perder", "Gallery"};
 
 // Every broken invariant of the current frame, as text (empty when all hold).
 std::vector<std::string> check(engine::App& app) {
@@ -145,11 +145,15 @@ void storm(unsigned seed, int frames, std::set<std::string>& seen) {
   const int sizes[][2] = {{720, 1280}, {540, 960}, {1280, 720}, {800, 800}, {400, 1000}, {1440, 2560}};
   int frame = 0;
   bool down = false;
+  Vec2 pressed_at{0, 0};
   while (frame < frames && !app.quitting()) {
     int pick = static_cast<int>(rng() % 100);
     if (pick < 35) {
-      Vec2 p = target(app, rng);
+      // Half the releases let go where the press was, as a tap does: the storms go on
+      // through the screens, the way a player does, also where a screen has many buttons.
+      Vec2 p = down && rng() % 2 == 0 ? pressed_at : target(app, rng);
       app.push_input({down ? engine::InputEvent::Type::pointer_release : engine::InputEvent::Type::pointer_press, p});
+      if (!down) pressed_at = p;
       down = !down;
     } else if (pick < 80) {
       app.push_input({engine::InputEvent::Type::pointer_move, target(app, rng)});
