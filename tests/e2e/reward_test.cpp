@@ -47,13 +47,6 @@ int channel_gap(Color a, Color b) {
   return static_cast<int>(std::lround(255 * std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)})));
 }
 
-std::vector<json> states(const std::string& out) {
-  std::vector<json> all;
-  std::istringstream lines(out);
-  for (std::string l; std::getline(lines, l);)
-    if (!l.empty()) all.push_back(json::parse(l));
-  return all;
-}
 
 testing_support::RunResult run_game(const fs::path& dir, const std::vector<std::string>& extra, const std::string& script) {
   testing_support::RunOptions o;
@@ -214,7 +207,7 @@ TEST(SaidOnce, TheOfferTheTipAndAFinishedSetAcrossRuns) {
   const std::string script = "state\ntap no_thanks\nstate\nautoplay\nwait 2.2\ntap Perder\nwait 0.2\nstate\n";
   testing_support::RunResult first = run_game(dir.path, {"--level", "red", "25"}, script);
   ASSERT_TRUE(first.exited_with(0)) << first.describe();
-  std::vector<json> seen = states(first.out);
+  std::vector<json> seen = testing_support::states_printed(first.out);
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_TRUE(seen[0]["game"]["numbers_offer"]["shown"].get<bool>());
   EXPECT_FALSE(seen[0]["game"]["power_up_tip"].get<bool>()) << "the tip waits for the answer";
@@ -223,7 +216,7 @@ TEST(SaidOnce, TheOfferTheTipAndAFinishedSetAcrossRuns) {
 
   testing_support::RunResult second = run_game(dir.path, {"--level", "red", "25"}, "state\nautoplay\nwait 2.2\ntap Perder\nwait 0.2\nstate\n");
   ASSERT_TRUE(second.exited_with(0)) << second.describe();
-  seen = states(second.out);
+  seen = testing_support::states_printed(second.out);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_FALSE(seen[0]["game"]["numbers_offer"]["shown"].get<bool>());
   EXPECT_FALSE(seen[0]["game"]["power_up_tip"].get<bool>());
