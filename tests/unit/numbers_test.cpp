@@ -436,3 +436,15 @@ TEST_F(Numbers, NoOfferWhileTheNumbersAreOnOrOnABoardOfColoursThatPart) {
   start("red", 25);
   EXPECT_TRUE(t.state()["game"]["numbers_offer"]["shown"].get<bool>());
 }
+
+TEST(NumbersOffer, ItsAnswersLieClearOfTheBackNotice) {
+  TestApp t(true);
+  game::global(*t.app)->selection = {"blue", 5, 25};
+  ASSERT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
+  t.drive->frames(1);
+  const engine::Rect notice = t.app->current_scene()->find_child("sitio_aviso")->global_rect();
+  for (const char* answer : {"numbers_on", "no_thanks"}) {
+    const engine::Rect r = t.drive->find_visible(answer)->global_rect();
+    EXPECT_GE(r.pos.y, notice.pos.y + notice.size.y) << answer;
+  }
+}

@@ -48,7 +48,7 @@ game::Button* add_card_button(App& a, Element& card, const char* name, const cha
 // over the board's top, its words and two answers. It takes the taps on it alone.
 void add_numbers_offer(App& a, Element& root) {
   auto* offer = root.add_child(std::make_unique<Popup>(names::kNumbersOffer));
-  place_top(offer, {40, 212}, {640, 178});
+  place_top(offer, {40, 212}, {640, 184});
   offer->set_z(210);  // over the board, the reveal and the name
   auto* panel = offer->add_child(std::make_unique<Sprite>("panel", textures::kBoxPanel));
   panel->set_size(offer->size());
@@ -57,8 +57,10 @@ void add_numbers_offer(App& a, Element& root) {
   prompt->set_position({0, 10});
   prompt->set_size({640, 52});
   prompt->set_font_color(kInk);
-  add_card_button(a, *offer, names::kOfferTake, texts::kOfferTake, {24, 66}, {330, 96}, Color::hex("dcd2f7"));
-  add_card_button(a, *offer, names::kOfferDecline, texts::kOfferDecline, {370, 66}, {246, 96}, Color::hex("f1edf7"));
+  // The answers below the back notice's place (the band under the top bar), which may
+  // cover the words for a second but never a button.
+  add_card_button(a, *offer, names::kOfferTake, texts::kOfferTake, {24, 74}, {330, 96}, Color::hex("dcd2f7"));
+  add_card_button(a, *offer, names::kOfferDecline, texts::kOfferDecline, {370, 74}, {246, 96}, Color::hex("f1edf7"));
 }
 
 // The power-up token's tip (the game shows it the first time the token is seen): a deep
