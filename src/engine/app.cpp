@@ -116,6 +116,7 @@ Font* App::make_font(Element& owner, int size, std::string file) {
 
 void App::forget(Element* e) {
   if (pressed_ == e) pressed_ = nullptr;
+  if (hovered_ == e) hovered_ = nullptr;
   focus_.forget(e);
   to_free_.erase(std::remove(to_free_.begin(), to_free_.end(), e), to_free_.end());
   if (scene_ == e) scene_ = nullptr;
@@ -249,7 +250,30 @@ void App::build_draw_list(DrawList& out) const {
   int order = 0;
   draw_tree(root_.get(), out, order);
   out.sort();
+  // The hover's outline gives way to the focus ring on the same element.
+  if (hovered_ && hovered_->visible_in_tree() && !(focus_.ring_shown() && focus_.current() == hovered_)) {
+    const HoverStyle& h = hover_style_;
+    out.cmds.push_back(outline_around(*hovered_, h.color, h.margin, h.thickness, h.radius, 999));
+  }
   focus_.draw(out);
+}
+
+void App::set_hovered(Element* e) {
+  if (e == hovered_) return;
+  Element* was = hovered_;
+  hovered_ = e;
+  awake_ = true;
+  if (was) was->pointer_hovered(false);
+  if (e) e->pointer_hovered(true);
+}
+
+void App::follow_hover() {
+  if (!pointer_resting_ || pointer_down_ || keyed_press_) {
+    set_hovered(nullptr);
+    return;
+  }
+  Element* hit = hit_test(pointer_);
+  set_hovered(hit && hit->shows_hover() ? hit : nullptr);
 }
 
 void App::press(Element* e, Vec2 at) {
@@ -273,6 +297,9 @@ void App::release(Vec2 at) {
 bool App::press_and_release(Element* e, Vec2 at) {
   if (!e || pointer_down_) return false;
   keyed_press_ = true;
+  // The press puts the pointer on the element; where the mouse is, only its next move tells.
+  pointer_resting_ = false;
+  set_hovered(nullptr);
   press(e, at);
   return true;
 }
@@ -307,6 +334,9 @@ void App::dispatch(const InputEvent& e) {
       pointer_ = e.pos;
       if (pointer_down_) break;  // one pointer: a second press without release is ignored
       focus_.hide_ring();
+      // The pointer is down: a mouse hovers no more (a touch never did).
+      pointer_resting_ = false;
+      set_hovered(nullptr);
       if (Element* hit = hit_test(e.pos)) {
         press(hit, e.pos);
       } else {
@@ -316,6 +346,14 @@ void App::dispatch(const InputEvent& e) {
     }
     case InputEvent::Type::pointer_move:
       if (!keyed_press_) pointer_ = e.pos;
+      if (!pointer_down_ && !keyed_press_) {
+        pointer_resting_ = true;
+        follow_hover();
+      }
+      break;
+    case InputEvent::Type::pointer_leave:
+      pointer_resting_ = false;
+      set_hovered(nullptr);
       break;
     case InputEvent::Type::pointer_release: {
       if (keyed_press_) break;
@@ -336,7 +374,11 @@ void App::dispatch(const InputEvent& e) {
       // The window's new size comes back from it as a resize, as any other change of size.
       platform_->window().set_fullscreen(!platform_->window().info().fullscreen);
       break;
-    case InputEvent::Type::hidden: hidden_ = true; break;
+    case InputEvent::Type::hidden:
+      hidden_ = true;
+      pointer_resting_ = false;
+      set_hovered(nullptr);
+      break;
     case InputEvent::Type::shown: hidden_ = false; break;
     case InputEvent::Type::quit: quit_ = true; break;
   }
@@ -419,6 +461,9 @@ void App::step(bool drawn) {
   process_tree(root_.get(), dt);
   end_of_frame();
   if (focus_.ring_shown()) focus_.keep_valid(focus_scope());
+  if (hovered_ && !(hovered_->shows_hover() && hovered_->visible_in_tree() && !hovered_->queued_for_removal()))
+    set_hovered(nullptr);
+  if (pointer_resting_ && (was_awake || awake_)) follow_hover();
 
   // A frame in which nothing happened looks like the last one: no need to draw it.
   bool draw = was_awake || awake_ || !events.empty() || frame_ == 0;

@@ -113,6 +113,17 @@ class App : public Trackable, public TreeHost {
   void push_input(const InputEvent& e) { pending_input_.push_back(e); }
   Vec2 pointer_position() const { return pointer_; }
   bool pointer_down() const { return pointer_down_; }
+  // The element a mouse rests over, marked with a slim outline (set_hover_style). Frame table:
+  //   pointer move, nothing held           -> the topmost element under it that shows hover
+  //                                           (an enabled button), or none
+  //   pointer press, leaving the window, the window hidden -> none until the next move
+  //                                           (so a touch, whose moves all come held, never hovers)
+  //   a frame in which anything moved      -> what lies under the resting pointer now (a new
+  //                                           screen, a button that appeared or went)
+  // The element hears each change through pointer_hovered().
+  Element* hovered() const { return hovered_; }
+  void set_hover_style(const HoverStyle& s) { hover_style_ = s; }
+  const HoverStyle& hover_style() const { return hover_style_; }
   Vec2 logical_size() const { return logical_; }
   // Where the window is, how small it may be dragged, whether it fills the screen.
   WindowInfo window_info() const { return platform_->window().info(); }
@@ -175,6 +186,8 @@ class App : public Trackable, public TreeHost {
   void dispatch_key(const InputEvent& e);
   void press(Element* e, Vec2 at);
   void release(Vec2 at);
+  void set_hovered(Element* e);
+  void follow_hover();
   void apply_resize(int w, int h);
   void wait_blocked(int ms);  // a real block, on the window or the virtual clock
   void gather_input(std::vector<InputEvent>& out);
@@ -207,6 +220,9 @@ class App : public Trackable, public TreeHost {
   };
   std::vector<AfterPause> after_pause_;  // what comes once the pause is over
   Element* pressed_ = nullptr;  // the element holding the pointer
+  Element* hovered_ = nullptr;  // the element a mouse rests over
+  bool pointer_resting_ = false;  // a mouse moved over the window since the last press or leave
+  HoverStyle hover_style_;
   bool keyed_press_ = false;    // the pointer is held by a key until the next frame
   Focus focus_;
   Vec2 pointer_{0, 0};

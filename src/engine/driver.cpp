@@ -36,6 +36,8 @@ nlohmann::json Driver::state() const {
   } else {
     out["focus"] = nullptr;
   }
+  const Element* h = app_.hovered();
+  out["hover"] = h ? nlohmann::json(h->name()) : nlohmann::json(nullptr);
   for (auto& c : app_.root().children()) describers_.describe(*c, out);
   return out;
 }

@@ -208,14 +208,6 @@ testing_support::RunResult run_game(const fs::path& dir, const std::string& scri
   return testing_support::run_binary({"--headless", "--data-dir", dir.string(), "--script", "-"}, o);
 }
 
-// The states a script printed, one JSON line each.
-std::vector<json> states(const std::string& out) {
-  std::vector<json> all;
-  std::istringstream lines(out);
-  for (std::string l; std::getline(lines, l);)
-    if (!l.empty()) all.push_back(json::parse(l));
-  return all;
-}
 
 }  // namespace
 
@@ -223,14 +215,14 @@ TEST(SettingsFile, TheNumbersToggleSurvivesARestart) {
   testing_support::TempDir dir;
   testing_support::RunResult first = run_game(dir.path, "tap numeros\nstate\n");
   ASSERT_TRUE(first.exited_with(0)) << first.describe();
-  EXPECT_TRUE(states(first.out).back()["numeros"].get<bool>());
+  EXPECT_TRUE(testing_support::states_printed(first.out).back()["numeros"].get<bool>());
   const fs::path file = dir.path / game::kSettingsFile;
   EXPECT_EQ(json::parse(file_bytes(file)), json({{"numeros", true}}));
   EXPECT_FALSE(fs::exists(dir.path / "velmo_pilvex.save")) << "the progress file is not the settings' business";
 
   testing_support::RunResult second = run_game(dir.path, "state\ntap jugar\ntap red\ntap 1\nstate\n");
   ASSERT_TRUE(second.exited_with(0)) << second.describe();
-  std::vector<json> seen = states(second.out);
+  std::vector<json> seen = testing_support::states_printed(second.out);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_TRUE(seen[0]["numeros"].get<bool>());
   EXPECT_TRUE(seen[0]["main"]["numeros"].get<bool>()) << "the toggle shows it pressed";
@@ -253,7 +245,7 @@ TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndNeverTouchesTheProgressFile) {
 
     testing_support::RunResult run = run_game(dir.path, "state\ntap numeros\nstate\n");
     ASSERT_TRUE(run.exited_with(0)) << run.describe();
-    std::vector<json> seen = states(run.out);
+    std::vector<json> seen = testing_support::states_printed(run.out);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_FALSE(seen[0]["numeros"].get<bool>());
     EXPECT_EQ(seen[0]["global"]["estrellas"][2][4], 2);
@@ -273,7 +265,7 @@ TEST(SettingsFile, AChangeThatCannotBeSavedIsSaidInOneLine) {
   fs::create_directory(file);
   testing_support::RunResult run = run_game(dir.path, "tap numeros\nstate\n");
   ASSERT_TRUE(run.exited_with(0)) << run.describe();
-  EXPECT_TRUE(states(run.out).back()["numeros"].get<bool>());
+  EXPECT_TRUE(testing_support::states_printed(run.out).back()["numeros"].get<bool>());
   EXPECT_EQ(testing_support::lines_of(run.err),
             std::vector<std::string>{"velmo-pilvex: could not save the settings to '" + file.string() +
                                      "': Is a directory; the change holds for this run and is saved again at the next change"});

@@ -26,6 +26,7 @@
 #include "engine/widgets/sprite.hpp"
 #include "game/app/autoplay.hpp"
 #include "game/board/square.hpp"
+#include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
 #include "game/language/language.hpp"
 #include "game/menus/exit_guard.hpp"
@@ -386,6 +387,61 @@ TEST_P(Legibility, ResultsWithEarnedAndEmptyStars) {
   Meter m = meter("results");
   m.measure(screen(), true);
   m.check();
+}
+
+TEST_P(Legibility, GalleryWithPicturesFoundAndNotYet) {
+  rate();
+  for (const char* set : {"red", "orange", "rainbow"}) {
+    SCOPED_TRACE(set);
+    g().selection = {set, game::color_family(set)->set_row, 1};
+    open(game::layouts::kGallery);
+    Meter m = meter(std::string("gallery ") + set);
+    m.measure(screen(), true);
+    m.check();
+  }
+}
+
+// What the game says once or on asking: the power-up's tip, the offer of the numbers, the
+// toggles' words (the numbers' and the sound's, either way), and the card of a set finished.
+TEST_P(Legibility, TheTipTheOfferTheToggleWordsAndTheFinishedSet) {
+  g().selection = {"red", 1, 25};
+  open(game::layouts::kGame);
+  Meter offer = meter("offer");
+  offer.measure({app().current_scene()->find_child("numbers_offer")}, false);
+  ASSERT_TRUE(drive().tap("no_thanks"));
+  Meter tip = meter("tip");
+  tip.measure({app().current_scene()->find_child("power_up_tip")}, false);
+  std::vector<Meter> words;
+  for (const char* toggle : {"numeros", "Mute"})
+    for (int turn = 0; turn < 2; ++turn) {
+      engine::Element* button = drive().find_visible(toggle);
+      ASSERT_NE(button, nullptr) << toggle;
+      if (turn == 1) {
+        ASSERT_TRUE(drive().tap(toggle));  // the other way: the other words
+      }
+      drive().move(button->global_rect().center());
+      drive().frames(1);
+      engine::Element* line = button->find_child("tooltip", false);
+      ASSERT_TRUE(line && line->visible()) << toggle;
+      words.push_back(meter(std::string("words ") + toggle));
+      words.back().measure({line}, false);
+      ASSERT_FALSE(words.back().readings.empty()) << toggle;
+    }
+
+  for (int& e : g().stars[3]) e = 2;
+  g().stars[3][24] = 0;
+  g().selection = {"yellow", 3, 25};
+  g().total_squares = 64;
+  g().moves = 64;
+  open(game::layouts::kResultsScreen);
+  drive().wait(5.0);
+  ASSERT_FALSE(t.state()["perder"]["set_complete"].is_null());
+  Meter card = meter("set complete");
+  card.measure({app().current_scene()->get("set_complete/card/panel")}, true);
+  offer.check();
+  tip.check();
+  for (Meter& w : words) w.check();
+  card.check();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, Legibility, testing::ValuesIn(testing_support::language_codes()),

@@ -33,6 +33,7 @@
 #include "engine/io/encrypted_file.hpp"
 #include "engine/io/file_lock.hpp"
 #include "game/state/global.hpp"
+#include "game/state/settings.hpp"
 #include "support/harness.hpp"
 #include "support/run_binary.hpp"
 
@@ -319,9 +320,17 @@ TEST(ProgressFaults, AnUnwritablePlaceKeepsTheRatingInMemoryAndTouchesNothing) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     auto [data_dir, watched] = c.make(dir.path);
+    // Where the folder is there, the game's notes of what it said once are there too (the
+    // power-up's tip, seen on this first level): it has nothing of its own to write. Where
+    // it is not, the note of the tip cannot be written either, and that is said first.
+    std::vector<std::string> said = failed_twice(data_dir / kSaveName, c.error);
+    if (fs::is_directory(data_dir))
+      spit(data_dir / game::kSettingsFile, "{\"numeros\":false,\"power_up_tip\":true}\n");
+    else
+      said.insert(said.begin(), "could not save the settings to '" + (data_dir / game::kSettingsFile).string() + "': " +
+                                    std::strerror(c.error) + ";");
     const std::string before = snapshot(dir.path);
-    expect_played_on(play(data_dir, kFinishRedOne, kRedOne), StarsTable{}, c.what,
-                     failed_twice(data_dir / kSaveName, c.error));
+    expect_played_on(play(data_dir, kFinishRedOne, kRedOne), StarsTable{}, c.what, said);
     EXPECT_EQ(snapshot(dir.path), before) << "nothing may be created, changed or left behind";
     EXPECT_EQ(show(loaded_by_a_new_run(data_dir)), show(StarsTable{})) << "the next run starts as before";
   }

@@ -17,7 +17,9 @@
 #include <string>
 
 #include "game/colors/colormap.hpp"
+#include "game/app/autoplay.hpp"
 #include "game/state/global.hpp"
+#include "game/state/settings.hpp"
 #include "support/game_run.hpp"
 #include "support/harness.hpp"
 #include "support/picture.hpp"
@@ -49,6 +51,7 @@ void rate_some_levels(GameRun& r) {
 }
 
 void open_red_seven(GameRun& r) {
+  game::settings(r.app)->mark_power_up_tip_shown();  // a player who has seen the token's tip
   r.tap("jugar");
   r.tap("red");
   r.tap("7");
@@ -108,6 +111,49 @@ const Screen kScreens[] = {
        r.d.wait(5);
        ASSERT_EQ(r.state()["perder"]["shown"], (nlohmann::json{"bronce", "plata"}));
        ASSERT_TRUE(r.state()["perder"]["home"].get<bool>());
+     }},
+    {"reveal",
+     [](GameRun& r) {
+       open_red_seven(r);
+       ASSERT_TRUE(game::autoplay(r.d).completed);
+       for (int i = 0; i < 120 && !r.state()["game"]["reveal"]["settled"].get<bool>(); ++i) r.d.frames(1);
+     }},
+    {"power_up_tip",
+     [](GameRun& r) {
+       r.tap("jugar");
+       r.tap("red");
+       r.tap("1");
+       r.d.wait(1);
+       ASSERT_TRUE(r.state()["game"]["power_up_tip"].get<bool>());
+     }},
+    {"numbers_offer",
+     [](GameRun& r) {
+       r.tap("jugar");
+       r.tap("yellow");
+       r.tap("25");
+       r.d.wait(1);
+       ASSERT_TRUE(r.state()["game"]["numbers_offer"]["shown"].get<bool>());
+     }},
+    {"set_complete",
+     [](GameRun& r) {
+       game::Global* g = game::global(r.app);
+       for (int& e : g->stars[row_of("blue")]) e = 1;
+       g->stars[row_of("blue")][24] = 0;
+       g->selection = {"blue", row_of("blue"), 25};
+       g->total_squares = 64;
+       g->moves = 70;
+       ASSERT_TRUE(r.app.change_scene("scenes/ventanas/Perder"));
+       r.d.wait(5);
+       ASSERT_FALSE(r.state()["perder"]["set_complete"].is_null());
+     }},
+    {"gallery",
+     [](GameRun& r) {
+       rate_some_levels(r);
+       r.tap("gallery");
+       r.tap("next_page");
+       r.tap("next_page");
+       r.tap("next_page");
+       ASSERT_EQ(r.state()["gallery"]["set"], "red");
      }},
     {"back_notice",
      [](GameRun& r) {

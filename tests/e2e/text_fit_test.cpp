@@ -12,6 +12,7 @@
 #include "engine/core/translation.hpp"
 #include "engine/widgets/label.hpp"
 #include "game/language/language.hpp"
+#include "game/colors/colormap.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/exit_guard.hpp"
 #include "game/state/global.hpp"
@@ -119,6 +120,112 @@ TEST_P(EveryLanguage, TheMenusTextsFitAtEveryWindowSize) {
     expect_fits(r, at + ", game screen");
     expect_notice_fits(r, engine::BackFrom::close_button, at + ", notice on the game screen");
     if (HasFailure()) return;  // one size's list of misfits is enough to read
+  }
+}
+
+// Every star earned: the main menu's total and each tile's "all gold" at their widest.
+void rate_all_gold(game::Global& g) {
+  g.ratings();
+  for (auto& row : g.stars) row.fill(3);
+}
+
+// What the toggles say under a resting mouse, either way round (the second press turns
+// the toggle back).
+void expect_toggle_words_fit(GameRun& r, const std::string& at) {
+  for (const char* toggle : {"Mute", "numeros"})
+    for (int turn = 0; turn < 2; ++turn) {
+      engine::Element* button = r.d.find_visible(toggle);
+      ASSERT_NE(button, nullptr) << at << ": " << toggle;
+      if (turn == 1) r.tap(toggle);
+      r.d.move(button->global_rect().center());
+      r.d.frames(1);
+      const engine::Element* words = button->find_child("tooltip", false);
+      ASSERT_TRUE(words && words->visible()) << at << ": " << toggle;
+      const engine::Rect w = words->global_rect();
+      const engine::Vec2 window = r.app.logical_size();
+      EXPECT_TRUE(w.pos.x >= 0 && w.pos.x + w.size.x <= window.x) << at << ": the words of " << toggle << " leave the window";
+      for (const std::string& m : misfits(*words)) ADD_FAILURE() << at << ", " << toggle << ": " << m;
+      if (turn == 1) r.tap(toggle);
+    }
+  r.d.move({-50, -50});  // off the window's buttons
+}
+
+// The main menu's total and the toggles' words, the tiles all gold, the gallery, the game
+// screen's offer, tip and toggles, at every window size.
+TEST_P(EveryLanguage, TheRewardsWordsFitAtEveryWindowSize) {
+  for (const Size& size : kSizes) {
+    const std::string at = GetParam() + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+    testing_support::TempDir dir;
+    GameRun r(dir.path, size.w, size.h, start());
+    rate_all_gold(*game::global(r.app));
+    ASSERT_TRUE(r.app.change_scene(game::layouts::kMain));
+    r.d.wait(1);
+    ASSERT_EQ(r.state()["main"]["stars_total"]["stars"], 600);
+    expect_fits(r, at + ", main menu all gold");
+    expect_toggle_words_fit(r, at + ", main menu");
+    r.tap("jugar");
+    ASSERT_TRUE(r.state()["sets"]["rainbow"]["all_gold"].get<bool>());
+    expect_fits(r, at + ", colour sets all gold");
+    ASSERT_TRUE(r.app.change_scene(game::layouts::kGallery));
+    r.d.frames(1);
+    expect_fits(r, at + ", gallery");
+
+    // A board of close colours: the offer first, then, once it is answered, the tip.
+    game::global(r.app)->selection = {"red", 1, 25};
+    ASSERT_TRUE(r.app.change_scene(game::layouts::kGame));
+    r.d.frames(1);
+    ASSERT_TRUE(r.state()["game"]["numbers_offer"]["shown"].get<bool>()) << at;
+    expect_fits(r, at + ", the offer of the numbers");
+    r.tap("no_thanks");
+    ASSERT_TRUE(r.state()["game"]["power_up_tip"].get<bool>()) << at;
+    expect_fits(r, at + ", the power-up's tip");
+    expect_toggle_words_fit(r, at + ", game screen");
+    if (HasFailure()) return;
+  }
+}
+
+// Every page of the gallery with every picture found (each name on its card), and with
+// none found yet; the results' line for each next star and for every star earned; the card
+// of each set finished.
+TEST_P(EveryLanguage, TheGalleryTheNextStarAndTheFinishedSetsFit) {
+  testing_support::TempDir dir;
+  GameRun r(dir.path, 720, 1280, start());
+  game::Global* g = game::global(r.app);
+  for (bool found : {false, true}) {
+    if (found) rate_all_gold(*g);
+    ASSERT_TRUE(r.app.change_scene(game::layouts::kGallery));
+    r.d.frames(1);
+    for (int page = 1; page <= 24; ++page) {
+      ASSERT_EQ(r.state()["gallery"]["page"], page);
+      expect_fits(r, GetParam() + ", gallery page " + std::to_string(page) + (found ? ", every picture found" : ""));
+      r.tap("next_page");
+    }
+  }
+
+  // 64 squares: 200 moves to bronze, 100 to silver, 80 to gold, 64 every star (no set
+  // finished yet).
+  for (auto& row : g->stars) row.fill(0);
+  for (int moves : {200, 100, 80, 64}) {
+    g->selection = {"red", 1, 25};
+    g->total_squares = 64;
+    g->moves = moves;
+    ASSERT_TRUE(r.app.change_scene(game::layouts::kResultsScreen));
+    r.d.frames(1);
+    r.tap("Perder");  // the rating at once
+    r.d.wait(1);
+    ASSERT_FALSE(r.state()["perder"]["next_star"].is_null()) << moves;
+    expect_fits(r, GetParam() + ", results after " + std::to_string(moves) + " moves");
+  }
+  for (std::string_view key : game::kFamilies) {
+    for (auto& row : g->stars) row.fill(0);
+    g->stars[static_cast<std::size_t>(game::color_family(key)->set_row)].fill(1);
+    g->selection = {std::string(key), game::color_family(key)->set_row, 25};
+    g->total_squares = 64;
+    g->moves = 64;
+    ASSERT_TRUE(r.app.change_scene(game::layouts::kResultsScreen));
+    r.d.wait(5);
+    ASSERT_FALSE(r.state()["perder"]["set_complete"].is_null()) << key;
+    expect_fits(r, GetParam() + ", " + std::string(key) + " set complete");
   }
 }
 

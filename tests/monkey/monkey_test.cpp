@@ -20,7 +20,7 @@ namespace {
 
 using engine::Vec2;
 
-const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Game", "Perder", "Languages"};
+const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Game", "Perder", "Languages", "Gallery"};
 
 // Every broken invariant of the current frame, as text (empty when all hold).
 std::vector<std::string> check(engine::App& app) {
@@ -151,11 +151,15 @@ void storm(unsigned seed, int frames, std::set<std::string>& seen) {
     game::install(app);
     engine::Driver d(app);
     bool down = false;
+    Vec2 pressed_at{0, 0};
     while (frame < frames && !app.quitting()) {
       int pick = static_cast<int>(rng() % 100);
       if (pick < 35) {
-        Vec2 p = target(app, rng);
+        // Half the releases let go where the press was, as a tap does: the storms go on
+        // through the screens, the way a player does, also where a screen has many buttons.
+        Vec2 p = down && rng() % 2 == 0 ? pressed_at : target(app, rng);
         app.push_input({down ? engine::InputEvent::Type::pointer_release : engine::InputEvent::Type::pointer_press, p});
+        if (!down) pressed_at = p;
         down = !down;
       } else if (pick < 80) {
         app.push_input({engine::InputEvent::Type::pointer_move, target(app, rng)});
@@ -187,8 +191,8 @@ TEST(Monkey, RandomStormsOverEveryScreenKeepTheGameWhole) {
     storm(seed * 7919u, 4000, seen);
     if (HasFatalFailure()) return;
   }
-  // The storms must really get around: the menus, the level choice and the board.
-  for (const char* screen : {"Main", "Colores", "SubLevel", "Game", "Languages"})
+  // The storms must really get around: the menus, the level choice, the board and the gallery.
+  for (const char* screen : {"Main", "Colores", "SubLevel", "Game", "Languages", "Gallery"})
     EXPECT_TRUE(seen.count(screen)) << screen << " never reached";
 }
 

@@ -63,11 +63,12 @@ TEST(HiDpi, TwoPixelsAPointDrawWhatAWindowOfTwiceThePointsShows) {
   board.level = {"red", 3};
   for (const Screen& screen : {Screen{"main menu", {}}, Screen{"board", board}}) {
     SCOPED_TRACE(screen.what);
-    TempDir dir;
+    // A folder each: what one notes as said once (the power-up's tip) the other says too.
+    TempDir dir, other;
     AppOptions dense = testing_support::headless_options(dir.path, 360, 640);
     dense.pixel_density = 2;
     GameApp two(dense, screen.start);
-    GameApp one(testing_support::headless_options(dir.path, 720, 1280), screen.start);
+    GameApp one(testing_support::headless_options(other.path, 720, 1280), screen.start);
     two.drive.wait(1);
     one.drive.wait(1);
     ASSERT_EQ(two.app->window_size(), (Vec2{360, 640}));

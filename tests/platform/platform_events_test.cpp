@@ -103,6 +103,7 @@ std::string text(const InputEvent& e) {
     case Type::pointer_press: return "press" + at();
     case Type::pointer_move: return "move" + at();
     case Type::pointer_release: return "release" + at();
+    case Type::pointer_leave: return "leave";
     case Type::back_request: {
       const char* from[] = {"key", "escape", "close"};
       return std::string("back ") + from[static_cast<int>(e.from)];
@@ -233,6 +234,8 @@ TEST_F(PlatformTranslation, WhatTheWindowTells) {
       {window_event(SDL_WINDOWEVENT_CLOSE), {"back close"}},
       {window_event(SDL_WINDOWEVENT_SIZE_CHANGED, 480, 800), {"resize 480x800"}},
       {window_event(SDL_WINDOWEVENT_RESIZED, 480, 800), {}},
+      {window_event(SDL_WINDOWEVENT_LEAVE), {"leave"}},
+      {window_event(SDL_WINDOWEVENT_ENTER), {}},
       {window_event(SDL_WINDOWEVENT_HIDDEN), {"hidden"}},
       {window_event(SDL_WINDOWEVENT_MINIMIZED), {"hidden"}},
       {window_event(SDL_WINDOWEVENT_SHOWN), {"shown"}},

@@ -173,4 +173,12 @@ RunResult run_binary(const std::vector<std::string>& args, const RunOptions& o) 
   return r;
 }
 
+std::vector<nlohmann::json> states_printed(const std::string& out) {
+  std::vector<nlohmann::json> all;
+  std::istringstream lines(out);
+  for (std::string l; std::getline(lines, l);)
+    if (!l.empty()) all.push_back(nlohmann::json::parse(l));
+  return all;
+}
+
 }  // namespace testing_support

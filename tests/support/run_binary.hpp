@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace testing_support {
 
 struct RunResult {
@@ -50,5 +52,8 @@ RunResult run_binary(const std::vector<std::string>& args, const RunOptions& opt
 
 // The game binary this test build was made with.
 std::filesystem::path game_binary();
+
+// The states a script printed (its `state` lines), one JSON object each.
+std::vector<nlohmann::json> states_printed(const std::string& out);
 
 }  // namespace testing_support

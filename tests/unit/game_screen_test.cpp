@@ -22,8 +22,10 @@
 #include "game/board/square.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
+#include "game/colors/color_difference.hpp"
 #include "game/flow/power_up_token.hpp"
 #include "game/flow/results_screen.hpp"
+#include "game/flow/reveal.hpp"
 #include "game/flow/scoreboard.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
@@ -628,3 +630,163 @@ TEST_F(GameScreen, TheScoreboardFitsANumberInTheFrameItIsWritten) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the reveal
+
+namespace {
+
+game::Reveal* reveal_of(game::Game* screen) { return screen ? screen->find_as<game::Reveal>("reveal") : nullptr; }
+
+// The reveal's own drawing in this frame.
+std::vector<engine::DrawCmd> reveal_drawn(engine::App& app, const game::Reveal& r) {
+  engine::DrawList list;
+  engine::DrawCmd base;
+  base.rect = r.global_rect();
+  base.color = r.global_modulate();
+  r.draw(list, base);
+  (void)app;
+  return list.cmds;
+}
+
+// The mean CIEDE2000 difference between the colours of cells side by side.
+double mean_neighbour_difference(const game::PictureCells& cells) {
+  double sum = 0;
+  int n = 0;
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c)
+      for (auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        const int c2 = c + dc, r2 = r + dr;
+        if (c2 > 7 || r2 > 7) continue;
+        const auto& a = cells[static_cast<std::size_t>(r * 8 + c)];
+        const auto& b = cells[static_cast<std::size_t>(r2 * 8 + c2)];
+        if (!a || !b) continue;
+        sum += game::color_difference(*a, *b);
+        ++n;
+      }
+  return n ? sum / n : 0;
+}
+
+}  // namespace
+
+// Frame table of the reveal after the last drop: not before it; a wave of flat cells from
+// the top-left corner; every cell flat and whole; the sheen; over; and only then, at the
+// end of the completion sound, the results screen.
+TEST_F(GameScreen, TheLastBallTurnsTheBoardIntoItsPictureWithinTheCompletionSound) {
+  auto [family, level] = smallest_picture();
+  ASSERT_TRUE(start(family, level));
+  game::Reveal* r = reveal_of(game);
+  ASSERT_NE(r, nullptr);
+  play_all_but(1);
+  t.drive->frames(30);
+  EXPECT_FALSE(r->started());
+  EXPECT_TRUE(reveal_drawn(*t.app, *r).empty());
+  auto [b, sq] = next_move();
+  t.drive->drag(b->global_rect().center(), sq->global_rect().center(), 3.0 / 60.0);
+  ASSERT_TRUE(game->completed);
+  EXPECT_TRUE(r->started());
+  EXPECT_EQ(t.state()["game"]["reveal"]["started"], true);
+
+  const double begun = t.app->now() - r->elapsed();
+  bool settled_seen = false, over_seen = false;
+  double switched_at = -1;
+  for (int i = 0; i < 200 && switched_at < 0; ++i) {
+    t.drive->frames(1);
+    if (t.app->current_scene_path() != kGame) {
+      switched_at = t.app->now() - begun;
+      break;
+    }
+    settled_seen = settled_seen || r->settled();
+    over_seen = over_seen || r->over();
+  }
+  EXPECT_TRUE(settled_seen);
+  EXPECT_TRUE(over_seen) << "the reveal ends before the results screen comes";
+  EXPECT_GT(switched_at, game::kRevealSeconds);
+  EXPECT_NEAR(switched_at, 2.0, 2.0 / 60) << "the switch still comes at the end of the 2 s completion sound";
+}
+
+TEST_F(GameScreen, TheSettledPictureIsFlatCellsThatMeetTheirNeighboursAndTheNameStandsClear) {
+  ASSERT_TRUE(start("red", 1));
+  game::Reveal* r = reveal_of(game);
+  const game::PictureCells picture = game::picture_of(game->board);
+  EXPECT_EQ(r->cells, picture);
+  EXPECT_FALSE(r->gradient);
+  play_all_but(0);
+  ASSERT_TRUE(game->completed);
+  t.drive->wait(game::kRevealDelay + 14 * game::kWaveStep + game::kCellSeconds);
+  ASSERT_TRUE(r->settled());
+  ASSERT_FALSE(r->elapsed() >= game::kSheenAt) << "measured before the sheen";
+
+  const float cell = r->size().x / 8;
+  const Vec2 origin = r->global_rect().pos;
+  std::vector<engine::DrawCmd> drawn = reveal_drawn(*t.app, *r);
+  int cells = 0;
+  for (const auto& c : picture) cells += c.has_value();
+  ASSERT_EQ(static_cast<int>(drawn.size()), cells) << "one flat cell a square, nothing else";
+  std::size_t k = 0;
+  for (int row = 0; row < 8; ++row)
+    for (int col = 0; col < 8; ++col) {
+      const auto& colour = picture[static_cast<std::size_t>(row * 8 + col)];
+      if (!colour) continue;
+      SCOPED_TRACE(testing::Message() << "cell " << col << "," << row);
+      const engine::DrawCmd& d = drawn[k++];
+      EXPECT_EQ(d.kind, engine::DrawCmd::Kind::rect) << "flat: no gloss";
+      EXPECT_EQ(d.color, *colour);
+      EXPECT_FLOAT_EQ(d.rect.pos.x, origin.x + cell * static_cast<float>(col));
+      EXPECT_FLOAT_EQ(d.rect.pos.y, origin.y + cell * static_cast<float>(row));
+      // Whole, and into a neighbour's cell where it has one: no gap between two squares.
+      const bool right = col < 7 && picture[static_cast<std::size_t>(row * 8 + col + 1)];
+      const bool below = row < 7 && picture[static_cast<std::size_t>((row + 1) * 8 + col)];
+      EXPECT_GT(d.rect.size.x, right ? cell : cell - 1e-3f);
+      EXPECT_GT(d.rect.size.y, below ? cell : cell - 1e-3f);
+      EXPECT_LE(d.rect.size.x, right ? cell + 1 : cell);
+      EXPECT_LE(d.rect.size.y, below ? cell + 1 : cell);
+    }
+
+  // Large, whole, over the empty tray: clear of the back notice's place and of the board,
+  // and no score pop-up shows any more.
+  engine::Label* name = name_label();
+  EXPECT_GE(name->font()->size(), 60);
+  EXPECT_LE(name->font()->text_width(name->text()), name->size().x);
+  const engine::Rect at = name->global_rect();
+  const engine::Rect notice = game->find_child("sitio_aviso")->global_rect();
+  const engine::Rect board = game->get("CTablero")->global_rect();
+  EXPECT_GE(at.pos.y, notice.pos.y + notice.size.y);
+  EXPECT_GE(at.pos.y, board.pos.y + board.size.y);
+  for (game::Cell c : game->board.cells_in_column_order()) EXPECT_EQ(game->board.at(c)->points_popup()->global_modulate().a, 0.0f);
+}
+
+TEST_F(GameScreen, ThePictureIsTheOneDrawnAlsoWhenThePowerUpMovedItsSquares) {
+  ASSERT_TRUE(start("orange", 9));
+  const game::PictureCells picture = game::picture_of(game->board);
+  game::PowerUpToken* tk = token();
+  ASSERT_NE(tk, nullptr);
+  t.drive->press(tk->global_rect().center());
+  t.drive->release(tk->global_rect().center());
+  ASSERT_NE(game::picture_of(game->board), picture) << "the squares were sorted by hue";
+  play_all_but(0);
+  ASSERT_TRUE(game->completed);
+  EXPECT_EQ(reveal_of(game)->cells, picture);
+}
+
+// Frame by frame, a random board's colours settle into a gradient: smooth where the played
+// board was a shuffle, every colour of the board once, in hue order along the diagonals.
+TEST_F(GameScreen, ARandomBoardRevealsItsColoursAsASmoothGradient) {
+  for (auto [family, level] : {std::pair<std::string, int>{"red", 25}, {"rainbow", 14}, {"purple", 15}}) {
+    SCOPED_TRACE(family + " " + std::to_string(level));
+    ASSERT_TRUE(start(family, level));
+    game::Reveal* r = reveal_of(game);
+    EXPECT_TRUE(r->gradient);
+    const game::PictureCells played = game::picture_of(game->board);
+    std::vector<Color> shown, board = game->board.square_colors();
+    std::vector<std::pair<int, int>> at;
+    for (int i = 0; i < 64; ++i) {
+      EXPECT_EQ(r->cells[static_cast<std::size_t>(i)].has_value(), played[static_cast<std::size_t>(i)].has_value()) << "holes stay";
+      if (r->cells[static_cast<std::size_t>(i)]) shown.push_back(*r->cells[static_cast<std::size_t>(i)]);
+    }
+    auto by_hex = [](const Color& a, const Color& b) { return a.to_hex() < b.to_hex(); };
+    std::sort(shown.begin(), shown.end(), by_hex);
+    std::sort(board.begin(), board.end(), by_hex);
+    EXPECT_EQ(shown, board) << "the board's own colours";
+    EXPECT_LT(mean_neighbour_difference(r->cells), mean_neighbour_difference(played) / 3);
+  }
+}

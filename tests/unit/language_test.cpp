@@ -286,4 +286,58 @@ TEST(ShownTexts, ThePlayerReadsTheLanguageWhereScriptsReadEnglish) {
   EXPECT_EQ(text_at(r, "LevelBox/puntos/caption"), "Effizienz");
 }
 
+// The words of the progress and the reward: the toggles', the gallery's, what the next
+// star needs, a set finished, the tip and the offer. The state keeps each in English and
+// gives it as read beside it; a picture's name breaks on a gallery card where the
+// translation marks it, and shows whole everywhere else.
+TEST(ShownTexts, TheRewardsWordsReadInTheLanguageWhereScriptsReadEnglish) {
+  testing_support::TempDir dir;
+  game::StartOptions start;
+  start.language = "de";
+  GameRun r(dir.path, 720, 1280, start);
+  const std::string nbsp = "\u00a0";
+
+  r.d.move(r.d.find_visible("numeros")->global_rect().center());
+  r.d.frames(1);
+  EXPECT_EQ(r.state()["main"]["tooltip"], "show a number on every colour");
+  EXPECT_EQ(r.state()["main"]["tooltip_shown"], "Zahlen auf den Farben zeigen");
+  r.d.move({1, 1});
+
+  game::Global* g = game::global(r.app);
+  g->ratings();
+  g->stars[1].fill(1);  // every red level rated bronze: red finished
+  g->stars[1][24] = 0;  // ... but for red 25
+  g->selection = {"red", 1, 25};
+  ASSERT_TRUE(r.app.change_scene(game::layouts::kGallery));
+  r.d.frames(1);
+  nlohmann::json gallery = r.state()["gallery"];
+  EXPECT_EQ(gallery["found"], "24 of 200 pictures found");
+  EXPECT_EQ(gallery["found_shown"], "24 von 200 Bildern gefunden");
+  EXPECT_EQ(text_at(r, "contenido/heading"), "Rot 1-9");
+  EXPECT_EQ(gallery["shown"][1]["text"], "candy cane");
+  EXPECT_EQ(gallery["shown"][1]["shown"], "Zuckerstange");
+  // Red 3 (Christmas stocking) breaks where its translation marks it, and only on its card.
+  EXPECT_EQ(text_at(r, "contenido/cards/card3/texto") + "|" + text_at(r, "contenido/cards/card3/texto2"), "Nikolaus-|strumpf");
+  EXPECT_EQ(r.state()["gallery"]["shown"][2]["shown"], "Nikolausstrumpf");
+  g->selection = {"red", 1, 3};
+  ASSERT_TRUE(r.app.change_scene(game::layouts::kGame));
+  r.d.frames(1);
+  EXPECT_EQ(r.state()["game"]["nombre_fin"]["shown"], "Nikolausstrumpf") << "whole at the end of its level";
+  EXPECT_EQ(text_at(r, "power_up_tip/texto2"), "kostet 5 Züge");
+
+  // Red 25 played at 10 squares in 12 moves: silver; the set finished with it.
+  g->stars[1][24] = 2;
+  g->selection = {"red", 1, 25};
+  g->total_squares = 10;
+  g->moves = 12;
+  ASSERT_TRUE(r.app.change_scene(game::layouts::kResultsScreen));
+  r.d.wait(5);
+  const nlohmann::json results = r.state()["perder"];
+  EXPECT_EQ(results["next_star"], "gold from 95%: 2 moves fewer");
+  EXPECT_EQ(results["next_star_shown"], "Gold ab 95" + nbsp + "%: 2 Züge weniger");
+  EXPECT_EQ(results["set_complete"], "red set complete!");
+  EXPECT_EQ(results["set_complete_shown"], "Rot: alles geschafft!");
+  EXPECT_EQ(text_at(r, "set_complete/card/panel/hooray/texto"), "hurra!");
+}
+
 }  // namespace

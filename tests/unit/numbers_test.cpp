@@ -224,6 +224,9 @@ TEST_F(SmallWindow, BallNumbersAreAtLeastTwelvePointsOnA360By640Window) {
 TEST_F(Numbers, TheToggleShowsTheSettingOnEveryScreenAndWritesItsChanges) {
   game::Settings& a = settings();
   ASSERT_FALSE(a.numbers());
+  // The power-up token's tip was seen before: opening a level notes nothing of its own.
+  ASSERT_TRUE(a.mark_power_up_tip_shown());
+  const int w = a.writes();
   ASSERT_TRUE(t.app->change_scene("Main"));
   t.drive->frames(1);
   auto* toggle = dynamic_cast<game::NumbersToggle*>(t.drive->find_visible("numeros"));
@@ -233,23 +236,23 @@ TEST_F(Numbers, TheToggleShowsTheSettingOnEveryScreenAndWritesItsChanges) {
   ASSERT_TRUE(t.drive->tap("numeros"));
   EXPECT_TRUE(a.numbers());
   EXPECT_FALSE(toggle->find_child("tachado")->visible());
-  EXPECT_EQ(a.writes(), 1);
+  EXPECT_EQ(a.writes(), w + 1);
   auto text = engine::io::read_file(a.file(), 4096);
   ASSERT_TRUE(text);
-  EXPECT_EQ(nlohmann::json::parse(*text), nlohmann::json({{"numeros", true}}));
+  EXPECT_EQ(nlohmann::json::parse(*text), nlohmann::json({{"numeros", true}, {"power_up_tip", true}}));
 
   // The game screen's toggle shows the same state; building it writes nothing.
   ASSERT_NE(start("red", 7), nullptr);
   toggle = dynamic_cast<game::NumbersToggle*>(t.drive->find_visible("numeros"));
   ASSERT_NE(toggle, nullptr);
   EXPECT_TRUE(toggle->is_pressed());
-  EXPECT_EQ(a.writes(), 1);
+  EXPECT_EQ(a.writes(), w + 1);
   ASSERT_TRUE(t.drive->tap("numeros"));
   EXPECT_FALSE(a.numbers());
-  EXPECT_EQ(a.writes(), 2);
+  EXPECT_EQ(a.writes(), w + 2);
   // Setting what is already set writes nothing.
   EXPECT_TRUE(a.set_numbers(false));
-  EXPECT_EQ(a.writes(), 2);
+  EXPECT_EQ(a.writes(), w + 2);
 }
 
 TEST(SettingsFile, OnlyOurOwnObjectIsRead) {
@@ -317,4 +320,155 @@ TEST(SettingsFile, AFileWeCannotUseGivesTheDefaultsAndTheNextChangeReplacesIt) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(blocked.set_numbers(true));
   EXPECT_TRUE(game::Settings(file).numbers());
+}
+
+// ----------------------------------------------------------------- the once-only notes
+
+TEST(SettingsFile, EachNoteIsReadOnItsOwnAndAWrongKindGivesThatNotesDefault) {
+  struct Case {
+    const char* text;
+    bool numbers;
+    std::optional<bool> offer;
+    bool tip;
+    std::set<std::string, std::less<>> sets;
+  };
+  const Case cases[] = {
+      {R"({"numeros":true,"numbers_offer":false,"power_up_tip":true,"sets_celebrated":["red","pink"]})", true, false, true,
+       {"pink", "red"}},
+      {R"({"numbers_offer":true})", false, true, false, {}},                  // no numbers key: its default alone
+      {R"({"numeros":"yes","power_up_tip":true})", false, std::nullopt, true, {}},
+      {R"({"numeros":true,"numbers_offer":"no","power_up_tip":1})", true, std::nullopt, false, {}},
+      {R"({"sets_celebrated":"red"})", false, std::nullopt, false, {}},       // not a list
+      {R"({"sets_celebrated":["green",3,null,"blue"]})", false, std::nullopt, false, {"blue", "green"}},
+      {R"(["numbers_offer",true])", false, std::nullopt, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const game::SettingValues v = game::settings_from_text(c.text);
+    EXPECT_EQ(v.numbers, c.numbers);
+    EXPECT_EQ(v.numbers_offer, c.offer);
+    EXPECT_EQ(v.power_up_tip, c.tip);
+    EXPECT_EQ(v.sets_celebrated, c.sets);
+    EXPECT_EQ(game::settings_from_text(game::settings_to_text(v)), v) << "written and read back alike";
+  }
+  // Nothing noted yet: the file holds the numbers alone, as it always has.
+  EXPECT_EQ(nlohmann::json::parse(game::settings_to_text({})), nlohmann::json({{"numeros", false}}));
+}
+
+TEST(SettingsFile, TakingTheOfferTurnsTheNumbersOnAndEveryNoteIsWrittenOnce) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.path / game::kSettingsFile;
+  game::Settings a(file);
+  EXPECT_TRUE(a.answer_numbers_offer(true));
+  EXPECT_TRUE(a.numbers());
+  EXPECT_TRUE(a.mark_power_up_tip_shown());
+  EXPECT_TRUE(a.mark_set_celebrated("green"));
+  EXPECT_EQ(a.writes(), 3);
+  // Said again: nothing to write.
+  EXPECT_TRUE(a.answer_numbers_offer(true));
+  EXPECT_TRUE(a.mark_power_up_tip_shown());
+  EXPECT_TRUE(a.mark_set_celebrated("green"));
+  EXPECT_EQ(a.writes(), 3);
+  game::Settings later(file);
+  EXPECT_EQ(later.values(), a.values());
+  EXPECT_TRUE(later.celebrated("green"));
+  EXPECT_FALSE(later.celebrated("red"));
+}
+
+TEST(SettingsFile, TwoCopiesOnOneFolderKeepEachOthersNotes) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.path / game::kSettingsFile;
+  game::Settings first(file), second(file);
+  ASSERT_TRUE(first.mark_set_celebrated("red"));
+  ASSERT_TRUE(second.answer_numbers_offer(false));  // reads the file again: red stays celebrated
+  ASSERT_TRUE(first.set_numbers(true));             // and first keeps the answer second gave
+  const game::SettingValues on_disk = game::Settings(file).values();
+  EXPECT_TRUE(on_disk.sets_celebrated.contains("red"));
+  EXPECT_EQ(on_disk.numbers_offer, false);
+  EXPECT_TRUE(on_disk.numbers);
+  EXPECT_TRUE(second.celebrated("red")) << "what the file held is this copy's too after its save";
+}
+
+// ----------------------------------------------------------------- the offer of the numbers
+
+// Which boards offer the numbers: every board of the catalogue whose closest two colours,
+// as drawn, lie under what an eye tells apart in play; not one picture.
+TEST(NumbersOffer, TheBoardsBelowWhatAnEyeTellsApartAreTheTwentyFivesAndTheBusyRainbows) {
+  TestApp t(true);
+  std::vector<std::string> below;
+  for (std::string_view family : game::kFamilies)
+    for (int n = 1; n <= 25; ++n) {
+      game::global(*t.app)->selection = {std::string(family), game::color_family(family)->set_row, n};
+      ASSERT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
+      t.drive->frames(1);
+      const nlohmann::json offer = t.state()["game"]["numbers_offer"];
+      const game::LevelRecord* rec = game::find_level(family, n);
+      if (offer["closest"].get<double>() < game::kTellApart) {
+        below.push_back(std::string(family) + " " + std::to_string(n));
+        EXPECT_TRUE(!rec || rec->random_colors) << below.back() << " is a picture";
+      }
+      EXPECT_EQ(offer["shown"].get<bool>(), offer["closest"].get<double>() < game::kTellApart) << family << " " << n;
+    }
+  const std::vector<std::string> expected{"rainbow 6",  "rainbow 10", "rainbow 11", "rainbow 12", "rainbow 13", "rainbow 14",
+                                          "rainbow 15", "rainbow 16", "rainbow 17", "rainbow 19", "rainbow 20", "rainbow 21",
+                                          "rainbow 23", "rainbow 24", "rainbow 25", "red 25",     "orange 25",  "yellow 25",
+                                          "green 25",   "blue 25",    "purple 15",  "purple 25",  "pink 25"};
+  EXPECT_EQ(below, expected);
+}
+
+TEST(NumbersOffer, IsAnsweredOnceTakingItShowsTheNumbersAndDecliningLeavesThemOff) {
+  struct Case {
+    const char* answer;
+    bool numbers;
+  };
+  for (Case c : {Case{"numbers_on", true}, Case{"no_thanks", false}}) {
+    SCOPED_TRACE(c.answer);
+    TestApp t(true);
+    auto start = [&t](const char* family, int level) {
+      game::global(*t.app)->selection = {family, game::color_family(family)->set_row, level};
+      EXPECT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
+      t.drive->frames(1);
+      return dynamic_cast<game::Game*>(t.app->current_scene());
+    };
+    game::Settings& settings = *game::settings(*t.app);
+    game::Game* g = start("red", 25);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(t.state()["game"]["numbers_offer"]["shown"].get<bool>());
+    EXPECT_EQ(t.app->focus().current()->name(), "numbers_on") << "the keys answer first";
+    ASSERT_TRUE(t.drive->tap(c.answer));
+    EXPECT_FALSE(t.state()["game"]["numbers_offer"]["shown"].get<bool>());
+    EXPECT_EQ(settings.numbers(), c.numbers);
+    EXPECT_EQ(settings.values().numbers_offer, c.numbers);
+    EXPECT_EQ(dynamic_cast<engine::Button*>(t.drive->find_visible("numeros"))->is_pressed(), c.numbers);
+    const engine::Label* number = g->board.at({0, 0})->find_as<engine::Label>("numero");
+    EXPECT_EQ(number->visible_in_tree(), c.numbers);
+    // Asked once: the next close board says nothing.
+    start("green", 25);
+    EXPECT_FALSE(t.state()["game"]["numbers_offer"]["shown"].get<bool>());
+  }
+}
+
+TEST_F(Numbers, NoOfferWhileTheNumbersAreOnOrOnABoardOfColoursThatPart) {
+  start("rainbow", 3);
+  EXPECT_FALSE(t.state()["game"]["numbers_offer"]["shown"].get<bool>());
+  settings().set_numbers(true);
+  start("red", 25);
+  EXPECT_FALSE(t.state()["game"]["numbers_offer"]["shown"].get<bool>());
+  EXPECT_FALSE(settings().values().numbers_offer.has_value()) << "not asked, so nothing answered";
+  // Turned off again before any offer: the next close board offers them.
+  settings().set_numbers(false);
+  start("red", 25);
+  EXPECT_TRUE(t.state()["game"]["numbers_offer"]["shown"].get<bool>());
+}
+
+TEST(NumbersOffer, ItsAnswersLieClearOfTheBackNotice) {
+  TestApp t(true);
+  game::global(*t.app)->selection = {"blue", 5, 25};
+  ASSERT_TRUE(t.app->change_scene("scenes/ventanas/Game"));
+  t.drive->frames(1);
+  const engine::Rect notice = t.app->current_scene()->find_child("sitio_aviso")->global_rect();
+  for (const char* answer : {"numbers_on", "no_thanks"}) {
+    const engine::Rect r = t.drive->find_visible(answer)->global_rect();
+    EXPECT_GE(r.pos.y, notice.pos.y + notice.size.y) << answer;
+  }
 }

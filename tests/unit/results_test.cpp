@@ -524,3 +524,128 @@ TEST(ResultsScreen, DescribesBarStarsFlagAndButtons) {
   EXPECT_EQ(end.at("finalizado"), false);
   EXPECT_EQ(end.at("estrellas"), 1);
 }
+
+// ---------------------------------------------------------------- hurried, and the next star
+
+// A tap anywhere or any key while it rates: the same stars, the same save, the same
+// pause before the interstitial, at once. Hurried early (no star yet) and late (a
+// star's light still fading).
+TEST(ResultsScreen, ATapOrAKeyWhileItRatesCompletesTheRatingAtOnce) {
+  struct Row {
+    int moves, stars;
+    const char* chime;  // the highest star's
+  };
+  struct Way {
+    const char* name;
+    std::function<void(Results&)> hurry;
+  };
+  const Way ways[] = {
+      {"tap", [](Results& r) { r.t.drive->tap("Perder"); }},
+      {"tap on the bar", [](Results& r) { r.t.drive->tap("LevelBox/puntos/progress_bar"); }},
+      {"Space", [](Results& r) { r.t.drive->key(InputEvent::of_key(Key::space)); }},
+      {"Tab", [](Results& r) { r.t.drive->key(InputEvent::of_key(Key::tab)); }},
+  };
+  for (Row row : {Row{64, 3, "resources/sounds/Rise03.wav"}, Row{68, 2, "resources/sounds/Rise02.wav"},
+                  Row{86, 1, "resources/sounds/Rise01.wav"}, Row{130, 0, nullptr}})
+    for (const Way& way : ways)
+      for (double after : {0.1, 0.8}) {
+        SCOPED_TRACE(testing::Message() << row.moves << " moves, " << way.name << " after " << after << " s");
+        Results r;
+        ResultsScreen* p = r.open(64, row.moves, "green", 4);
+        ASSERT_NE(p, nullptr);
+        r.t.drive->wait(after);
+        double asked_at = -1;
+        r.ads->on_show = [&] { asked_at = r.t.app->now(); };
+        const double hurried_at = r.t.app->now();
+        way.hurry(r);
+        EXPECT_TRUE(p->hurried());
+        EXPECT_TRUE(r.visible("siguiente")) << "done at once, not when the bar would have filled";
+        EXPECT_NEAR(asked_at, hurried_at + 1.0 / 60 + 0.5, 1.5 / 60) << "after the same pause";
+        EXPECT_EQ(p->earned, row.stars);
+        EXPECT_EQ(r.visible("bronce"), row.stars >= 1);
+        EXPECT_EQ(r.visible("plata"), row.stars >= 2);
+        EXPECT_EQ(r.visible("oro"), row.stars >= 3);
+        EXPECT_DOUBLE_EQ(p->progress_bar->value(), game::bar_value(64, row.moves));
+        EXPECT_EQ(r.global().stars[4][3], row.stars);
+        EXPECT_EQ(r.global().saves_written(), row.stars > 0 ? 1 : 0);
+        if (row.chime) {
+          EXPECT_EQ(p->find_as<SoundPlayer>("Player")->stream(), row.chime);
+        }
+        // No light is left burning, and nothing comes again.
+        for (const char* star : {"bronce", "plata", "oro"})
+          EXPECT_EQ(p->find_child(star)->find_child("efecto", false)->modulate().a, 0.0f) << star;
+        r.t.drive->wait(5);
+        EXPECT_EQ(r.ads->shows, 1);
+        EXPECT_EQ(r.global().saves_written(), row.stars > 0 ? 1 : 0);
+        EXPECT_EQ(p->earned, row.stars);
+      }
+}
+
+TEST(ResultsScreen, TheKeyboardStartsOnNextAndAKeyThatHurriedShowsItsRing) {
+  {
+    Results r;
+    r.open(64, 70);
+    ASSERT_GT(r.run_to_finish(), 0);
+    ASSERT_NE(r.t.app->focus().current(), nullptr);
+    EXPECT_EQ(r.t.app->focus().current()->name(), "siguiente");
+    EXPECT_FALSE(r.t.app->focus().ring_shown()) << "a player who did not use the keys sees no ring";
+    r.t.drive->key(InputEvent::of_key(Key::tab));
+    EXPECT_EQ(r.t.app->focus().current()->name(), "siguiente") << "the first key shows where it is";
+    EXPECT_TRUE(r.t.app->focus().ring_shown());
+    // A tap after the rating is a tap like any other: on nothing, it does nothing.
+    r.t.drive->tap("Perder");
+    EXPECT_EQ(r.t.app->current_scene()->name(), "Perder");
+  }
+  {
+    Results r;
+    r.open(64, 70);
+    r.t.drive->key(InputEvent::of_key(Key::enter));
+    EXPECT_TRUE(r.visible("siguiente"));
+    EXPECT_TRUE(r.t.app->focus().ring_shown());
+    EXPECT_EQ(r.t.app->focus().current()->name(), "siguiente");
+    r.t.drive->key(InputEvent::of_key(Key::enter));
+    EXPECT_EQ(r.t.app->current_scene()->name(), "Game") << "the next Enter goes on to green 5";
+  }
+}
+
+TEST(ResultsScreen, SaysWhatTheNextStarNeedsOnceTheRatingIsDone) {
+  struct Row {
+    int squares, moves;
+    const char* text;
+  };
+  for (Row row : {Row{64, 64, "every star earned"}, Row{64, 67, "every star earned"}, Row{64, 68, "gold from 95%: 1 move fewer"},
+                  Row{64, 70, "gold from 95%: 3 moves fewer"}, Row{64, 86, "silver from 75%: 1 move fewer"},
+                  Row{64, 130, "bronze from 50%: 2 moves fewer"}, Row{46, 57, "gold from 95%: 9 moves fewer"},
+                  Row{64, 300, "bronze from 50%: 172 moves fewer"}}) {
+    SCOPED_TRACE(testing::Message() << row.squares << " squares, " << row.moves << " moves");
+    Results r;
+    ResultsScreen* p = r.open(row.squares, row.moves);
+    ASSERT_NE(p, nullptr);
+    auto* line = p->find_as<Label>("next_star");
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->visible()) << "the bar tells the story first";
+    EXPECT_TRUE(r.t.state()["perder"]["next_star"].is_null());
+    ASSERT_GT(r.run_to_finish(), 0);
+    EXPECT_TRUE(line->visible());
+    EXPECT_EQ(line->text(), row.text);
+    EXPECT_EQ(r.t.state()["perder"]["next_star"], row.text);
+    EXPECT_LE(line->font()->text_width(line->text()), line->size().x) << "it fits its line";
+  }
+}
+
+// The forecast and the award are one judgement: the moves it names earn that star (or
+// better, on a small board), one move more does not.
+TEST(ResultsScreen, TheNextStarsMovesEarnItAndOneMoreDoesNot) {
+  for (int squares = 1; squares <= 64; ++squares)
+    for (int moves = squares; moves <= 3 * squares; ++moves) {
+      const std::optional<game::NextStar> next = game::next_star(squares, moves);
+      const int earned = game::stars_earned(squares, moves);
+      ASSERT_EQ(next.has_value(), earned < 3) << squares << "/" << moves;
+      if (!next) continue;
+      ASSERT_EQ(next->rating, earned + 1);
+      const int fewer = moves - next->moves_fewer;
+      ASSERT_GE(next->moves_fewer, 1);
+      ASSERT_GE(game::stars_earned(squares, fewer), next->rating) << squares << "/" << fewer;
+      ASSERT_LT(game::stars_earned(squares, fewer + 1), next->rating) << squares << "/" << fewer + 1;
+    }
+}

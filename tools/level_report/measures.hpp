@@ -1,27 +1,24 @@
 // The numbers the level report judges pictures by: how far apart two colours look
-// (CIEDE2000 on CIE L*a*b*), how they look to a dichromat, and how a set's levels climb.
+// (CIEDE2000 on CIE L*a*b*, the game's own), how they look to a dichromat, and how a
+// set's levels climb.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "game/colors/color_difference.hpp"
+
 namespace level_report {
 
-struct Rgb {  // sRGB as drawn on the screen (gamma-encoded), channels from 0 to 1
-  double r = 0, g = 0, b = 0;
-};
-
-struct Lab {  // CIE L*a*b* under D65
-  double L = 0, a = 0, b = 0;
-};
-
-double srgb_to_linear(double c);
-double linear_to_srgb(double c);
-Lab lab_of(Rgb c);
-
-// The CIEDE2000 colour difference with kL = kC = kH = 1.
-double ciede2000(const Lab& x, const Lab& y);
+// The colour science is the game's own (game/colors/color_difference.hpp): the game
+// judges its boards by the same measure.
+using game::ciede2000;
+using game::Lab;
+using game::lab_of;
+using game::linear_to_srgb;
+using game::Rgb;
+using game::srgb_to_linear;
 
 enum class Vision : std::uint8_t { normal, deuteranopia, protanopia };
 inline constexpr Vision kVisions[] = {Vision::normal, Vision::deuteranopia, Vision::protanopia};

@@ -158,6 +158,10 @@ class Element : public Trackable {
   void set_blocks_pointer(bool b) { blocks_pointer_ = b; }
   virtual void pointer_pressed(Vec2 /*p*/) {}
   virtual void pointer_released(Vec2 /*p*/, bool /*inside*/) {}
+  // Elements that show they can be pressed while a mouse rests over them (buttons).
+  virtual bool shows_hover() const { return false; }
+  // The pointer came to rest over the element (true) or left it (false); see App::hovered.
+  virtual void pointer_hovered(bool /*over*/) {}
 
   // ----- keyboard
   // Elements the focus can rest on (buttons); the App skips hidden ones.

@@ -107,17 +107,21 @@ std::string frame_texture(Vec2 size, float radius_px, float thickness_px) {
   return buf;
 }
 
-void Focus::draw(DrawList& out) const {
-  if (!shown_ || !current_ || !current_->visible_in_tree()) return;
-  Rect r = current_->global_rect();
-  float m = style_.margin;
+DrawCmd outline_around(const Element& e, Color color, float margin, float thickness, float radius, int layer) {
+  Rect r = e.global_rect();
   DrawCmd c;
   c.kind = DrawCmd::Kind::texture;
-  c.layer = 1000;  // above every screen and drawing layer
-  c.rect = {r.pos - Vec2{m, m}, r.size + Vec2{2 * m, 2 * m}};
-  c.color = style_.color;
-  c.texture = frame_texture(c.rect.size, style_.radius * std::min(r.size.x, r.size.y) + m, style_.thickness);
-  out.cmds.push_back(std::move(c));
+  c.layer = layer;
+  c.rect = {r.pos - Vec2{margin, margin}, r.size + Vec2{2 * margin, 2 * margin}};
+  c.color = color;
+  c.texture = frame_texture(c.rect.size, radius * std::min(r.size.x, r.size.y) + margin, thickness);
+  return c;
+}
+
+void Focus::draw(DrawList& out) const {
+  if (!shown_ || !current_ || !current_->visible_in_tree()) return;
+  // Above every screen and drawing layer.
+  out.cmds.push_back(outline_around(*current_, style_.color, style_.margin, style_.thickness, style_.radius, 1000));
 }
 
 }  // namespace engine

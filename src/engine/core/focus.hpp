@@ -64,7 +64,19 @@ class Focus {
   FocusStyle style_;
 };
 
+// The mark of the element a mouse rests over (see App::hovered): a slim, soft outline,
+// lighter than the focus ring, so the two never read alike.
+struct HoverStyle {
+  Color color{0.25f, 0.2f, 0.35f, 0.45f};
+  float margin = 4;
+  float thickness = 3;
+  float radius = 0.3f;
+};
+
 // A rounded outline texture for a box of `size`: corner radius and line width in pixels.
 std::string frame_texture(Vec2 size, float radius_px, float thickness_px);
+
+// The outline round `e` in `style`, on drawing layer `layer`.
+DrawCmd outline_around(const Element& e, Color color, float margin, float thickness, float radius, int layer);
 
 }  // namespace engine

@@ -20,6 +20,7 @@ struct InputEvent {
     pointer_press,
     pointer_move,
     pointer_release,
+    pointer_leave,  // the pointer left the window (a mouse moved off it)
     back_request,
     resize,
     hidden,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <future>
@@ -212,6 +213,15 @@ void prefetch_key(const std::filesystem::path& file, std::string_view password) 
 #else
   (void)file;
   (void)password;
+#endif
+}
+
+bool prefetch_pending() {
+#if !defined(__EMSCRIPTEN__)
+  std::lock_guard<std::mutex> hold(prefetch_lock());
+  return prefetched().valid() && prefetched().wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+#else
+  return false;
 #endif
 }
 

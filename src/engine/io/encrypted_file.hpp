@@ -27,6 +27,8 @@ ReadResult read_encrypted(const std::filesystem::path& file, std::string_view pa
 // Nothing is weakened: the same key from the same stretching, wiped once the read has
 // taken it (or at exit, if no read does). Where there are no threads it does nothing.
 void prefetch_key(const std::filesystem::path& file, std::string_view password);
+// A key is being made ahead and is not ready yet: a read now would wait for it.
+bool prefetch_pending();
 
 // Replaces the file atomically (see write_file_atomic: a new file is private to the
 // user, a replaced one keeps its permission bits); false when nothing was saved, with

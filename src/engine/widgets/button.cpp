@@ -23,6 +23,12 @@ void Button::pointer_released(Vec2, bool inside) {
   }
 }
 
+void Button::pointer_hovered(bool over) {
+  if (over == hovered_) return;
+  hovered_ = over;
+  hover_changed.emit(over);
+}
+
 void Button::draw(DrawList& out, const DrawCmd& base) const {
   const std::string& tex = (toggle_state_ && !pressed_texture_.empty()) ? pressed_texture_ : texture_;
   if (tex.empty()) return;

@@ -11,6 +11,7 @@
 #include "game/language/language.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/exit_guard.hpp"
+#include "game/menus/gallery.hpp"
 #include "game/menus/language_menu.hpp"
 #include "game/menus/level_choice.hpp"
 #include "game/menus/main_menu.hpp"
@@ -57,6 +58,7 @@ void add_describers(engine::Describers& d) {
   describe_with<SetChoice>(d);
   describe_with<LanguageMenu>(d);
   describe_with<LevelChoice>(d);
+  describe_with<Gallery>(d);
   describe_with<Game>(d);
   describe_with<ResultsScreen>(d);
 }

@@ -12,9 +12,12 @@
 #include "game/board/square.hpp"
 #include "game/colors/ink.hpp"
 #include "game/flow/power_up_token.hpp"
+#include "game/colors/color_difference.hpp"
+#include "game/colors/colormap.hpp"
 #include "game/flow/results_screen.hpp"
+#include "game/flow/reveal.hpp"
+#include "game/menus/tooltip.hpp"
 #include "game/levels/catalogue.hpp"
-#include "game/menus/exit_guard.hpp"
 #include "game/state/global.hpp"
 #include "game/state/settings.hpp"
 #include "game/state_keys.hpp"
@@ -79,6 +82,14 @@ void Game::ready() {
   board.init(get(names::kBoardBox), kBoardColumns, kBoardRows, pattern, random_colors);
   tray.init(get(names::kTrayBox), kTrayColumns, kTrayRows, board);
   if (g) g->total_squares = board.square_count();
+  // The picture as the board shows it now, before any power-up moves its squares; a
+  // random board's colours in their gradient.
+  if (auto* reveal = find_as<Reveal>(names::kReveal)) {
+    auto* rc = random_color(a);
+    reveal->gradient = random_colors;
+    reveal->cells = random_colors ? gradient_of(board, rc ? rc->get_hue_range(g ? g->selection.family : "") : std::array<int, 2>{0, 360})
+                                  : picture_of(board);
+  }
   init_power_ups();
 
   if (auto* s = find_as<engine::SoundPlayer>("Sound")) s->finished.connect(this, [this] { on_sound_finished(); });
@@ -94,6 +105,52 @@ void Game::ready() {
       if (engine::Element* p = find_child(names::kHint, false)) p->hide();
     });
   show_numbers();  // already in the first frame drawn
+  closest_ = closest_difference(board.model().colors()).value_or(100.0);
+  offer_numbers();
+  tip_power_up();
+  a.element_pressed.connect(this, [this](engine::Element*) { end_tip(); });
+}
+
+void Game::tip_power_up() {
+  engine::App& a = *engine::app_of(*this);
+  Settings* notes = settings(a);
+  engine::Element* tip = find_child(names::kPowerUpTip, false);
+  const engine::Element* offer = find_child(names::kNumbersOffer, false);
+  auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
+  if (!tip || !notes || notes->values().power_up_tip || (offer && offer->visible()) || !slot || !slot->token()) return;
+  tip->show();
+  tip_until_ = a.now() + kTipSeconds;
+  notes->mark_power_up_tip_shown();  // seen now, so never again, whatever comes next
+}
+
+void Game::end_tip() {
+  if (engine::Element* tip = find_child(names::kPowerUpTip, false)) tip->hide();
+  tip_until_ = -1;
+}
+
+void Game::offer_numbers() {
+  engine::App& a = *engine::app_of(*this);
+  Settings* notes = settings(a);
+  auto* offer = find_as<engine::Popup>(names::kNumbersOffer);
+  if (!offer || !notes || notes->numbers() || notes->values().numbers_offer || closest_ >= kTellApart) return;
+  offer->popup();
+  if (auto* take = offer->find_as<engine::Button>(names::kOfferTake)) {
+    take->activated.connect(this, [this] { answer_offer(true); });
+    a.focus().set(take);  // a player of the keys answers first
+  }
+  if (auto* decline = offer->find_as<engine::Button>(names::kOfferDecline))
+    decline->activated.connect(this, [this] { answer_offer(false); });
+}
+
+void Game::answer_offer(bool take) {
+  engine::App& a = *engine::app_of(*this);
+  if (Settings* notes = settings(a)) notes->answer_numbers_offer(take);
+  if (auto* offer = find_child(names::kNumbersOffer, false)) offer->hide();
+  tip_power_up();
+  // The toggle shows the numbers as they are now.
+  if (auto* toggle = get_as<engine::Button>(std::string(names::kTopBar) + "/" + names::kNumbersToggle); toggle && take)
+    toggle->set_pressed(true);
+  show_numbers();
 }
 
 void Game::init_power_ups() {
@@ -119,10 +176,17 @@ void Game::process(double) {
     a.focus().hide_ring();
     completion();
   }
+  if (auto* reveal = find_as<Reveal>(names::kReveal); reveal && !points_quieted_ && reveal->elapsed() >= kRevealDelay) quiet_points();
   show_numbers();
   follow_focus();
   show_guides();
   if (hint_active_) move_hint();
+  if (tip_until_ >= 0) {
+    // It gives way to the time, and to a mouse that rests on anything but the token.
+    const engine::Element* over = a.hovered();
+    if (a.now() >= tip_until_ || (over && !dynamic_cast<const PowerUpToken*>(over))) end_tip();
+    else a.keep_awake();
+  }
   // What the token costs stands beside it for as long as it is there.
   if (auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot))
     if (engine::Element* cost = slot->find_child(names::kCostPill, false))
@@ -287,9 +351,18 @@ bool Game::key_pressed(const engine::InputEvent& key) {
   return true;
 }
 
+void Game::quiet_points() {
+  points_quieted_ = true;
+  for (Cell c : board.cells_in_column_order())
+    if (Square* sq = board.at(c)) {
+      if (engine::Animator* anim = sq->animator()) anim->stop_all();
+      if (engine::Element* p = sq->points_popup()) p->set_modulate(engine::colors::transparent);
+      if (engine::Element* fx = sq->flash()) fx->set_modulate(engine::colors::transparent);
+    }
+}
+
 void Game::completion() {
-  // The name shows where the back notice would: the notice moves to the emptied tray.
-  if (engine::Element* band = find_child(names::kNoticeSpot, false)) band->hide();
+  if (auto* reveal = find_as<Reveal>(names::kReveal)) reveal->start();
   if (auto* name_label = find_as<engine::Label>(names::kPictureName)) {
     name_label->show();
     if (auto* anim = name_label->find_as<engine::Animator>("Animator")) {
@@ -412,6 +485,12 @@ void Game::describe(nlohmann::json& out) const {
   } else {
     gj[keys::kTarget] = nullptr;
   }
+  if (const auto* reveal = find_as<Reveal>(names::kReveal)) reveal->describe(gj[names::kReveal]);
+  const engine::Element* offer = find_child(names::kNumbersOffer, false);
+  gj[names::kNumbersOffer] = {{"shown", offer && offer->visible()}, {"closest", closest_}};
+  describe_tooltip(*this, gj);
+  const engine::Element* tip = find_child(names::kPowerUpTip, false);
+  gj[names::kPowerUpTip] = tip && tip->visible();
   const engine::Element* hint = find_child(names::kHint, false);
   gj[keys::kHint] = {{keys::kActive, hint_active_}, {"visible", hint && hint->visible()}};
   out["game"] = gj;

@@ -27,6 +27,7 @@ inline constexpr int kTrayRows = 2;
 inline constexpr double kHintDelay = 3.0;
 inline constexpr double kHintInterval = 4.0;
 inline constexpr double kHintGlide = 1.6;
+inline constexpr double kTipSeconds = 6.0;
 // Contrast of the numbers assist's numbers against their colour: a square's number is
 // quiet (the nearest tone that reads, with a little room over 4.5 : 1), a ball's clear.
 inline constexpr double kSquareNumberContrast = 4.6;
@@ -39,9 +40,21 @@ inline constexpr float kTargetMargin = 0.07f;
 // What the end of a level without a record says in place of a picture's name.
 // TRANSLATORS: shown when a board without a picture is full, where a picture's name would be.
 inline constexpr const char* kNameWithoutLevel = tr_later("well done!");
-// A long name shrinks to fit inside its box, this far from its ends, down to this size.
+// The picture's name at the end: this large; a long name shrinks to fit inside its box,
+// this far from its ends, down to this size.
+inline constexpr int kPictureNamePx = 84;
 inline constexpr float kNameMargin = 24;
 inline constexpr int kNameSmallestPx = 32;
+// Two colours closer than this (CIEDE2000) cannot be told apart by eye in play, and a
+// board that holds such a pair offers the numbers once. About 1 is the least difference
+// seen with the two side by side; a ball is not beside its square but in the tray, shaded
+// and lit, and matched to the square from across the screen, which takes two to three
+// times as much. A player who tells apart 2 and more loses every board below 2 (the 25s
+// are won in 160 to 180 moves by such a player, with no star); 3 leaves a margin for those
+// who see less well. It takes in the seven 25s, purple 15's full board and the rainbow's
+// busy boards (6 and 10 to 25 but 18 and 22), and no picture, whose closest colours lie
+// 10 apart at the least.
+inline constexpr double kTellApart = 3.0;
 
 class Game : public engine::ColorRect, public BoardHost {
  public:
@@ -90,7 +103,17 @@ class Game : public engine::ColorRect, public BoardHost {
   void move_hint();
   void end_hint();
   void hand_over_rating(bool moves_final);
+  void quiet_points();  // the pop-ups give way to the reveal
+  void offer_numbers();
+  void answer_offer(bool take);
+  // The power-up token's tip, the first time the token is seen (after the offer, if any);
+  // it goes at the first press, or after kTipSeconds.
+  void tip_power_up();
+  void end_tip();
+  double tip_until_ = -1;
+  double closest_ = 0;  // how far apart the board's closest two colours lie
   bool hint_active_ = false;
+  bool points_quieted_ = false;
   double next_hint_at_ = 0;  // App time of the next glide
   std::string picture_name_ = kNameWithoutLevel;  // the name at the end, in English
 };

@@ -1,5 +1,6 @@
 #include "game/flow/results_screen.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,9 +14,12 @@
 #include "game/language/language.hpp"
 #include "game/levels/limits.hpp"
 #include "game/state/global.hpp"
+#include "game/state/settings.hpp"
+#include "game/state/tally.hpp"
 #include "game/state_keys.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
+#include "game/ui/texts.hpp"
 
 namespace game {
 
@@ -27,14 +31,29 @@ double efficiency(int total_squares, int moves) {
   return static_cast<double>(total_squares) / static_cast<double>(moves) * 100.0;
 }
 
-int stars_earned(int total_squares, int moves) {
+double bar_value(int total_squares, int moves) {
   // The bar's animation ends on its target exactly, which it is handed as a float.
   engine::ProgressBar bar;
   bar.set_value(static_cast<float>(game::efficiency(total_squares, moves)));
+  return bar.value();
+}
+
+int stars_earned(int total_squares, int moves) {
+  const double value = bar_value(total_squares, moves);
   int n = 0;
   for (const StarTier& tier : kStarTiers)
-    if (bar.value() >= tier.threshold) ++n;
+    if (value >= tier.threshold) ++n;
   return n;
+}
+
+std::optional<NextStar> next_star(int total_squares, int moves) {
+  const int earned = stars_earned(total_squares, moves);
+  if (earned >= static_cast<int>(kStarTiers.size())) return std::nullopt;
+  const StarTier& tier = kStarTiers[static_cast<std::size_t>(earned)];
+  // The most moves that still earn it; every square takes a move, so that many always do.
+  for (int m = moves - 1; m >= std::max(1, total_squares); --m)
+    if (stars_earned(total_squares, m) > earned) return NextStar{earned + 1, static_cast<int>(tier.threshold), moves - m};
+  return std::nullopt;
 }
 
 NextButton::NextButton() : Button(names::kNextButton) {}
@@ -52,6 +71,12 @@ void NextButton::ready() {
     g->selection.level_number += 1;
     a.change_scene(layouts::kGame);
   });
+}
+
+void SetCelebration::close() {
+  if (!visible()) return;
+  hide();
+  closed.emit();
 }
 
 ResultsScreen::ResultsScreen() : engine::ColorRect(names::kResultsScreen, Color::hex("fbf5ee")) {
@@ -83,6 +108,17 @@ void ResultsScreen::ready() {
   }
 
   efficiency = g ? game::efficiency(g->total_squares, g->moves) : 0.0;
+  if (auto* line = find_as<engine::Label>(names::kNextStar)) {
+    const NextStar next = g ? next_star(g->total_squares, g->moves).value_or(NextStar{}) : NextStar{};
+    auto say = [next](const engine::Translation& in) {
+      return next.rating > 0 ? texts::next_star(in, next.rating, next.threshold, next.moves_fewer) : texts::say(in, texts::kEveryStar);
+    };
+    next_star_ = say(english());
+    line->set_text(say(spoken(a)));
+    // Shown with the buttons: until then the bar tells the story.
+    line->hide();
+    if (engine::Font* f = line->font()) f->shrink_to_fit(line->text(), line->size().x, kLineSmallestPx);
+  }
   if (progress_bar) {
     animator_->animate_float(
         progress_bar, [bar = progress_bar](float v) { bar->set_value(v); }, 0.0f, static_cast<float>(efficiency),
@@ -92,6 +128,12 @@ void ResultsScreen::ready() {
 }
 
 void ResultsScreen::process(double) {
+  // The card's shade covers the window, whatever its shape.
+  if (SetCelebration* card = celebration(); card && card->visible() && card->size() != size()) {
+    card->set_size(size());
+    if (engine::Element* shade = card->find_child("shade", false)) shade->set_size(size());
+    card->apply_anchors();
+  }
   if (!progress_bar) return;
   // The effects fade into the screen's own background.
   Color fade = self_modulate().with_alpha(0);
@@ -104,7 +146,7 @@ void ResultsScreen::process(double) {
   if (!animator_->running() && animation_ended) finish();
 }
 
-void ResultsScreen::show_star(const StarTier& tier, engine::Element* star, Color fade) {
+void ResultsScreen::reveal_star(engine::Element* star) {
   star->show();
   // The layout may mark the star's empty place, which gives way to it, and light the
   // place from behind once it is earned.
@@ -112,6 +154,11 @@ void ResultsScreen::show_star(const StarTier& tier, engine::Element* star, Color
     if (engine::Element* empty_star = place->find_child(names::kEmptyStar, false)) empty_star->hide();
     if (engine::Element* glow = place->find_child(names::kGlow, false)) glow->show();
   }
+  ++earned;
+}
+
+void ResultsScreen::show_star(const StarTier& tier, engine::Element* star, Color fade) {
+  reveal_star(star);
   if (auto* player = find_as<engine::SoundPlayer>("Player")) {
     player->set_stream(tier.sound);
     player->play();  // cuts off the chime of a star shown just before
@@ -121,10 +168,53 @@ void ResultsScreen::show_star(const StarTier& tier, engine::Element* star, Color
     animator_->animate(flash, engine::Property::modulate, star->self_modulate(), fade, kFlashSeconds, engine::Curve::linear);
     animator_->start();
   }
-  ++earned;
+}
+
+void ResultsScreen::hurry(bool by_key) {
+  if (!rating() || !progress_bar) return;
+  hurried_ = true;
+  keyed_ = by_key;
+  animator_->stop_all();
+  progress_bar->set_value(static_cast<float>(efficiency));
+  // The stars the bar earns, at once and without their lights; the highest one's chime.
+  const StarTier* highest = nullptr;
+  for (const StarTier& tier : kStarTiers) {
+    engine::Element* star = find_child(tier.star);
+    if (engine::Element* flash = star ? star->find_child(names::kFlash, false) : nullptr) {
+      flash->set_modulate(engine::colors::transparent);
+      flash->set_scale({1, 1});
+    }
+    if (star && progress_bar->value() >= tier.threshold && !star->visible()) {
+      reveal_star(star);
+      highest = &tier;
+    }
+  }
+  if (auto* player = highest ? find_as<engine::SoundPlayer>("Player") : nullptr) {
+    player->set_stream(highest->sound);
+    player->play();
+  }
+  // The frame step finishes as after the last animation: the same pause, interstitial and save.
+  animation_ended = true;
+}
+
+void ResultsScreen::pointer_pressed(Vec2) { hurry(false); }
+
+bool ResultsScreen::key_pressed(const engine::InputEvent& key) {
+  if (rating()) {
+    hurry(true);
+    return true;
+  }
+  // The card keeps the keys on its button while it shows.
+  SetCelebration* card = celebration();
+  if (!card || !card->visible() || key.key == engine::Key::enter || key.key == engine::Key::space) return false;
+  engine::App& a = *engine::app_of(*this);
+  if (auto* ok = card->find_as<engine::Button>(names::kSetCelebrationOk)) a.focus().set(ok);
+  a.focus().show(*this);
+  return true;
 }
 
 void ResultsScreen::finish() {
+  stage_ = Stage::finishing;
   // Where the frame loop pauses instead of blocking (a browser's), the rest comes after
   // the pause there too.
   engine::app_of(*this)->block(kAdPauseMs, this, [this] { finish_after_pause(); });
@@ -140,8 +230,60 @@ void ResultsScreen::finish_after_pause() {
     entrance_->animate(b, engine::Property::scale, Vec2{0.6f, 0.6f}, Vec2{1, 1}, 0.6, engine::Curve::elastic, engine::Ease::out);
   }
   entrance_->start();
+  if (engine::Element* line = find_child(names::kNextStar)) line->show();
   if (Global* g = global(a)) g->save_game(earned);
   animation_ended = false;
+  stage_ = Stage::done;
+  focus_next();
+  celebrate_a_finished_set();
+}
+
+void ResultsScreen::focus_next() {
+  // The keyboard starts on the way onward.
+  engine::App& a = *engine::app_of(*this);
+  if (engine::Element* next = find_child(names::kNextButton)) {
+    a.focus().set(next);
+    if (keyed_) a.focus().show(*this);
+  }
+}
+
+SetCelebration* ResultsScreen::celebration() const {
+  engine::Element* layer = find_child(names::kSetCelebration, false);
+  return layer ? layer->find_as<SetCelebration>("card") : nullptr;
+}
+
+// Every level of the set rated, for the first time this player sees it: once, for good.
+// A set finished before the game knew to celebrate it is celebrated at its next result.
+void ResultsScreen::celebrate_a_finished_set() {
+  engine::App& a = *engine::app_of(*this);
+  Global* g = global(a);
+  Settings* notes = settings(a);
+  SetCelebration* card = celebration();
+  if (!g || !notes || !card || !set_finished(g->ratings(), g->selection.set_row)) return;
+  const std::string& family = g->selection.family;
+  if (family.empty() || notes->celebrated(family)) return;
+  notes->mark_set_celebrated(family);  // a failed write still celebrates it once this run
+  set_complete_ = texts::set_finished(english(), family);
+  if (auto* title = card->get_as<engine::Label>(std::string("panel/") + names::kTitle)) {
+    title->set_text(texts::set_finished(spoken(a), family));
+    if (engine::Font* f = title->font()) f->shrink_to_fit(title->text(), title->size().x, kLineSmallestPx);
+  }
+  card->popup();
+  card->closed.connect(this, [this] { focus_next(); });
+  if (auto* anim = card->find_as<engine::Animator>("Animator"))
+    if (engine::Element* star = card->get(std::string("panel/") + names::kStar)) {
+      anim->animate(star, engine::Property::scale, Vec2{0.3f, 0.3f}, Vec2{1, 1}, 0.9, engine::Curve::elastic, engine::Ease::out);
+      anim->start();
+    }
+  if (auto* sound = card->find_as<engine::SoundPlayer>("Sound")) {
+    sound->set_stream(sounds::kLevelComplete);
+    sound->play();
+  }
+  if (auto* ok = card->find_as<engine::Button>(names::kSetCelebrationOk)) {
+    ok->activated.connect(this, [card] { card->close(); });
+    a.focus().set(ok);
+    if (keyed_) a.focus().show(*this);
+  }
 }
 
 void ResultsScreen::describe(nlohmann::json& out) const {
@@ -168,7 +310,19 @@ void ResultsScreen::describe(nlohmann::json& out) const {
                    {keys::kAnimationEnded, animation_ended},
                    {names::kHomeButton, visible(names::kHomeButton)},
                    {keys::kRetry, visible(names::kRetryButton)},
-                   {keys::kNext, visible(names::kNextButton)}};
+                   {keys::kNext, visible(names::kNextButton)},
+                   {"hurried", hurried_}};
+  // In English, and as the player reads them.
+  const SetCelebration* card = celebration();
+  const auto* card_title = card ? card->get_as<engine::Label>(std::string("panel/") + names::kTitle) : nullptr;
+  const bool card_shown = card && card->visible() && card_title;
+  nlohmann::json& j = out[keys::kResultsScreen];
+  j["set_complete"] = card_shown ? nlohmann::json(set_complete_) : nlohmann::json(nullptr);
+  j["set_complete_shown"] = card_shown ? nlohmann::json(card_title->text()) : nlohmann::json(nullptr);
+  const auto* line = find_as<engine::Label>(names::kNextStar);
+  const bool line_shown = line && line->visible();
+  j["next_star"] = line_shown ? nlohmann::json(next_star_) : nlohmann::json(nullptr);
+  j["next_star_shown"] = line_shown ? nlohmann::json(line->text()) : nlohmann::json(nullptr);
 }
 
 }  // namespace game

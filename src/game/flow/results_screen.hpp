@@ -1,10 +1,22 @@
 // The results screen `ResultsScreen` (layout and root `Perder`): names the level in its colour set's colours, fills the
 // bar up to the level's efficiency, awards bronze, silver and gold as the bar passes 50,
 // 75 and 95, and once every animation on it is over shows the interstitial, reveals the
-// home, retry and next buttons (`home`, `reintentar`, `siguiente`), and hands the star
-// count to `global`.
+// home, retry and next buttons (`home`, `reintentar`, `siguiente`), says what the next
+// star needs, and hands the star count to `global`. A tap or a key while it rates
+// completes the rating at once. Frame table:
+//   rating     tap or key       -> the bar at its value, every star it earns shown (the
+//                                  highest one's chime), their lights left out: finishing
+//              bar and lights over -> finishing
+//   finishing  (the pause)      -> done: interstitial, buttons, the next star's line, the
+//                                  rating handed over, the keyboard's focus on `siguiente`
+//                                  (its ring shown when a key hurried the screen)
+//              ... and the level's set has every level rated for the first time:
+//                                  its card, once for good (kept in the settings), the
+//                                  keyboard on its button
+//   done       tap or key       -> as on any screen (the card: closed, the focus on `siguiente`)
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -33,12 +45,26 @@ inline constexpr std::array<StarTier, 3> kStarTiers{{
     {names::kGold, "Star1", 95.0, sounds::kRise03},
 }};
 
+// What the bar ends on for this level: the efficiency as the bar holds it.
+double bar_value(int total_squares, int moves);
+
+// The next star a play could have earned, and how many moves fewer it takes; nothing when
+// it earned gold.
+struct NextStar {
+  int rating = 0;     // 1 bronze, 2 silver, 3 gold
+  int threshold = 0;  // its percentage
+  int moves_fewer = 0;
+};
+std::optional<NextStar> next_star(int total_squares, int moves);
+
 inline constexpr double kBarSeconds = 3.0;
 inline constexpr double kFlashSeconds = 1.0;
 inline constexpr int kAdPauseMs = 500;
 // A long title shrinks to fit inside its box, this far from its ends, down to this size.
 inline constexpr float kTitleMargin = 24;
 inline constexpr int kTitleSmallestPx = 48;
+// A long line of its own (what the next star needs, a set finished) shrinks to this size.
+inline constexpr int kLineSmallestPx = 24;
 
 // Squares ÷ moves in percent. A board without squares completes before any move, so
 // with no move made nothing was wasted: 100.
@@ -56,6 +82,16 @@ class NextButton : public Button {
   void ready() override;
 };
 
+// The card that celebrates a set finished (element `set_complete`): a tap anywhere on it,
+// or its button, closes it.
+class SetCelebration : public engine::Popup {
+ public:
+  SetCelebration() : engine::Popup("card") {}
+  engine::Signal<> closed;
+  void pointer_pressed(engine::Vec2) override { close(); }
+  void close();
+};
+
 class ResultsScreen : public engine::ColorRect {
  public:
   ResultsScreen();
@@ -71,15 +107,32 @@ class ResultsScreen : public engine::ColorRect {
   void process(double dt) override;  // the frame step
   void show_star(const StarTier& tier, engine::Element* star, engine::Color fade);
   void finish();  // the pause, then (see finish_after_pause) the rest of the finish step
+  // Completes the rating at once (see the frame table); `by_key`: a key asked.
+  void hurry(bool by_key);
+  bool rating() const { return stage_ == Stage::rating; }
+  bool hurried() const { return hurried_; }
+
+  // While it rates, the screen takes every tap and every key: they hurry it.
+  bool takes_pointer() const override { return rating(); }
+  void pointer_pressed(engine::Vec2 at) override;
+  bool key_pressed(const engine::InputEvent& key) override;
 
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
   void finish_after_pause();  // the interstitial, the buttons and the rating
+  void reveal_star(engine::Element* star);  // shown, its empty place gone, its light behind it
+  void celebrate_a_finished_set();
+  SetCelebration* celebration() const;
+  void focus_next();
 
+  enum class Stage { rating, finishing, done };
+  Stage stage_ = Stage::rating;
+  bool hurried_ = false, keyed_ = false;
   engine::Animator* animator_ = nullptr;
   engine::Animator* entrance_ = nullptr;  // the buttons' pop-in; apart, so it never re-arms the finish
   std::string label_;  // the title in English: "red 7"
+  std::string next_star_, set_complete_;  // their lines in English
 };
 
 }  // namespace game

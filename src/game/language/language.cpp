@@ -17,16 +17,32 @@ const engine::Translation* find_language(std::string_view tag) { return engine::
 
 const engine::Translation& english() { return languages().front(); }
 
+const engine::Translation& spoken(engine::App& app) {
+  const Translator* t = translator(app);
+  return t ? t->language() : english();
+}
+
 std::string tr(engine::App& app, std::string_view english_text) { return tr(app, {}, english_text); }
 
 std::string tr(engine::App& app, std::string_view context, std::string_view english_text) {
-  const Translator* t = translator(app);
-  return std::string(t ? t->language().get(context, english_text) : english_text);
+  return std::string(spoken(app).get(context, english_text));
 }
 
 std::string colour_set_name(engine::App& app, std::string_view key) { return tr(app, kSetContext, key); }
 
-std::string picture_name(engine::App& app, std::string_view name) { return tr(app, kPictureContext, name); }
+std::string without_soft_hyphens(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t next = text.find(kSoftHyphen, at);
+    out.append(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+    if (next == std::string_view::npos) break;
+    at = next + kSoftHyphen.size();
+  }
+  return out;
+}
+
+std::string picture_name(engine::App& app, std::string_view name) { return without_soft_hyphens(tr(app, kPictureContext, name)); }
 
 Translator::Translator(std::string_view forced, std::string_view chosen, const std::vector<std::string>& system)
     : engine::Element(kTranslatorName), language_(&english()), from_(From::fallback) {

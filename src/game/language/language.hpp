@@ -35,9 +35,15 @@ constexpr const char* tr_later(const char*, const char* english) { return englis
 // TRANSLATORS: the name of your language in your language ("Deutsch", "Français"), in the list of languages.
 inline constexpr const char* kLanguageName = tr_later("language name", "English");
 
+// The language the player reads: the one the game speaks, English before it knows.
+const engine::Translation& spoken(engine::App& app);
 // The text in the player's language (the English one where that has none).
 std::string tr(engine::App& app, std::string_view english);
 std::string tr(engine::App& app, std::string_view context, std::string_view english);
+// A soft hyphen (U+00AD) in a translation marks where a long word may break on a narrow
+// card (the gallery's), which shows a hyphen there; everywhere else it shows nothing.
+inline constexpr std::string_view kSoftHyphen = "\xC2\xAD";
+std::string without_soft_hyphens(std::string_view text);
 // A colour set's name ("red", "rainbow") and a picture's name, as the player reads them.
 std::string colour_set_name(engine::App& app, std::string_view key);
 std::string picture_name(engine::App& app, std::string_view name);

@@ -14,6 +14,7 @@
 #include "game/assets.hpp"
 #include "game/flow/game.hpp"
 #include "game/flow/power_up_token.hpp"
+#include "game/flow/reveal.hpp"
 #include "game/flow/scoreboard.hpp"
 #include "game/language/language.hpp"
 #include "game/layouts/registry.hpp"
@@ -26,10 +27,76 @@
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 #include "game/ui/place.hpp"
+#include "game/ui/texts.hpp"
 
 namespace game::layouts {
 
 using namespace engine;
+
+namespace {
+
+// The cards' words shrink to fit, down to this size.
+constexpr int kCardSmallestPx = 24;
+
+// A text button of the game screen's cards: a tile and its word in ink.
+game::Button* add_card_button(App& a, Element& card, const char* name, const std::string& text, Vec2 pos, Vec2 size, Color tile) {
+  auto* b = card.add_child(std::make_unique<game::Button>(name, "", textures::kButtonTile));
+  b->set_position(pos);
+  b->set_size(size);
+  b->set_self_modulate(tile);
+  auto* label = b->add_child(std::make_unique<Label>(names::kText, a.make_font(*b, 32), text));
+  label->set_size(size);
+  label->set_font_color(ink_on(tile, kInk));
+  label->font()->shrink_to_fit(text, size.x - 24, kCardSmallestPx);
+  return b;
+}
+
+// The offer of the numbers on a board of close colours (the game shows it once): a card
+// over the board's top, its words and two answers. It takes the taps on it alone.
+void add_numbers_offer(App& a, Element& root) {
+  auto* offer = root.add_child(std::make_unique<Popup>(names::kNumbersOffer));
+  place_top(offer, {40, 212}, {640, 184});
+  offer->set_z(210);  // over the board, the reveal and the name
+  auto* panel = offer->add_child(std::make_unique<Sprite>("panel", textures::kBoxPanel));
+  panel->set_size(offer->size());
+  panel->set_self_modulate(Color::hex("ffffff"));
+  const std::string words = tr(a, texts::kOfferPrompt);
+  auto* prompt = offer->add_child(std::make_unique<Label>(names::kText, a.make_font(*offer, 32), words));
+  prompt->set_position({0, 10});
+  prompt->set_size({640, 52});
+  prompt->set_font_color(kInk);
+  prompt->font()->shrink_to_fit(words, prompt->size().x - 32, kCardSmallestPx);
+  // The answers below the back notice's place (the band under the top bar), which may
+  // cover the words for a second but never a button.
+  add_card_button(a, *offer, names::kOfferTake, tr(a, texts::kOfferTake), {24, 74}, {330, 96}, Color::hex("dcd2f7"));
+  add_card_button(a, *offer, names::kOfferDecline, tr(a, texts::kOfferDecline), {370, 74}, {246, 96}, Color::hex("f1edf7"));
+}
+
+// The power-up token's tip (the game shows it the first time the token is seen): a deep
+// card under the token with what it does and what it costs. Taps go through it.
+void add_power_up_tip(App& a, Element& root) {
+  auto* tip = root.add_child(std::make_unique<Sprite>(names::kPowerUpTip, textures::kBoxPanel));
+  place_top(tip, {40, 214}, {640, 112});
+  tip->set_self_modulate(kInk);
+  tip->set_z(205);
+  Font* font = a.make_font(*tip, 30);
+  const std::string lines[2] = {tr(a, texts::kPowerUpTip), texts::power_up_cost(spoken(a), kPowerUpCost)};
+  for (const std::string& line : lines) font->shrink_to_fit(line, tip->size().x - 40, kCardSmallestPx);
+  for (int i = 0; i < 2; ++i) {
+    auto* l = tip->add_child(std::make_unique<Label>(names::kText + std::to_string(i + 1), font, lines[i]));
+    l->set_position({0, 8.0f + 48.0f * static_cast<float>(i)});
+    l->set_size({640, 48});
+    l->set_font_color(colors::white);
+  }
+  // Its point, up at the token in the slot (the top bar's slot is 130 wide from 148).
+  auto* point = tip->add_child(std::make_unique<Sprite>("tail", textures::kTail));
+  point->set_position({148 + 65 - 40 - 18, -22});
+  point->set_size({36, 24});
+  point->set_self_modulate(kInk);
+  tip->hide();
+}
+
+}  // namespace
 
 void register_game_layouts(App& app) {
   app.register_layout(layouts::kGame, [](App& a) {
@@ -130,22 +197,30 @@ void register_game_layouts(App& app) {
     back_icon->set_position({16, 16});
     back_icon->set_size({64, 64});
     back_icon->set_self_modulate(Color::hex("6f58a8"));
+    // The back notice's place, the band under the top bar: on a finished board too, where
+    // the picture covers the board and its name stands over the emptied tray.
     place_top(add_notice_spot(root.get(), {}, {}), {40, 215}, {640, 66});
-    // Once the board is complete the picture's name stands in that band, and the tray
-    // below the board is empty: the notice goes there (the game hides the band's place).
-    place(add_notice_spot(root.get(), {}, {}), {40, 1027}, {640, 66});
 
-    Font* title = a.make_font(*root, 56);
-    // The picture's name once the board is full (the game writes it); a level without a
-    // record says this instead.
+    // The finished board as its picture, over the squares, the balls and their pop-ups.
+    auto* reveal = root->add_child(std::make_unique<Reveal>());
+    place(reveal, {40, 300}, {640, 640});
+    reveal->set_z(120);
+    // The picture's name once the board is full (the game writes it; a level without a
+    // record says this instead), large, where the tray was: an empty tray at the end,
+    // clear of the pop-ups over the board and of the back notice under the top bar. The
+    // game lowers its font for a long name.
+    Font* title = a.make_font(*root, kPictureNamePx);
     auto* name_label = root->add_child(std::make_unique<Label>(names::kPictureName, title, tr(a, kNameWithoutLevel)));
-    place(name_label, {20, 214}, {680, 70});
+    place(name_label, {28, 968}, {664, 184});
     name_label->set_pivot_center();
-    name_label->set_font_color(Color::hex("ffffff"));
-    name_label->set_outline_color(Color::hex("8a6fb8"));
+    name_label->set_font_color(kInk);
+    name_label->set_outline_color(Color::hex("ffffff"));
     name_label->set_outline_size(6);
     name_label->set_z(200);
     name_label->add_child(std::make_unique<Animator>("Animator"));
+
+    add_numbers_offer(a, *root);
+    add_power_up_tip(a, *root);
 
     auto* music = root->add_child(std::make_unique<SoundPlayer>("Music"));
     music->set_stream(sounds::kMusic);

@@ -1,5 +1,5 @@
 // The menus: the main menu `MainMenu`, the colour-set screen `SetChoice`, the level choice `LevelChoice`,
-// and the look of the back-button guard's notice. Every screen keeps its content on one
+// the gallery `Gallery`, and the look of the back-button guard's notice. Every screen keeps its content on one
 // design-sized panel: the main menu's stays centred in a larger window, the two choice
 // screens' hugs the window's top, so their headers never float in a tall one. The buttons
 // sit inside it at fixed places, so the top edge a button remembers for its press
@@ -17,24 +17,26 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/colors/colormap.hpp"
-#include "game/ui/paths.hpp"
-#include "game/ui/place.hpp"
-#include "game/layouts/registry.hpp"
 #include "game/language/language.hpp"
-#include "game/ui/inks.hpp"
+#include "game/layouts/registry.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/button.hpp"
-#include "game/menus/set_choice.hpp"
+#include "game/menus/exit_guard.hpp"
+#include "game/menus/gallery.hpp"
 #include "game/menus/language_menu.hpp"
+#include "game/menus/level_choice.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/menus/mute.hpp"
 #include "game/menus/numbers_toggle.hpp"
+#include "game/menus/set_choice.hpp"
 #include "game/menus/star_badge.hpp"
-#include "game/menus/level_choice.hpp"
-#include "game/menus/exit_guard.hpp"
 #include "game/pictures/textures.hpp"
 #include "game/state/global.hpp"
+#include "game/ui/inks.hpp"
 #include "game/ui/names.hpp"
+#include "game/ui/paths.hpp"
+#include "game/ui/place.hpp"
+#include "game/ui/texts.hpp"
 
 namespace game::layouts {
 
@@ -127,6 +129,33 @@ Element* titled_panel(App& a, Element& root, const std::array<const char*, 3>& t
   return panel;
 }
 
+// The main menu's top corners: at the left every star earned of the most the game can
+// give ("41/600", filled in by MainMenu), at the right the way to the gallery.
+void add_progress_block(App& a, Element& panel) {
+  auto* total = panel.add_child(std::make_unique<Sprite>(names::kStarsTotal, textures::kPill));
+  total->set_position({32, 70});
+  total->set_size({236, 60});
+  total->set_self_modulate(kTileWhite);
+  const Metal& gold = metal(3);
+  auto* star = total->add_child(make_star(names::kStar, 40, Color::hex(gold.fill), Color::hex(gold.rim), 0.12f));
+  star->set_position({16, 10});
+  auto* count = add_label(total, names::kText, a.make_font(panel, 32), "", {64, 0}, {160, 60}, kInk);
+  count->set_align(Align::left);
+
+  auto* gallery = panel.add_child(std::make_unique<game::Button>(names::kGalleryButton, layouts::kGallery, textures::kButtonTile));
+  gallery->set_position({576, 44});
+  gallery->set_size({112, 112});
+  gallery->set_self_modulate(kTileWhite);
+  auto* icon = gallery->add_child(std::make_unique<Sprite>("icon", textures::kIconGallery));
+  icon->set_position({18, 18});
+  icon->set_size({76, 76});
+  icon->set_self_modulate(kIcon);
+  const std::string caption = tr(a, texts::kGallery);
+  Font* font = a.make_font(panel, 28);
+  fit(font, caption, 160);
+  add_label(&panel, names::kGalleryCaption, font, caption, {552, 160}, {160, 40}, kCaption);
+}
+
 std::unique_ptr<Element> build_main(App& a) {
   auto root = std::make_unique<MainMenu>();
   root->set_size(kDesignSize);
@@ -215,6 +244,7 @@ std::unique_ptr<Element> build_main(App& a) {
   globe->set_size({80, 80});
   globe->set_self_modulate(kIcon);
   add_notice_spot(panel, {40, 1070});
+  add_progress_block(a, *panel);
   return root;
 }
 
@@ -251,13 +281,31 @@ std::unique_ptr<Element> build_languages(App& a) {
   return root;
 }
 
+// A set's stars of the most it can give, along the tile's foot under its name: a small
+// gold star and "41/75" in a deep tone of the set's colour. A set all gold also wears a
+// gold frame and says so; the button fills both in (SetButton::show_tally).
+void add_set_tally(App& a, Element& tile, Color ground, Color hue) {
+  auto* tally = tile.add_child(std::make_unique<Container>(names::kSetTally));
+  tally->set_position({0, 156});
+  tally->set_size({310, 38});
+  const Metal& gold = metal(3);
+  tally->add_child(make_star(names::kStar, 36, Color::hex(gold.fill), Color::hex(gold.rim), 0.14f));
+  auto* count = add_label(tally, names::kText, a.make_font(tile, 28), "", {0, 0}, {200, 38}, ink_on(ground, hue));
+  count->set_align(Align::left);
+  auto* frame = tile.add_child(std::make_unique<Sprite>(names::kAllGold, textures::kGoldFrame));
+  frame->set_position({-6, -6});
+  frame->set_size(tile.size() + Vec2{12, 12});
+  frame->set_self_modulate(Color::hex(gold.rim));
+  frame->hide();
+}
+
 std::unique_ptr<Element> build_set_choice(App& a) {
   auto root = std::make_unique<SetChoice>();
   // TRANSLATORS: the title of the screen of the eight sets of levels, each of its own colours.
   Element* panel = titled_panel(a, *root, {"f1ebff", "e3f3fb", "fff0e6"}, tr(a, "colour sets"));
 
-  Font* number = a.make_font(*root, 112);
-  Font* letters = a.make_font(*root, 76);
+  Font* number = a.make_font(*root, 96);
+  Font* letters = a.make_font(*root, 72);
   // The tiles' captions share one size: the rainbow's, and every other set's name.
   Font* caption = a.make_font(*root, 32);
   // TRANSLATORS: the caption of the rainbow set's button, where the other sets show their colour's name.
@@ -282,8 +330,8 @@ std::unique_ptr<Element> build_set_choice(App& a) {
       const Color ground = Color::hex("fffdf7");
       b->set_self_modulate(ground);
       auto* labels = b->add_child(std::make_unique<Container>("Labels"));
-      labels->set_position({20, 22});
-      labels->set_size({270, 120});
+      labels->set_position({20, 12});
+      labels->set_size({270, 100});
       // The letters sit side by side at their own widths, centred on the tile (a space
       // keeps its width and shows nothing).
       const std::string word = colour_set_name(a, key);
@@ -293,27 +341,44 @@ std::unique_ptr<Element> build_set_choice(App& a) {
       for (std::string_view letter : engine::utf8_characters(word)) {
         float w = letters->text_width(letter);
         if (letter != " ") {
-          auto* l = add_label(labels, "Label" + std::to_string(++n), letters, std::string(letter), {x0 - 4, 0}, {w + 8, 120},
+          auto* l = add_label(labels, "Label" + std::to_string(++n), letters, std::string(letter), {x0 - 4, 0}, {w + 8, 100},
                               colors::white);
           l->set_outline_size(4);
         }
         x0 += w;
       }
-      add_label(b, names::kSetName, caption, every_colour, {0, 144}, {310, 44}, ink_on(ground, kCaption));
+      add_label(b, names::kSetName, caption, every_colour, {0, 110}, {310, 44}, ink_on(ground, kCaption));
     } else {
       const Color ground = fam ? set_tile(*fam) : kTileWhite;
       b->set_self_modulate(ground);
-      auto* l = add_label(b, "Label", number, "", {0, 12}, {310, 132}, colors::white);
+      auto* l = add_label(b, "Label", number, "", {0, 6}, {310, 110}, colors::white);
       l->set_outline_size(4);
-      add_label(b, names::kSetName, caption, colour_set_name(a, key), {0, 144}, {310, 44},
+      add_label(b, names::kSetName, caption, colour_set_name(a, key), {0, 110}, {310, 44},
                 ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption));
     }
     // The set rating's row of star places in the tile's top corner, clear of the number.
     auto* star = b->add_child(make_star_badge(36));
     star->set_position({310 - 3 * 36 - 8, 10});
+    add_set_tally(a, *b, b->self_modulate(), fam ? Color::hex(fam->font_color) : kCaption);
   }
   add_notice_spot(panel, {40, 1086});
   return root;
+}
+
+// The mark of the level to play next (LevelChoice shows it on one button): a frame round
+// the tile in the ink of its number, and a play sign where a rated level shows its stars.
+void add_next_mark(Element& tile, Color ink) {
+  auto* mark = tile.add_child(std::make_unique<Container>(names::kNextLevel));
+  mark->set_size(tile.size());
+  auto* frame = mark->add_child(std::make_unique<Sprite>("frame", textures::kNextFrame));
+  frame->set_position({-8, -8});
+  frame->set_size(tile.size() + Vec2{16, 16});
+  frame->set_self_modulate(ink);
+  auto* play = mark->add_child(std::make_unique<Sprite>("icon", textures::kIconPlay));
+  play->set_position({(tile.size().x - 34) / 2, tile.size().y - 38});
+  play->set_size({34, 34});
+  play->set_self_modulate(ink);
+  mark->hide();
 }
 
 std::unique_ptr<Element> build_level_choice(App& a) {
@@ -372,9 +437,53 @@ std::unique_ptr<Element> build_level_choice(App& a) {
       // The rating's row of star places along the tile's foot, under the number.
       auto* star = b->add_child(make_star_badge(34));
       star->set_position({(side - 3 * 34) / 2, side - 38});
+      add_next_mark(*b, ink);
     }
   }
   add_notice_spot(panel, {40, 1060});
+  return root;
+}
+
+std::unique_ptr<Element> build_gallery(App& a) {
+  auto root = std::make_unique<Gallery>();
+  Element* panel = titled_panel(a, *root, {"f1ebff", "fff0e6", "e3f3fb"}, tr(a, texts::kGallery));
+  add_label(panel, names::kGalleryCount, a.make_font(*root, 28), "", {40, 156}, {640, 44}, kCaption);
+  add_label(panel, names::kGalleryHeading, a.make_font(*root, 44), "", {40, 210}, {640, 60}, kInk);
+  add_notice_spot(panel, {40, 206}, {640, 66});
+
+  // Nine cards, three by three: a picture over its name.
+  auto* cards = panel->add_child(std::make_unique<Container>(names::kGalleryCards));
+  cards->set_position({40, 282});
+  cards->set_size({640, 760});
+  for (int i = 0; i < kPicturesPerPage; ++i) {
+    auto* card = cards->add_child(std::make_unique<Sprite>(names::kGalleryCard, textures::kCardPanel));
+    card->set_position({220.0f * static_cast<float>(i % 3), 260.0f * static_cast<float>(i / 3)});
+    card->set_size({200, 240});
+    card->set_self_modulate(kTileWhite);
+    auto* view = card->add_child(std::make_unique<PictureView>(names::kGalleryPicture));
+    view->set_position({20, 12});
+    view->set_size({160, 160});
+    view->set_self_modulate(kSilhouette);
+    // The words under the picture, on one line or two (the gallery places them).
+    Font* words = a.make_font(*card, kGalleryNamePx);
+    add_label(card, names::kText, words, "", {0, kCardTextTop}, {200, kCardTextHeight}, kInk);
+    add_label(card, names::kGallerySecondLine, words, "", {0, kCardTextTop + kCardTextHeight / 2}, {200, kCardTextHeight / 2}, kInk);
+  }
+
+  // The pages, turned from under the cards.
+  auto page_button = [&](const char* name, const char* icon, float x) {
+    auto* b = panel->add_child(std::make_unique<game::Button>(name, "", textures::kButtonTile));
+    b->set_position({x, 1058});
+    b->set_size({150, 104});
+    b->set_self_modulate(kTileWhite);
+    auto* arrow = b->add_child(std::make_unique<Sprite>("icon", icon));
+    arrow->set_position({39, 16});
+    arrow->set_size({72, 72});
+    arrow->set_self_modulate(kIcon);
+  };
+  page_button(names::kPreviousPage, textures::kIconBack, 40);
+  add_label(panel, names::kGalleryPage, a.make_font(*root, 36), "", {200, 1058}, {320, 104}, kCaption);
+  page_button(names::kNextPage, textures::kIconForward, 530);
   return root;
 }
 
@@ -405,6 +514,7 @@ void register_menu_layouts(App& app) {
   app.register_layout(layouts::kMain, build_main);
   app.register_layout(layouts::kSetChoice, build_set_choice);
   app.register_layout(layouts::kLevelChoice, build_level_choice);
+  app.register_layout(layouts::kGallery, build_gallery);
   app.register_layout(layouts::kExitGuard, build_guard);
   app.register_layout(layouts::kLanguages, build_languages);
 }

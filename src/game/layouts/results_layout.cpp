@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/animator.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
@@ -19,6 +20,7 @@
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 #include "game/ui/place.hpp"
+#include "game/ui/texts.hpp"
 
 namespace game::layouts {
 
@@ -82,6 +84,50 @@ Button* add_nav_button(Element* holder, std::unique_ptr<Button> button, Vec2 pos
   return b;
 }
 
+// The card that celebrates a set finished on this screen (ResultsScreen fills in its
+// words and shows it once): over a soft shade that takes the taps, a gold star in its
+// light, the set named, and a button to go on.
+void add_set_celebration(App& a, Element& root) {
+  auto* layer = root.add_child(std::make_unique<Layer>(names::kSetCelebration, 40));
+  layer->set_size(kDesignSize);
+  auto* card = layer->add_child(std::make_unique<SetCelebration>());
+  card->set_size(kDesignSize);
+  card->set_anchor({0, 0});
+  auto* shade = card->add_child(std::make_unique<ColorRect>("shade", Color::hex("3a2f66").with_alpha(0.45f)));
+  shade->set_size(kDesignSize);
+  shade->set_anchor({0, 0});
+  auto* panel = card->add_child(std::make_unique<Sprite>("panel", textures::kBoxPanel));
+  place(panel, {60, 330}, {600, 560});
+  panel->set_self_modulate(Color::hex("ffffff"));
+  auto* glow = panel->add_child(std::make_unique<Sprite>(names::kGlow, textures::kGlow));
+  glow->set_position({150, -20});
+  glow->set_size({300, 300});
+  glow->set_self_modulate(Color::hex("ffcf3f").lerp(colors::white, 0.45f).with_alpha(0.6f));
+  auto* star = panel->add_child(make_star(names::kStar, 200, Color::hex("ffcf3f"), Color::hex(metal(3).rim), 0.045f));
+  star->set_position({200, 30});
+  star->set_pivot_center();
+  auto* title = panel->add_child(std::make_unique<Label>(names::kTitle, a.make_font(*panel, 56), ""));
+  title->set_position({20, 250});
+  title->set_size({560, 80});
+  title->set_font_color(kInk);
+  const std::string words = tr(a, texts::kSetFinishedLine), cheer = tr(a, texts::kSetFinishedOk);
+  auto* line = panel->add_child(std::make_unique<Label>(names::kText, a.make_font(*panel, 32), words));
+  line->set_position({20, 330});
+  line->set_size({560, 50});
+  line->set_font_color(kCaption);
+  line->font()->shrink_to_fit(words, line->size().x, kLineSmallestPx);
+  auto* ok = panel->add_child(std::make_unique<Button>(names::kSetCelebrationOk, "", textures::kButtonTile));
+  ok->set_position({170, 410});
+  ok->set_size({260, 112});
+  ok->set_self_modulate(Color::hex("fde2c8"));
+  auto* ok_label = ok->add_child(std::make_unique<Label>(names::kText, a.make_font(*ok, 40), cheer));
+  ok_label->set_size({260, 112});
+  ok_label->font()->shrink_to_fit(cheer, ok_label->size().x - 24, kLineSmallestPx);
+  ok_label->set_font_color(ink_on(Color::hex("fde2c8"), Color::hex("8f5420")));
+  card->add_child(std::make_unique<Animator>("Animator"));
+  card->add_child(std::make_unique<SoundPlayer>("Sound"));
+}
+
 }  // namespace
 
 void register_results_layout(App& app) {
@@ -107,8 +153,8 @@ void register_results_layout(App& app) {
     for (const StarSlot& s : kSlots) add_star(stars, s);
 
     auto* efficiency_box = box->add_child(std::make_unique<Container>(names::kEfficiencyBox));
-    efficiency_box->set_position({60, 486});
-    efficiency_box->set_size({500, 210});
+    efficiency_box->set_position({60, 476});
+    efficiency_box->set_size({500, 186});
     Font* caption = a.make_font(*root, 30);
     // TRANSLATORS: the caption over the results' bar: squares ÷ moves, in percent.
     const std::string caption_text = tr(a, "efficiency");
@@ -117,15 +163,21 @@ void register_results_layout(App& app) {
     cap->set_size({500, 40});
     cap->set_font_color(kCaption);
     auto* bar = efficiency_box->add_child(std::make_unique<ProgressBar>("progress_bar"));
-    bar->set_position({0, 52});
+    bar->set_position({0, 48});
     bar->set_size({500, 64});
     bar->set_background(Color::hex("efe8f6"));
     bar->set_fill(Color::hex("b9a6e8"));
     Font* pct_font = a.make_font(*root, 48);
     auto* pct = efficiency_box->add_child(std::make_unique<Label>(names::kPercent, pct_font, "0%"));
-    pct->set_position({0, 130});
-    pct->set_size({500, 70});
+    pct->set_position({0, 118});
+    pct->set_size({500, 68});
     pct->set_font_color(Color::hex("6b5b95"));
+    // What the next star needs, under the percentage, across the box.
+    auto* next_star = box->add_child(std::make_unique<Label>(names::kNextStar, a.make_font(*root, 32), ""));
+    next_star->set_position({20, 670});
+    next_star->set_size({580, 50});
+    next_star->set_font_color(kInk);
+    next_star->hide();
 
     auto* buttons = root->add_child(std::make_unique<Container>(names::kButtons));
     place(buttons, {65, 980}, {590, 170});
@@ -137,6 +189,7 @@ void register_results_layout(App& app) {
     place(add_notice_spot(root.get(), {}, {}), {40, 84}, {640, 72});
 
     root->add_child(std::make_unique<SoundPlayer>("Player"));
+    add_set_celebration(a, *root);
     return root;
   });
 }

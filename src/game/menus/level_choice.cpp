@@ -8,10 +8,12 @@
 #include "engine/widgets/label.hpp"
 #include "game/board/square_board.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/flow/reveal.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/levels/limits.hpp"
 #include "game/menus/star_badge.hpp"
 #include "game/state/global.hpp"
+#include "game/state/tally.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 
@@ -32,7 +34,6 @@ void Thumbnail::draw(engine::DrawList& out, const engine::DrawCmd& base) const {
 }
 
 std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, const std::string& family, int number) {
-  std::array<std::optional<engine::Color>, 64> out{};
   Pattern pattern;
   for (PatternCell& h : pattern) h.kind = PatternCell::Kind::generated;
   bool random_colors = true;
@@ -41,18 +42,23 @@ std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, c
     random_colors = rec->random_colors;
   }
   RandomColor* rc = random_color(app);
-  if (!rc) return out;
+  if (!rc) return {};
   std::vector<engine::Color> colors;
+  std::array<bool, 64> present{};
   int n = 0;
-  for (const PatternCell& h : pattern)
-    if (h.present()) {
+  for (std::size_t i = 0; i < pattern.size() && i < present.size(); ++i)
+    if (pattern[i].present()) {
+      present[i] = true;
       ++n;
-      if (!random_colors) colors.push_back(color_from_text(h.color));
+      if (!random_colors) colors.push_back(color_from_text(pattern[i].color));
     }
-  colors = random_colors ? rc->palette(family, n) : rc->adapt_colors(colors);
+  // A random board shows the gradient it settles into when finished.
+  if (random_colors) return gradient_cells(present, rc->palette(family, n), rc->get_hue_range(family));
+  colors = rc->adapt_colors(colors);
+  std::array<std::optional<engine::Color>, 64> out{};
   std::size_t k = 0;
-  for (std::size_t i = 0; i < pattern.size() && k < colors.size(); ++i)
-    if (pattern[i].present()) out[i] = colors[k++];
+  for (std::size_t i = 0; i < present.size() && k < colors.size(); ++i)
+    if (present[i]) out[i] = colors[k++];
   return out;
 }
 
@@ -89,6 +95,7 @@ void LevelChoice::ready() {
   const int row = g ? g->selection.set_row : -1;
   const bool has_row = row >= 0 && row < kSetCount;
 
+  const std::optional<int> next = g && has_row ? next_level(g->stars, row) : std::nullopt;
   int n = 1;
   if (engine::Element* button_rows = box->find_child(names::kButtonRows, false))
     for (auto& button_row : button_rows->children())
@@ -104,6 +111,7 @@ void LevelChoice::ready() {
           b->show_rating(r);
           if (r > 0) b->show_thumbnail(finished_colors(*engine::app_of(*this), g->selection.family, n));
         }
+        if (engine::Element* mark = b->find_child(names::kNextLevel, false)) mark->set_visible(next == n);
         ++n;
       }
 
@@ -128,6 +136,14 @@ void LevelChoice::describe(nlohmann::json& out) const {
         }
   out["badges"] = badges;
   out["pictures"] = pictures;  // the levels whose finished board shows behind their number
+  // The level marked as the one to play next.
+  nlohmann::json next = nullptr;
+  if (const engine::Element* button_rows = box ? box->find_child(names::kButtonRows, false) : nullptr)
+    for (auto& button_row : button_rows->children())
+      for (auto& c : button_row->children())
+        if (auto* b = dynamic_cast<const LevelButton*>(c.get()))
+          if (const engine::Element* mark = b->find_child(names::kNextLevel, false); mark && mark->visible()) next = b->number;
+  out["next"] = next;
 }
 
 }  // namespace game

@@ -20,8 +20,9 @@ class App;
 namespace game {
 
 // A finished board in small, behind a rated level's number: one soft cell per square in
-// the colours the board is played in, holes left open. A random-colour level shows its
-// family's colours in hue order instead of the shuffle it is played with.
+// the colours the board is played in, holes left open. A random-colour level shows the
+// gradient its board settles into when finished (see reveal.hpp), not the shuffle it is
+// played with.
 class Thumbnail : public engine::Element {
  public:
   explicit Thumbnail(std::string name = names::kThumbnail) : engine::Element(std::move(name)) {}
@@ -29,7 +30,8 @@ class Thumbnail : public engine::Element {
   void draw(engine::DrawList& out, const engine::DrawCmd& base) const override;
 };
 
-// The colours of a level's finished board (the default full board when it has no record).
+// The colours of a level's finished board (the default full board when it has no record),
+// as its reveal shows them.
 std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, const std::string& family, int number);
 
 class LevelButton : public engine::Button {

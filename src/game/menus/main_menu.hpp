@@ -1,11 +1,16 @@
 // The main menu `MainMenu` (layout and root `Main`), the game's home screen: the title, the way to the colour sets,
-// and the mute toggle. The back-button guard knows it by its root's name.
+// the mute toggle, every star earned and the way to the gallery. The back-button guard knows it by its root's name.
 #pragma once
+#include <cstdint>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/widgets/sprite.hpp"
 
 namespace game {
+
+// The frames the total of stars may wait for the ratings without a read that waits.
+inline constexpr std::uint64_t kTotalPatienceFrames = 10;
 
 class MainMenu : public engine::ColorRect {
  public:
@@ -13,7 +18,12 @@ class MainMenu : public engine::ColorRect {
   // Brings the toggle into line with global's mute (the toggle's own handler then runs
   // once more with true, which changes nothing).
   void ready() override;
+  void process(double dt) override;
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
+
+ private:
+  void show_total();
+  bool total_shown_ = false;
 };
 
 }  // namespace game

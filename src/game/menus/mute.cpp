@@ -2,12 +2,17 @@
 
 #include "engine/app.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/menus/tooltip.hpp"
 #include "game/pictures/textures.hpp"
 #include "game/state/global.hpp"
+#include "game/ui/texts.hpp"
 
 namespace game {
 
-Mute::Mute() : engine::Button("Mute", textures::kButtonTile) { set_toggle_mode(true); }
+Mute::Mute() : engine::Button("Mute", textures::kButtonTile) {
+  set_toggle_mode(true);
+  add_child(std::make_unique<Tooltip>([this] { return is_pressed() ? texts::kSoundOn : texts::kSoundOff; }));
+}
 
 void Mute::ready() {
   auto show_state = [this](bool muted) {

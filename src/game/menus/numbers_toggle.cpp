@@ -2,13 +2,18 @@
 
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/menus/tooltip.hpp"
 #include "game/pictures/textures.hpp"
 #include "game/state/settings.hpp"
 #include "game/ui/names.hpp"
+#include "game/ui/texts.hpp"
 
 namespace game {
 
-NumbersToggle::NumbersToggle() : engine::Button(names::kNumbersToggle, textures::kButtonTile) { set_toggle_mode(true); }
+NumbersToggle::NumbersToggle() : engine::Button(names::kNumbersToggle, textures::kButtonTile) {
+  set_toggle_mode(true);
+  add_child(std::make_unique<Tooltip>([this] { return is_pressed() ? texts::kHideNumbers : texts::kShowNumbers; }));
+}
 
 void NumbersToggle::ready() {
   auto show_state = [this](bool on) {

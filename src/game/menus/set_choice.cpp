@@ -7,13 +7,16 @@
 #include "engine/app.hpp"
 #include "engine/widgets/label.hpp"
 #include "game/colors/colormap.hpp"
-#include "game/ui/inks.hpp"
-#include "game/ui/paths.hpp"
+#include "game/language/language.hpp"
+#include "game/levels/catalogue.hpp"
 #include "game/levels/limits.hpp"
 #include "game/menus/star_badge.hpp"
 #include "game/state/global.hpp"
+#include "game/state/tally.hpp"
+#include "game/ui/inks.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
+#include "game/ui/texts.hpp"
 
 namespace game {
 
@@ -31,6 +34,26 @@ SetButton::SetButton(std::string key, std::string texture)
 
 void SetButton::show_rating(int r) { game::show_rating(*this, r); }
 
+void SetButton::show_tally(int stars, bool gold) {
+  engine::Element* tally = find_child(names::kSetTally, false);
+  auto* count = tally ? tally->find_as<engine::Label>(names::kText) : nullptr;
+  engine::Element* star = tally ? tally->find_child(names::kStar, false) : nullptr;
+  if (count && star && count->font()) {
+    const engine::Translation& in = spoken(*engine::app_of(*this));
+    count->set_text(gold ? texts::all_gold(in, stars, kMostStarsOfASet) : texts::stars_of(in, stars, kMostStarsOfASet));
+    // The star and its count side by side, in the middle of the tile's foot (a long word
+    // in a smaller size of the tile's own font).
+    const float gap = 6;
+    count->font()->shrink_to_fit(count->text(), tally->size().x - star->size().x - gap - kTallyMargin, kTallySmallestPx);
+    const float w = star->size().x + gap + count->font()->text_width(count->text());
+    const float x = (tally->size().x - w) / 2;
+    star->set_position({x, (tally->size().y - star->size().y) / 2});
+    count->set_position({x + star->size().x + gap, 0});
+    count->set_size({tally->size().x - count->position().x, tally->size().y});
+  }
+  if (engine::Element* frame = find_child(names::kAllGold, false)) frame->set_visible(gold);
+}
+
 void SetButton::ready() {
   const ColorFamily* fam = color_family(family);
   // Only the eight sets with levels have a stars row; "monochrome" has none.
@@ -38,7 +61,11 @@ void SetButton::ready() {
   const int L = playable ? fam->set_row : -1;
 
   if (playable)
-    if (Global* g = global(*engine::app_of(*this))) show_rating(g->ratings()[static_cast<std::size_t>(L)][kSetRatingEntry]);
+    if (Global* g = global(*engine::app_of(*this))) {
+      const StarsTable& ratings = g->ratings();
+      show_rating(ratings[static_cast<std::size_t>(L)][kSetRatingEntry]);
+      show_tally(stars_of_set(ratings, L), all_gold(ratings, L));
+    }
   feedback_.attach(*this);
 
   if (playable && family != "rainbow") {
@@ -88,6 +115,16 @@ void SetChoice::describe(nlohmann::json& out) const {
   };
   walk(*this);
   out["badges"] = badges;
+  // Each set's stars as its tile shows them.
+  nlohmann::json sets = nlohmann::json::object();
+  if (const Global* g = global(*engine::app_of(*this)))
+    for (std::string_view key : kFamilies)
+      if (const ColorFamily* fam = color_family(key))
+        sets[std::string(key)] = {{"stars", stars_of_set(g->ratings(), fam->set_row)},
+                                  {"most", kMostStarsOfASet},
+                                  {"all_gold", all_gold(g->ratings(), fam->set_row)},
+                                  {"finished", set_finished(g->ratings(), fam->set_row)}};
+  out["sets"] = sets;
 }
 
 }  // namespace game

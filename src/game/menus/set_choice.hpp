@@ -13,6 +13,11 @@
 
 namespace game {
 
+// A set's count of stars keeps this far from the tile's sides, and shrinks for a long
+// word down to this size.
+inline constexpr float kTallyMargin = 16;
+inline constexpr int kTallySmallestPx = 24;
+
 class SetButton : public engine::Button {
  public:
   // `family`: the family key of the button's set, set by the layout.
@@ -22,13 +27,16 @@ class SetButton : public engine::Button {
 
   // Shows rating r on the badge (see star_badge.hpp).
   void show_rating(int r);
+  // The set's stars of the most it can give, and the mark of a set all gold.
+  void show_tally(int stars, bool all_gold);
   void ready() override;
 
  private:
   PressFeedback feedback_;
 };
 
-// The colour-set screen `SetChoice` (layout and root `Colores`): tells the scripting which badge each set shows.
+// The colour-set screen `SetChoice` (layout and root `Colores`): tells the scripting which badge each set
+// shows, and each set's stars.
 class SetChoice : public engine::ColorRect {
  public:
   SetChoice();

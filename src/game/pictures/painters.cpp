@@ -94,6 +94,13 @@ Pixels icon(std::string_view name, int w, int h) {
       bool shaft = dist_to_segment(u, v, 0.27f, 0.5f, 0.78f, 0.5f) < stroke;
       return head || shaft ? grey(1) : kNone;
     });
+  if (name == "forward")
+    // The way back's arrow, the other way round.
+    return icon_shape(w, h, [=](float u, float v) {
+      bool head = dist_to_segment(u, v, 0.75f, 0.5f, 0.5f, 0.25f) < stroke || dist_to_segment(u, v, 0.75f, 0.5f, 0.5f, 0.75f) < stroke;
+      bool shaft = dist_to_segment(u, v, 0.22f, 0.5f, 0.73f, 0.5f) < stroke;
+      return head || shaft ? grey(1) : kNone;
+    });
   if (name == "next")
     // Onward to the next picture: a play triangle against a bar.
     return icon_shape(w, h, [](float u, float v) {
@@ -169,6 +176,21 @@ Pixels icon(std::string_view name, int w, int h) {
       return dist_to_segment(u, v, 0.2f, 0.52f, 0.42f, 0.74f) < 0.08f || dist_to_segment(u, v, 0.42f, 0.74f, 0.82f, 0.28f) < 0.08f
                  ? grey(1)
                  : kNone;
+    });
+  if (name == "tail")
+    // A speech card's point, upward.
+    return engine::paint_shape(w, h, [](float u, float v) {
+      return in_polygon({{0.5f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}, u, v) ? grey(1) : kNone;
+    });
+  if (name == "gallery")
+    // A framed picture: a frame round a hill under a sun.
+    return icon_shape(w, h, [](float u, float v) {
+      const bool outer = u > 0.12f && u < 0.88f && v > 0.18f && v < 0.82f;
+      const bool inner = u > 0.22f && u < 0.78f && v > 0.28f && v < 0.72f;
+      const float sx = u - 0.62f, sy = v - 0.4f;
+      const bool sun = sx * sx + sy * sy < 0.006f;
+      const bool hill = inner && v > 0.72f - 0.28f * std::max(0.0f, 1.0f - std::abs(u - 0.4f) / 0.22f);
+      return (outer && !inner) || sun || hill ? grey(1) : kNone;
     });
   engine::fault("no icon named '" + std::string(name) + "'");
   return engine::paint_shape(w, h, [](float, float) { return grey(1); });

@@ -139,6 +139,8 @@ Global::Global(std::filesystem::path path, std::string pass, Read read)
   if (read == Read::at_once) load_game();
 }
 
+bool Global::ratings_at_hand() const { return loaded_ || (key_started_ && !engine::io::prefetch_pending()); }
+
 const StarsTable& Global::ratings() const {
   // Reading the file changes what the table holds, never what it means: a reader of the
   // table sees the ratings whenever it first looks.

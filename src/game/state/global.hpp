@@ -56,6 +56,9 @@ class Global : public engine::Element {
   // The stars table, read from the progress file first if it has not been yet.
   const StarsTable& ratings() const;
   bool loaded() const { return loaded_; }
+  // The ratings can be read without waiting: read already, or the key of the read made
+  // ahead (or none to be made) once the first frame is up.
+  bool ratings_at_hand() const;
   // Reads the progress file into `stars`: every entry keeps the higher of the two
   // (nothing held before the read is lost), and every set rating is worked out again from
   // its row. When the file is missing or cannot be read as progress, the files kept aside

@@ -11,6 +11,7 @@ namespace game::layouts {
 inline const engine::Color kInk = engine::Color::hex("5f4fa0");      // titles, numbers, notices
 inline const engine::Color kCaption = engine::Color::hex("6c5f9e");  // captions, a quieter tone
 inline const engine::Color kIcon = engine::Color::hex("7a6cb8");     // icons on white tiles
+inline const engine::Color kSilhouette = engine::Color::hex("a79dcc");  // a picture not found yet, quiet
 
 // Text this large (design pixels) reads at 3 : 1; smaller text needs 4.5 : 1.
 inline constexpr int kLargeTextPx = 48;

@@ -19,6 +19,10 @@ inline constexpr const char* kPlayButton = "jugar";
 inline constexpr const char* kNumbersToggle = "numeros";
 inline constexpr const char* kStrike = "tachado";  // the slash over the numbers toggle while it is off
 inline constexpr const char* kContent = "contenido";
+inline constexpr const char* kTooltip = "tooltip";  // what a button does, under it
+inline constexpr const char* kStarsTotal = "stars_total";  // every star earned, of the most there are
+inline constexpr const char* kGalleryButton = "gallery";
+inline constexpr const char* kGalleryCaption = "gallery_caption";
 
 // The choice screens.
 inline constexpr const char* kBackButton = "volver";
@@ -27,6 +31,9 @@ inline constexpr const char* kSetName = "nombre";
 inline constexpr const char* kButtonRows = "Filas";
 inline constexpr const char* kButtonRow = "Fila";  // "Fila1" ... "Fila5"
 inline constexpr const char* kThumbnail = "miniatura";
+inline constexpr const char* kSetTally = "tally";     // a set's stars of the most it can give
+inline constexpr const char* kAllGold = "all_gold";   // the frame of a set all gold
+inline constexpr const char* kNextLevel = "next_level";  // the mark of the level to play next
 
 // A rating's stars: on the badges of the choice buttons and on the results screen.
 inline constexpr const char* kBronze = "bronce";
@@ -35,6 +42,18 @@ inline constexpr const char* kGold = "oro";
 inline constexpr const char* kStar = "estrella";
 inline constexpr const char* kRim = "borde";
 inline constexpr const char* kGlow = "brillo";  // a star's light, a ball's shine on the main menu
+
+// The gallery.
+inline constexpr const char* kGallery = "Gallery";  // its root
+inline constexpr const char* kGalleryCount = "found";
+inline constexpr const char* kGalleryHeading = "heading";  // the page's set and levels
+inline constexpr const char* kGalleryCards = "cards";
+inline constexpr const char* kGalleryCard = "card";  // "card1" ... "card25", by level
+inline constexpr const char* kGalleryPicture = "picture";
+inline constexpr const char* kGallerySecondLine = "texto2";  // a card's words on two lines: the second
+inline constexpr const char* kGalleryPage = "page";
+inline constexpr const char* kPreviousPage = "previous_page";
+inline constexpr const char* kNextPage = "next_page";
 
 // The game screen.
 inline constexpr const char* kBoardBox = "CTablero";
@@ -52,6 +71,12 @@ inline constexpr const char* kPowerUpToken = "BotonPoder";
 inline constexpr const char* kCostPill = "coste";
 inline constexpr const char* kText = "texto";  // the text of the cost pill and of the numbers toggle
 inline constexpr const char* kPictureName = "nombre_fin";
+inline constexpr const char* kReveal = "reveal";  // the finished board as its picture
+inline constexpr const char* kPowerUpTip = "power_up_tip";  // the token's tip, shown once
+// The offer of the numbers on a board of close colours, and its two answers.
+inline constexpr const char* kNumbersOffer = "numbers_offer";
+inline constexpr const char* kOfferTake = "numbers_on";
+inline constexpr const char* kOfferDecline = "no_thanks";
 inline constexpr const char* kDropTarget = "objetivo";
 inline constexpr const char* kHint = "pista";
 inline constexpr const char* kHintAnimator = "pista/Animator";
@@ -79,6 +104,10 @@ inline constexpr const char* kButtonsAnimator = "AnimatorBotones";
 inline constexpr const char* kHomeButton = "home";
 inline constexpr const char* kRetryButton = "reintentar";
 inline constexpr const char* kNextButton = "siguiente";
+inline constexpr const char* kNextStar = "next_star";  // what the next star needs
+// A set finished on this screen, celebrated once: its card, and the button that closes it.
+inline constexpr const char* kSetCelebration = "set_complete";
+inline constexpr const char* kSetCelebrationOk = "hooray";
 
 // The exit guard's notice.
 inline constexpr const char* kLayer = "capa";

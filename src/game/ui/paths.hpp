@@ -8,6 +8,7 @@ inline constexpr const char* kSetChoice = "scenes/ventanas/nivel/Colores";  // t
 inline constexpr const char* kLevelChoice = "scenes/ventanas/nivel/SubLevel";
 inline constexpr const char* kGame = "scenes/ventanas/Game";
 inline constexpr const char* kResultsScreen = "scenes/ventanas/Perder";
+inline constexpr const char* kGallery = "scenes/ventanas/Gallery";
 inline constexpr const char* kSquare = "scenes/Cuadrado";
 inline constexpr const char* kBall = "scenes/PiezaBall";
 inline constexpr const char* kHueSortToken = "scenes/poder/Ordenar_por_color";

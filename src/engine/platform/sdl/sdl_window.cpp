@@ -162,6 +162,8 @@ void SdlWindow::poll(std::vector<InputEvent>& out, Vec2 logical) {
           ie.type = InputEvent::Type::resize;
           ie.width = e.window.data1;
           ie.height = e.window.data2;
+        } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+          ie.type = InputEvent::Type::pointer_leave;
         } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           ie.type = InputEvent::Type::hidden;
         } else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
