@@ -148,10 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowSizes,
 
 namespace {
 
-// The game screen once its board is complete: the picture's name shows under the top bar,
-// and a back request then (during the completion sound) must not hide it. At every size the
-// notice and the name stand apart, both in the window, and the notice covers nothing that
-// can still be tapped (the token is, until the switch).
+// The game screen once its board is complete: the picture covers the board and its name
+// shows over the emptied tray, and a back request then (during the completion sound) must
+// not hide it. At every size the notice and the name stand apart, both in the window, and
+// the notice covers nothing that can still be tapped (the token is, until the switch).
 class FinishedBoard : public ::testing::Test, protected WithAds {};
 
 TEST_F(FinishedBoard, TheBackNoticeNeverHidesThePicturesName) {
