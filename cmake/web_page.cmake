@@ -3,6 +3,7 @@
 # Included by CMakeLists.txt in an emscripten build, after the game's libraries.
 set(VELMO_WEB_PAGE ${CMAKE_SOURCE_DIR}/web/index.html)
 set(VELMO_WEB_STORAGE ${CMAKE_SOURCE_DIR}/src/engine/platform/web/web_storage.js)
+set(VELMO_WEB_CLIPBOARD ${CMAKE_SOURCE_DIR}/src/engine/platform/web/web_clipboard.js)
 # SDL2's audio in the browser needs a few JavaScript library functions that nothing else names;
 # scripts/web-deps.sh lists them in a file beside the libraries.
 find_file(VELMO_WEB_LIBRARY_FUNCS js-library-funcs.json PATH_SUFFIXES share/velmo-pilvex REQUIRED)
@@ -15,9 +16,10 @@ target_link_options(velmo-pilvex PRIVATE
   # The progress file's folder lives in the browser's IndexedDB.
   -lidbfs.js
   "SHELL:--pre-js ${VELMO_WEB_STORAGE}"
+  "SHELL:--pre-js ${VELMO_WEB_CLIPBOARD}"
   -sEXPORTED_RUNTIME_METHODS=ccall
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${VELMO_WEB_LIBRARY_FUNCS}")
-set_property(TARGET velmo-pilvex APPEND PROPERTY LINK_DEPENDS ${VELMO_WEB_STORAGE})
+set_property(TARGET velmo-pilvex APPEND PROPERTY LINK_DEPENDS ${VELMO_WEB_STORAGE} ${VELMO_WEB_CLIPBOARD})
 
 set(VELMO_WEB_PAGE_OUT ${CMAKE_BINARY_DIR}/index.html)
 add_custom_command(OUTPUT ${VELMO_WEB_PAGE_OUT}

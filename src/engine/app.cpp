@@ -31,7 +31,7 @@ App::App(std::unique_ptr<Platform> platform, AppOptions options)
   }
   window_w_ = w;
   window_h_ = h;
-  logical_ = expand_logical_size(w, h, options_.design_size);
+  fit_design(w, h);
   root_->set_size(logical_);
   now_ = options_.virtual_clock ? 0.0 : platform_->window().clock_seconds();
   last_frame_ = now_;
@@ -172,11 +172,17 @@ bool App::pause_frame() {
   return false;
 }
 
+void App::fit_design(int w, int h) {
+  const Vec2 wide = options_.landscape_design_size;
+  landscape_ = wide.x > 0 && wide.y > 0 && w > h;
+  logical_ = expand_logical_size(w, h, design_size());
+}
+
 void App::apply_resize(int w, int h) {
   if (w <= 0 || h <= 0) return;
   window_w_ = w;
   window_h_ = h;
-  logical_ = expand_logical_size(w, h, options_.design_size);
+  fit_design(w, h);
   root_->set_size(logical_);
   if (scene_) scene_->set_size(logical_);
   root_->apply_anchors();

@@ -2,7 +2,9 @@
 // screens, the window's logical size and what a resize re-does, and the back request.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
+#include <random>
 #include <memory>
 #include <set>
 #include <string>
@@ -218,6 +220,43 @@ TEST(Window, ResizeRaisesTheSignalAndReAnchors) {
   EXPECT_EQ(t.app->current_scene()->size(), (Vec2{1280, 1280}));
 }
 
+// A window wider than tall is laid out on the landscape design, with the same rule: scaled
+// to fit and grown along the longer side; a square one, and one taller than wide, on the
+// portrait design. Each turn is a resize to whoever listens, and the state says which
+// design is in use.
+TEST(Window, AWideWindowTakesTheLandscapeDesign) {
+  testing_support::TempDir dir;
+  AppOptions o = testing_support::headless_options(dir.path);
+  o.landscape_design_size = {1280, 720};
+  TestApp t(dir.path, false);
+  t.app = testing_support::make_app(o);
+  t.drive = std::make_unique<Driver>(*t.app);
+  std::vector<Vec2> raised;
+  t.app->window_resized.connect([&](Vec2 s) { raised.push_back(s); });
+  struct Case { int w, h; bool landscape; Vec2 logical; };
+  const Case cases[] = {
+      {1920, 1080, true, {1280, 720}},   // a desktop in fullscreen
+      {844, 390, true, {1558, 720}},     // a phone on its side: more to the sides
+      {1024, 768, true, {1280, 960}},    // squarer than the design: more above and below
+      {1000, 1000, false, {1280, 1280}},  // square: portrait, grown to the sides
+      {1001, 1000, true, {1280, 1279}},
+      {390, 844, false, {720, 1558}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.w) + " x " + std::to_string(k.h));
+    const std::size_t before = raised.size();
+    t.drive->resize(k.w, k.h);
+    EXPECT_EQ(t.app->landscape(), k.landscape);
+    EXPECT_EQ(t.app->design_size(), k.landscape ? Vec2(1280, 720) : Vec2(720, 1280));
+    EXPECT_EQ(t.app->logical_size(), k.logical);
+    EXPECT_EQ(t.app->root().size(), k.logical);
+    EXPECT_EQ(raised.size(), before + 1);
+    const nlohmann::json design = t.state()["design"];
+    EXPECT_EQ(design["orientation"], k.landscape ? "landscape" : "portrait");
+    EXPECT_EQ(design["size"], (k.landscape ? nlohmann::json{1280, 720} : nlohmann::json{720, 1280}));
+  }
+}
+
 // F11 and Alt+Enter, by the names scripts give them, ask the window to toggle desktop
 // fullscreen; the state tells what the window is: title, place, size, minimum, fullscreen.
 TEST(Window, F11AndAltEnterToggleFullscreenAndTheStateTellsTheWindow) {
@@ -389,6 +428,35 @@ TEST(Random, SeededFromTheVirtualClockRepeatsAndShufflesEveryOrder) {
   }
   EXPECT_EQ(seen.size(), 6u);
   for (auto& [order, count] : seen) EXPECT_NEAR(count, n / 6, n / 6 * 0.15);
+}
+
+// The board of a day must be the same in every build of the game: the generator's numbers
+// are our own arithmetic, the one GCC's library uses, so on the desktop they are exactly
+// what the standard library's distributions draw (and in the browser's library, whose
+// distributions draw otherwise, they are the same as here).
+TEST(Random, DrawsTheSameNumbersAsTheDesktopsLibraryForEverySpan) {
+#ifndef __GLIBCXX__
+  GTEST_SKIP() << "compares with GCC's library";
+#else
+  const std::pair<std::int64_t, std::int64_t> spans[] = {
+      {0, 0}, {0, 1}, {3, 6}, {-5, 5}, {0, 198}, {0, 63}, {1, 1000}, {0, (std::int64_t{1} << 32) - 1},
+      {0, (std::int64_t{1} << 62) + 12345}, {INT64_MIN / 2, INT64_MAX / 2 + 7}, {INT64_MIN, INT64_MAX}};
+  for (auto [lo, hi] : spans) {
+    SCOPED_TRACE(std::to_string(lo) + " to " + std::to_string(hi));
+    Random ours;
+    ours.seed(20270105);
+    std::mt19937_64 theirs(20270105);
+    for (int i = 0; i < 500; ++i) ASSERT_EQ(ours.range(lo, hi), std::uniform_int_distribution<std::int64_t>(lo, hi)(theirs)) << i;
+  }
+  Random ours;
+  ours.seed(7);
+  std::mt19937_64 theirs(7);
+  for (int i = 0; i < 500; ++i) {
+    const double r = ours.real();
+    ASSERT_EQ(r, std::uniform_real_distribution<double>(0.0, 1.0)(theirs)) << i;
+    ASSERT_TRUE(r >= 0.0 && r < 1.0);
+  }
+#endif
 }
 
 // The first numbers a launch on the real clock draws, with the clock reading `ticks`

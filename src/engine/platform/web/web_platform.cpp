@@ -2,11 +2,21 @@
 // are, a window that says it cannot block, and the persistent user data folder.
 #include "engine/platform/web/web_platform.hpp"
 
+#include <emscripten.h>
+
+#include <string>
 #include <system_error>
 
 #include "engine/platform/sdl/sdl_platform.hpp"
 
 namespace engine {
+
+// The text the page's copy reads (velmo_clipboard_text).
+std::string& clipboard_text() {
+  static std::string text;
+  return text;
+}
+
 namespace {
 
 // The browser calls each frame and shows nothing of it until the frame returns: a frame
@@ -24,6 +34,13 @@ class WebWindow final : public Window {
   WindowInfo info() const override { return sdl_.window().info(); }
   void delay(int) override {}
   bool can_block() const override { return false; }
+  // SDL's clipboard stays inside the page in a browser: the text goes to the browser's own
+  // (web_clipboard.js), in the frame of the tap, while the page may still write it.
+  bool set_clipboard(const std::string& text) override {
+    sdl_.window().set_clipboard(text);
+    clipboard_text() = text;
+    return EM_ASM_INT({ return Module.velmoCopy ? Module.velmoCopy() : 0; }) != 0;
+  }
 
  private:
   Platform& sdl_;
@@ -60,3 +77,5 @@ class WebPlatform final : public Platform {
 std::unique_ptr<Platform> make_web_platform() { return std::make_unique<WebPlatform>(); }
 
 }  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velmo_clipboard_text() { return engine::clipboard_text().c_str(); }
