@@ -178,6 +178,12 @@ void App::fit_design(int w, int h) {
   logical_ = expand_logical_size(w, h, design_size());
 }
 
+void App::set_landscape_design(Vec2 size) {
+  if (size == options_.landscape_design_size) return;
+  options_.landscape_design_size = size;
+  apply_resize(window_w_, window_h_);
+}
+
 void App::apply_resize(int w, int h) {
   if (w <= 0 || h <= 0) return;
   window_w_ = w;

@@ -107,6 +107,9 @@ class App : public Trackable, public TreeHost {
   // other raises window_resized like any change of its size.
   bool landscape() const { return landscape_; }
   Vec2 design_size() const { return landscape_ ? options_.landscape_design_size : options_.design_size; }
+  // Another landscape design from now on (a banner's band added, say): the screens are
+  // laid out again as for a resize.
+  void set_landscape_design(Vec2 size);
   // Where the window is, how small it may be dragged, whether it fills the screen.
   WindowInfo window_info() const { return platform_->window().info(); }
   Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }

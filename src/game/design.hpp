@@ -9,5 +9,9 @@ namespace game {
 
 inline constexpr engine::Vec2 kDesignSize{720, 1280};
 inline constexpr engine::Vec2 kLandscapeDesignSize{1280, 720};
+// The band a banner ad takes at the bottom of the window. The portrait design keeps it
+// free below its content; the landscape design, whose board takes its whole height, grows
+// by it while a banner is shown.
+inline constexpr float kBannerBand = 100;
 
 }  // namespace game

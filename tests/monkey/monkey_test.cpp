@@ -20,7 +20,7 @@ namespace {
 
 using engine::Vec2;
 
-const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Game", "Perder"};
+const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Daily", "Game", "Perder"};
 
 // Every broken invariant of the current frame, as text (empty when all hold).
 std::vector<std::string> check(engine::App& app) {
@@ -180,8 +180,8 @@ TEST(Monkey, RandomStormsOverEveryScreenKeepTheGameWhole) {
     storm(seed * 7919u, 4000, seen);
     if (HasFatalFailure()) return;
   }
-  // The storms must really get around: the menus, the level choice and the board.
-  for (const char* screen : {"Main", "Colores", "SubLevel", "Game"}) EXPECT_TRUE(seen.count(screen)) << screen << " never reached";
+  // The storms must really get around: the menus, the level choice, the daily screen and the board.
+  for (const char* screen : {"Main", "Colores", "SubLevel", "Daily", "Game"}) EXPECT_TRUE(seen.count(screen)) << screen << " never reached";
 }
 
 // Straight into a level, so the storms spend their time on the board.

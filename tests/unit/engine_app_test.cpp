@@ -225,12 +225,8 @@ TEST(Window, ResizeRaisesTheSignalAndReAnchors) {
 // portrait design. Each turn is a resize to whoever listens, and the state says which
 // design is in use.
 TEST(Window, AWideWindowTakesTheLandscapeDesign) {
-  testing_support::TempDir dir;
-  AppOptions o = testing_support::headless_options(dir.path);
-  o.landscape_design_size = {1280, 720};
-  TestApp t(dir.path, false);
-  t.app = testing_support::make_app(o);
-  t.drive = std::make_unique<Driver>(*t.app);
+  TestApp t;
+  ASSERT_EQ(t.app->options().landscape_design_size, (Vec2{1280, 720}));
   std::vector<Vec2> raised;
   t.app->window_resized.connect([&](Vec2 s) { raised.push_back(s); });
   struct Case { int w, h; bool landscape; Vec2 logical; };

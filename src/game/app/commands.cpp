@@ -6,9 +6,11 @@
 #include "game/ads/demo_ads.hpp"
 #include "game/app/autoplay.hpp"
 #include "game/assets.hpp"
+#include "game/daily/daily.hpp"
 #include "game/flow/game.hpp"
 #include "game/flow/results_screen.hpp"
 #include "game/levels/catalogue.hpp"
+#include "game/menus/daily_screen.hpp"
 #include "game/menus/exit_guard.hpp"
 #include "game/menus/level_choice.hpp"
 #include "game/menus/main_menu.hpp"
@@ -47,12 +49,14 @@ void describe_with(engine::Describers& d) {
 void add_describers(engine::Describers& d) {
   describe_with<Global>(d);
   describe_with<Settings>(d);
+  describe_with<Daily>(d);
   describe_with<Ads>(d);
   describe_with<DemoAdView>(d);
   describe_with<ExitGuard>(d);
   describe_with<MainMenu>(d);
   describe_with<SetChoice>(d);
   describe_with<LevelChoice>(d);
+  describe_with<DailyScreen>(d);
   describe_with<Game>(d);
   describe_with<ResultsScreen>(d);
 }

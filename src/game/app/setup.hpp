@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/app.hpp"
+#include "engine/core/calendar.hpp"
 
 namespace game {
 
@@ -14,6 +15,7 @@ struct StartOptions {
   bool demo_ads = false;
   bool dump_levels = false;
   bool first_screen = true;  // tests may build an App without opening a screen
+  std::optional<engine::Date> date;  // today for the daily board, instead of the calendar's
 };
 
 engine::AppOptions app_options();

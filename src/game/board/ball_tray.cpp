@@ -13,7 +13,9 @@ void BallTray::init(engine::Element* container, int columns, int rows, const Squ
   main_container = container;
   width = std::max(0, columns);
   height = std::max(1, rows);
-  offset = (container && width > 0) ? container->size().x / static_cast<float>(width) : 0.0f;
+  // The container's side along the columns, shared out among them.
+  const float along = container ? (across ? container->size().x : container->size().y) : 0.0f;
+  offset = width > 0 ? along / static_cast<float>(width) : 0.0f;
   make_groups(board.square_colors);
   spawn_balls();
 }
@@ -36,6 +38,11 @@ void BallTray::make_groups(const std::vector<engine::Color>& colors) {
   if (app) app->random().shuffle(all_groups);
 }
 
+engine::Vec2 BallTray::cell_position(int column, int row) const {
+  const engine::Vec2 along{offset * static_cast<float>(column), offset * static_cast<float>(row)};
+  return across ? along : engine::Vec2{along.y, along.x};
+}
+
 int BallTray::first_column(int n) const {
   int offs = (width - n / height) / 2;
   return offs < 0 ? 0 : offs;
@@ -53,7 +60,7 @@ void BallTray::spawn_balls() {
     auto ball = app.instance_as<Ball>(layouts::kBall);
     if (!ball) return;
     Ball* b = main_container->add_child(std::move(ball));
-    b->set_data({offset * static_cast<float>(c + offs), offset * static_cast<float>(r)}, g->color);
+    b->set_data(cell_position(c + offs, r), g->color);
     shown_groups.push_back(g);
     if (++r >= height) {
       r = 0;

@@ -24,6 +24,10 @@ class BallTray {
   int width = 8;
   int height = 2;
   float offset = 0;
+  // The tray's columns run across the screen (portrait); false: down it, its rows across
+  // (landscape, where the tray stands beside the board). Cells, their order and the
+  // balls' groups are the same either way.
+  bool across = true;
   std::vector<ColorGroup*> all_groups;    // every group, shuffled
   std::vector<ColorGroup*> shown_groups;  // the groups shown in the tray
 
@@ -32,6 +36,8 @@ class BallTray {
   void spawn_balls();
   // First tray column for n groups.
   int first_column(int groups) const;
+  // A cell's top-left corner in the tray container.
+  engine::Vec2 cell_position(int column, int row) const;
   // Groups with a count above 0 that are not shown.
   int waiting_groups() const;
 

@@ -11,12 +11,14 @@
 #include "game/board/ball.hpp"
 #include "game/board/square.hpp"
 #include "game/colors/ink.hpp"
+#include "game/daily/daily.hpp"
 #include "game/flow/power_up_token.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
 #include "game/state/settings.hpp"
 #include "game/state_keys.hpp"
 #include "game/ui/names.hpp"
+#include "game/ui/arrangement.hpp"
 #include "game/ui/paths.hpp"
 
 namespace game {
@@ -72,9 +74,17 @@ void Game::ready() {
     }
 
   a.window_resized.connect(this, [this](Vec2) { resize(); });
-  a.randomize();  // a new order of colours and groups every game
+  // A new order of colours and groups every game; the daily board's is the day's own, the
+  // same for every player on that date.
+  if (g && g->selection.daily_day)
+    a.random().seed(board_of_day(*g->selection.daily_day).seed);
+  else
+    a.randomize();
   board.init(get(names::kBoardBox), kBoardColumns, kBoardRows, pattern, random_colors);
+  tray.across = !a.landscape();
   tray.init(get(names::kTrayBox), kTrayColumns, kTrayRows, board);
+  if (layouts::Arrangement* arrange = layouts::arrangement_of(*this))
+    arrange->turned.connect(this, [this](bool landscape) { turn(landscape); });
   if (g) g->total_squares = static_cast<int>(board.square_colors.size());
   init_power_ups();
 
@@ -278,6 +288,16 @@ bool Game::key_pressed(const engine::InputEvent& key) {
 }
 
 void Game::completion() {
+  // A long name fits its band: its font is lowered until it does.
+  if (auto* name_label = find_as<engine::Label>(names::kPictureName); name_label && name_label->font()) {
+    engine::Font* f = name_label->font();
+    while (f->size() > 24 && f->text_width(name_label->text()) > name_label->size().x - 16) f->set_size(f->size() - 2);
+  }
+  // The daily board's result is kept as soon as the board is complete.
+  engine::App* app = engine::app_of(*this);
+  Global* g = app ? global(*app) : nullptr;
+  if (Daily* d = app ? daily(*app) : nullptr; d && g && g->selection.daily_day)
+    d->finish(*g->selection.daily_day, g->moves, static_cast<int>(board.square_colors.size()));
   if (auto* name_label = find_as<engine::Label>(names::kPictureName)) {
     name_label->show();
     if (auto* anim = name_label->find_as<engine::Animator>("Animator")) {
@@ -296,6 +316,28 @@ void Game::completion() {
 void Game::on_sound_finished() {
   engine::App* app = engine::app_of(*this);
   if (completed && app) app->change_scene(layouts::kResultsScreen);
+}
+
+void Game::turn(bool landscape) {
+  // The containers have their new places: the board's origin first, then every ball to
+  // its place there. A ball on the board goes with its square, one in the tray (or on its
+  // way back to it) to its cell, which is now the same cell seen the other way round; a
+  // ball under the pointer stays under it.
+  board.resize(get(names::kBoardBox));
+  tray.across = !landscape;
+  for (Cell c : board.cells_in_column_order())
+    if (Square* sq = board.at(c); sq && sq->ball) sq->ball->place_at(board.cell_global_position(c));
+  for_each_ball(get(names::kTrayBox), [](Ball& b) {
+    if (b.placed() || !b.initial_position) return;
+    b.initial_position = Vec2{b.initial_position->y, b.initial_position->x};
+    if (b.moving) return;
+    b.place_at(*b.initial_position + (b.parent() ? b.parent()->global_position() : Vec2{}));
+  });
+  // The hint's glide was between the old places: it starts again at its next time.
+  if (engine::Element* hint = find_child(names::kHint, false)) {
+    if (auto* anim = hint->find_as<engine::Animator>("Animator")) anim->stop_all();
+    hint->hide();
+  }
 }
 
 void Game::resize() {

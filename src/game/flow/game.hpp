@@ -51,6 +51,9 @@ class Game : public engine::ColorRect, public BoardHost {
   void completion();
   void on_sound_finished();
   void resize();
+  // The window turned between portrait and landscape: the board and the tray have new
+  // places, and every ball goes to its own.
+  void turn(bool landscape);
   void init_power_ups();
 
   // Keys on the game screen (frame table):

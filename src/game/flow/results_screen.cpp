@@ -13,6 +13,7 @@
 #include "game/levels/limits.hpp"
 #include "game/state/global.hpp"
 #include "game/state_keys.hpp"
+#include "game/ui/texts.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 
@@ -34,6 +35,11 @@ void NextButton::ready() {
     engine::App& a = *engine::app_of(*this);
     Global* g = global(a);
     if (!g) return;
+    // After the daily board: on to its screen, with the day's result and the way to copy it.
+    if (g->selection.daily_day) {
+      a.change_scene(layouts::kDailyScreen);
+      return;
+    }
     if (g->selection.level_number >= kLevelsPerSet) {
       a.change_scene(layouts::kLevelChoice);
       return;
@@ -65,7 +71,7 @@ void ResultsScreen::ready() {
       Color c = Color::hex(fam->font_color);
       if (progress_bar && c.s() > 0.1f) progress_bar->set_fill(c.lerp(engine::colors::white, 0.5f));
     }
-    label->set_text(color + " " + std::to_string(level_number));
+    label->set_text(g && g->selection.daily_day ? std::string(texts::kDaily) : color + " " + std::to_string(level_number));
   }
 
   efficiency = g ? game::efficiency(g->total_squares, g->moves) : 0.0;

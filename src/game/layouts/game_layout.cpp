@@ -1,9 +1,11 @@
 // The game screen: the top bar (the way back, the power-up slot with its cost, the
 // numbers toggle and the scoreboard), the picture's name, the 8 × 8 board with the drag
 // target and the keyboard's cursor, the 8 × 2 tray, the first hint's ghost ball, and
-// room for a banner at the bottom. The top bar hugs the window's top; the board and the
-// tray stay centred in a taller window, the band under the top bar (where the back
-// notice shows) growing with it.
+// room for a banner at the bottom. Portrait: the top bar hugs the window's top; the board
+// and the tray stay centred in a taller window, the band under the top bar (where the back
+// notice shows) growing with it. Landscape: the board at the left, the tray standing beside
+// it (its columns run down the screen), and the top bar's parts in a column at the right;
+// all of it stays centred. A board cell is 80 pixels on both designs.
 #include <memory>
 #include <string>
 
@@ -19,9 +21,11 @@
 #include "game/menus/button.hpp"
 #include "game/menus/numbers_toggle.hpp"
 #include "game/pictures/textures.hpp"
+#include "game/state/global.hpp"
 #include "game/ui/inks.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
+#include "game/ui/arrangement.hpp"
 #include "game/ui/place.hpp"
 
 namespace game::layouts {
@@ -32,18 +36,19 @@ void register_game_layouts(App& app) {
   app.register_layout(layouts::kGame, [](App& a) {
     auto root = std::make_unique<Game>();
     root->set_size(kDesignSize);
+    Arrangement& arrange = arrangement(a, *root);
 
     auto* board_bg = root->add_child(std::make_unique<Sprite>(names::kBoardGround, textures::kBoardPanel));
-    place(board_bg, {28, 288}, {664, 664});
+    arrange.add(board_bg, Pin::centre, {{28, 288}, {664, 664}}, {{28, 28}, {664, 664}});
     board_bg->set_self_modulate(Color::hex("efe4f7"));
     auto* tray_bg = root->add_child(std::make_unique<Sprite>(names::kTrayGround, textures::kTrayPanel));
-    place(tray_bg, {28, 968}, {664, 184});
+    arrange.add(tray_bg, Pin::centre, {{28, 968}, {664, 184}}, {{708, 28}, {184, 664}});
     tray_bg->set_self_modulate(Color::hex("e6f1f7"));
 
     auto* board = root->add_child(std::make_unique<Container>(names::kBoardBox));
-    place(board, {40, 300}, {640, 640});
+    arrange.add(board, Pin::centre, {{40, 300}, {640, 640}}, {{40, 40}, {640, 640}});
     auto* tray = root->add_child(std::make_unique<Container>(names::kTrayBox));
-    place(tray, {40, 980}, {640, 160});
+    arrange.add(tray, Pin::centre, {{40, 980}, {640, 160}}, {{720, 40}, {160, 640}});
 
     // Where a dragged ball would be judged, and the keyboard's cell: outlines over the
     // squares, under the dragged ball. The game places them.
@@ -70,11 +75,12 @@ void register_game_layouts(App& app) {
     // The top bar: the power-up slot with what it costs, the numbers toggle, the
     // scoreboard, and the way back to the level choice at the left (last in the
     // keyboard's order, after the balls and the token).
+    // Landscape: the way back and the numbers toggle side by side, the slot under them, the
+    // scoreboard under it, in the column right of the tray (x 908 to 1252).
     auto* score = root->add_child(std::make_unique<Container>(names::kTopBar));
-    place_top(score, {148, 60}, {532, 150});
+    arrange.add(score, Pin::top, {{148, 60}, {532, 150}}, Pin::centre, {{908, 40}, {344, 430}});
     auto* slot = score->add_child(std::make_unique<PowerUpSlot>());
-    slot->set_position({0, 10});
-    slot->set_size({130, 130});
+    arrange.add(slot, Pin::inside, {{0, 10}, {130, 130}}, {{107, 120}, {130, 130}});
     slot->set_self_modulate(Color::hex("fff1c9"));
     auto* cost = slot->add_child(std::make_unique<Sprite>(names::kCostPill, textures::kPill));
     cost->set_position({84, 96});
@@ -86,10 +92,9 @@ void register_game_layouts(App& app) {
     cost_label->set_size({58, 40});
     cost_label->set_font_color(Color::hex("ffffff"));
     auto* numbers_toggle = score->add_child(make_numbers_toggle(a, 96));
-    numbers_toggle->set_position({142, 27});
+    arrange.add(numbers_toggle, Pin::inside, {{142, 27}, {96, 96}}, {{248, 0}, {96, 96}});
     auto* scoreboard = score->add_child(std::make_unique<Scoreboard>());
-    scoreboard->set_position({250, 0});
-    scoreboard->set_size({282, 150});
+    arrange.add(scoreboard, Pin::inside, {{250, 0}, {282, 150}}, {{31, 280}, {282, 150}});
     scoreboard->set_self_modulate(Color::hex("ffffff"));
     Font* caption = a.make_font(*scoreboard, 26);
     Font* numbers = a.make_font(*scoreboard, 64);  // shared: both counters shrink together
@@ -107,19 +112,25 @@ void register_game_layouts(App& app) {
       value->set_font_color(Color::hex("6b5b95"));
     }
 
-    auto* back_button = root->add_child(std::make_unique<game::Button>(names::kBackButton, layouts::kLevelChoice, textures::kButtonTile));
-    place_top(back_button, {36, 87}, {96, 96});
+    // Back to where the board was chosen: its level choice, or the daily screen.
+    const Global* g = global(a);
+    const char* back_to = g && g->selection.daily_day ? layouts::kDailyScreen : layouts::kLevelChoice;
+    auto* back_button = root->add_child(std::make_unique<game::Button>(names::kBackButton, back_to, textures::kButtonTile));
+    arrange.add(back_button, Pin::top, {{36, 87}, {96, 96}}, Pin::centre, {{908, 40}, {96, 96}});
     back_button->set_self_modulate(Color::hex("e9e1f5"));
     auto* back_icon = back_button->add_child(std::make_unique<Sprite>("icon", textures::kIconBack));
     back_icon->set_position({16, 16});
     back_icon->set_size({64, 64});
     back_icon->set_self_modulate(Color::hex("6f58a8"));
-    place_top(add_notice_spot(root.get(), {}, {}), {40, 215}, {640, 66});
+    arrange.add(add_notice_spot(root.get(), {}, {}), Pin::top, {{40, 215}, {640, 66}}, Pin::centre, {{908, 490}, {344, 110}});
 
+    // The picture's name at the end: over the band above the board, or in landscape over
+    // the tray, which is empty by then.
     Font* title = a.make_font(*root, 56);
     auto* name_label = root->add_child(std::make_unique<Label>(names::kPictureName, title, "well done!"));
-    place(name_label, {20, 214}, {680, 70});
+    name_label->set_size({1, 1});
     name_label->set_pivot_center();
+    arrange.add(name_label, Pin::centre, {{20, 214}, {680, 70}}, {{708, 612}, {544, 80}});
     name_label->set_font_color(Color::hex("ffffff"));
     name_label->set_outline_color(Color::hex("8a6fb8"));
     name_label->set_outline_size(6);

@@ -2,9 +2,10 @@
 // and the look of the back-button guard's notice. Every screen keeps its content on one
 // design-sized panel: the main menu's stays centred in a larger window, the two choice
 // screens' hugs the window's top, so their headers never float in a tall one. The buttons
-// sit inside it at fixed places, so the top edge a button remembers for its press
-// feedback stays true whatever the window does. The soft round shapes of the ground keep
-// to the window's corners.
+// sit inside it at fixed places, one on the portrait design and one on the landscape one
+// (see ui/arrangement.hpp), so the top edge a button remembers for its press feedback
+// stays true whatever the window does. The soft round shapes of the ground keep to the
+// window's corners.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/layouts/menu_parts.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/button.hpp"
@@ -54,14 +56,11 @@ Color set_tile(const ColorFamily& fam) {
   return pastel(fam, mix);
 }
 
-enum class Panel { centred, top };
+}  // namespace
 
-Container* content_panel(Element& root, Panel where) {
+Container* content_panel(Arrangement& arrange, Element& root, Panel where) {
   auto* c = root.add_child(std::make_unique<Container>(names::kContent));
-  if (where == Panel::top)
-    place_top(c, {0, 0}, kDesignSize);
-  else
-    place(c, {0, 0}, kDesignSize);
+  arrange.add(c, where == Panel::top ? Pin::top : Pin::centre, {{0, 0}, kDesignSize}, {{0, 0}, kLandscapeDesignSize});
   return c;
 }
 
@@ -90,10 +89,9 @@ void add_blobs(Element& root, const std::array<const char*, 3>& tints) {
 }
 
 // The way back: a white tile with a soft arrow, large enough for a thumb.
-game::Button* add_back_button(Element* panel, std::string to) {
+game::Button* add_back_button(Arrangement& arrange, Element* panel, std::string to) {
   auto* b = panel->add_child(std::make_unique<game::Button>(names::kBackButton, std::move(to), textures::kButtonTile));
-  b->set_position({32, 44});
-  b->set_size({112, 112});
+  arrange.add(b, Pin::inside, {{32, 44}, {112, 112}}, {{32, 24}, {112, 112}});
   b->set_self_modulate(kTileWhite);
   auto* icon = b->add_child(std::make_unique<Sprite>("icon", textures::kIconBack));
   icon->set_position({18, 18});
@@ -107,16 +105,22 @@ void fit(Font* font, std::string_view text, float width) {
   while (font->size() > 12 && font->text_width(text) > width) font->set_size(font->size() - 2);
 }
 
+namespace {
+
 std::unique_ptr<Element> build_main(App& a) {
   auto root = std::make_unique<MainMenu>();
   root->set_size(kDesignSize);
+  Arrangement& arrange = arrangement(a, *root);
   add_blobs(*root, {"efe8ff", "dff4ea", "ffe9ef"});
-  Element* panel = content_panel(*root, Panel::centred);
+  Element* panel = content_panel(arrange, *root, Panel::centred);
 
+  // Portrait: one column. Landscape: the title and the balls over one row of the play
+  // button, the daily picture and the two toggles.
   const std::string title_text = "Velmo Pilvex";
   Font* title_font = a.make_font(*root, 104);
   fit(title_font, title_text, 640);
-  auto* title = add_label(panel, names::kTitle, title_font, title_text, {40, 260}, {640, 150}, Color::hex("7a62dc"));
+  auto* title = add_label(panel, names::kTitle, title_font, title_text, {}, {}, Color::hex("7a62dc"));
+  arrange.add(title, Pin::inside, {{40, 190}, {640, 150}}, {{320, 40}, {640, 150}});
   title->set_outline_color(colors::white);
   title->set_outline_size(8);
   // A pale copy a little lower, behind it, gives the title a soft depth.
@@ -126,17 +130,17 @@ std::unique_ptr<Element> build_main(App& a) {
   shadow->set_z(-1);
 
   Font* small = a.make_font(*root, 32);
-  add_label(panel, names::kMotto, small, "fill every square with its colour", {40, 420}, {640, 50}, kCaption);
+  arrange.add(add_label(panel, names::kMotto, small, "fill every square with its colour", {}, {}, kCaption), Pin::inside,
+              {{40, 350}, {640, 50}}, {{320, 196}, {640, 50}});
 
   // A string of pastel balls pops up one after another when the menu opens.
   auto* anim = root->add_child(std::make_unique<Animator>("Animator"));
   for (int i = 0; i < 7; ++i) {
     const ColorFamily* fam = color_family(family_of_set_row(i + 1));
     float x = 92.0f + 80.0f * static_cast<float>(i);
-    float y = 560.0f + (i % 2 == 0 ? 0.0f : 26.0f);
+    float y = i % 2 == 0 ? 0.0f : 26.0f;
     auto* ball = panel->add_child(std::make_unique<Sprite>(names::kMenuBall + std::to_string(i + 1), textures::kBall));
-    ball->set_size({64, 64});
-    ball->set_position({x, y});
+    arrange.add(ball, Pin::inside, {{x, 470 + y}, {64, 64}}, {{x + 280, 272 + y}, {64, 64}});
     ball->set_pivot_center();
     if (fam) ball->set_self_modulate(pastel(*fam, 0.55f));
     auto* shine = ball->add_child(std::make_unique<Sprite>(names::kGlow, textures::kShine));
@@ -159,8 +163,7 @@ std::unique_ptr<Element> build_main(App& a) {
   const Color mint = Color::hex("b9ead3");
   const Color mint_ink = ink_on(mint, Color::hex("2fb07a"));
   auto* play_button = panel->add_child(std::make_unique<game::Button>(names::kPlayButton, layouts::kSetChoice, textures::kPlayTile));
-  play_button->set_position({200, 730});
-  play_button->set_size({320, 150});
+  arrange.add(play_button, Pin::inside, {{200, 600}, {320, 150}}, {{164, 410}, {320, 150}});
   play_button->set_self_modulate(mint);
   auto* play = play_button->add_child(std::make_unique<Sprite>("icon", textures::kIconPlay));
   play->set_position({34, 33});
@@ -170,51 +173,57 @@ std::unique_ptr<Element> build_main(App& a) {
   add_label(play_button, "Label", big, "play", {112, 0}, {180, 150}, mint_ink);
 
   // The two toggles side by side: sound, and the numbers assist.
+  add_daily_entry(a, arrange, panel);
+
   auto* mute = panel->add_child(std::make_unique<Mute>());
-  mute->set_position({232, 920});
-  mute->set_size({112, 112});
+  arrange.add(mute, Pin::inside, {{232, 984}, {112, 112}}, {{868, 429}, {112, 112}});
   mute->set_self_modulate(kTileWhite);
   auto* speaker = mute->add_child(std::make_unique<Sprite>("icon", textures::kIconSoundOn));
   speaker->set_position({20, 20});
   speaker->set_size({72, 72});
   speaker->set_self_modulate(kIcon);
   auto* numbers_toggle = panel->add_child(make_numbers_toggle(a, 112));
-  numbers_toggle->set_position({376, 920});
-  add_notice_spot(panel, {40, 1070});
+  arrange.add(numbers_toggle, Pin::inside, {{376, 984}, {112, 112}}, {{1004, 429}, {112, 112}});
+  arrange.add(add_notice_spot(panel, {}), Pin::inside, {{40, 1104}, {640, 72}}, {{320, 624}, {640, 72}});
   return root;
 }
 
 std::unique_ptr<Element> build_set_choice(App& a) {
   auto root = std::make_unique<SetChoice>();
   root->set_size(kDesignSize);
+  Arrangement& arrange = arrangement(a, *root);
   add_blobs(*root, {"f1ebff", "e3f3fb", "fff0e6"});
-  Element* panel = content_panel(*root, Panel::top);
-  add_back_button(panel, layouts::kMain);
+  Element* panel = content_panel(arrange, *root, Panel::top);
+  add_back_button(arrange, panel, layouts::kMain);
 
   Font* heading = a.make_font(*root, 56);
-  add_label(panel, names::kTitle, heading, "colour sets", {160, 44}, {400, 112}, kInk);
+  arrange.add(add_label(panel, names::kTitle, heading, "colour sets", {}, {}, kInk), Pin::inside, {{160, 44}, {400, 112}},
+              {{160, 24}, {400, 112}});
 
   Font* number = a.make_font(*root, 112);
   Font* letters = a.make_font(*root, 76);
   Font* caption = a.make_font(*root, 32);
 
-  // Four rows that leave a band at the bottom for the back notice, above a banner.
-  const Vec2 tile{310, 204};
+  // Portrait: four rows of two that leave a band at the bottom for the back notice, above
+  // a banner. Landscape: two rows of four, a little smaller, their contents kept centred.
+  const Vec2 tile{310, 204}, wide_tile{288, 196};
   for (std::size_t i = 0; i < kFamilies.size(); ++i) {
     const std::string key(kFamilies[i]);
     const ColorFamily* fam = color_family(key);
-    float x = i % 2 == 0 ? 35.0f : 375.0f;
-    float y = 180.0f + 226.0f * static_cast<float>(i / 2);
+    const Vec2 at{i % 2 == 0 ? 35.0f : 375.0f, 180.0f + 226.0f * static_cast<float>(i / 2)};
+    const Vec2 wide_at{28.0f + 312.0f * static_cast<float>(i % 4), 160.0f + 220.0f * static_cast<float>(i / 4)};
     auto* b = panel->add_child(std::make_unique<SetButton>(key));
-    b->set_position({x, y});
-    b->set_size(tile);
+    arrange.add(b, Pin::inside, {at, tile}, {wide_at, wide_tile});
+    // Across the tile, the same in both: each of its parts keeps its place from the middle.
+    auto across = [&](Element* e, Vec2 pos, Vec2 size, float y_wide) {
+      arrange.add(e, Pin::inside, {pos, size}, {{pos.x + (wide_tile.x - tile.x) / 2, y_wide}, size});
+    };
 
     if (key == "rainbow") {
       const Color ground = Color::hex("fffdf7");
       b->set_self_modulate(ground);
       auto* labels = b->add_child(std::make_unique<Container>("Labels"));
-      labels->set_position({20, 22});
-      labels->set_size({270, 120});
+      across(labels, {20, 22}, {270, 120}, 18);
       // The letters sit side by side at their own widths, centred on the tile.
       const std::string word = "rainbow";
       fit(letters, word, 250);
@@ -226,28 +235,31 @@ std::unique_ptr<Element> build_set_choice(App& a) {
         l->set_outline_size(4);
         x0 += w;
       }
-      add_label(b, names::kSetName, caption, "every colour", {0, 144}, {310, 44}, ink_on(ground, kCaption));
+      across(add_label(b, names::kSetName, caption, "every colour", {}, {}, ink_on(ground, kCaption)), {0, 144}, {310, 44}, 140);
     } else {
       const Color ground = fam ? set_tile(*fam) : kTileWhite;
       b->set_self_modulate(ground);
-      auto* l = add_label(b, "Label", number, "", {0, 12}, {310, 132}, colors::white);
+      auto* l = add_label(b, "Label", number, "", {}, {}, colors::white);
       l->set_outline_size(4);
-      add_label(b, names::kSetName, caption, key, {0, 144}, {310, 44}, ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption));
+      across(l, {0, 12}, {310, 132}, 8);
+      across(add_label(b, names::kSetName, caption, key, {}, {}, ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption)),
+             {0, 144}, {310, 44}, 140);
     }
     // The set rating's row of star places in the tile's top corner, clear of the number.
     auto* star = b->add_child(make_star_badge(36));
-    star->set_position({310 - 3 * 36 - 8, 10});
+    arrange.add(star, Pin::inside, {{tile.x - 3 * 36 - 8, 10}, star->size()}, {{wide_tile.x - 3 * 36 - 8, 8}, star->size()});
   }
-  add_notice_spot(panel, {40, 1086});
+  arrange.add(add_notice_spot(panel, {}), Pin::inside, {{40, 1086}, {640, 72}}, {{320, 614}, {640, 72}});
   return root;
 }
 
 std::unique_ptr<Element> build_level_choice(App& a) {
   auto root = std::make_unique<LevelChoice>();
   root->set_size(kDesignSize);
+  Arrangement& arrange = arrangement(a, *root);
   add_blobs(*root, {"f1ebff", "e7f6ef", "fdeef6"});
-  Element* panel = content_panel(*root, Panel::top);
-  add_back_button(panel, layouts::kSetChoice);
+  Element* panel = content_panel(arrange, *root, Panel::top);
+  add_back_button(arrange, panel, layouts::kSetChoice);
 
   // The chosen set names the screen and tints its tiles; the screen itself colours the
   // title when it opens.
@@ -255,18 +267,20 @@ std::unique_ptr<Element> build_level_choice(App& a) {
   if (Global* g = global(a)) key = g->selection.family;
   const ColorFamily* fam = color_family(key);
 
+  // Portrait: the title over the rows of levels. Landscape: the title at the left, the rows
+  // at the right.
   auto* box = panel->add_child(std::make_unique<Container>("LevelBox"));
-  box->set_position({30, 44});
-  box->set_size({660, 1160});
+  arrange.add(box, Pin::inside, {{30, 44}, {660, 1160}}, {{0, 0}, {1280, 720}});
   Font* heading = a.make_font(*root, 84);
-  auto* title = add_label(box, "Label", heading, key.empty() ? "levels" : key, {130, 0}, {400, 112}, kInk);
+  auto* title = add_label(box, "Label", heading, key.empty() ? "levels" : key, {}, {}, kInk);
+  arrange.add(title, Pin::inside, {{130, 0}, {400, 112}}, {{60, 200}, {440, 112}});
   title->set_outline_size(4);
   Font* caption = a.make_font(*root, 30);
-  add_label(box, names::kMotto, caption, "pick a picture", {130, 112}, {400, 44}, kCaption);
+  arrange.add(add_label(box, names::kMotto, caption, "pick a picture", {}, {}, kCaption), Pin::inside, {{130, 112}, {400, 44}},
+              {{60, 312}, {440, 44}});
 
   auto* button_rows = box->add_child(std::make_unique<Container>(names::kButtonRows));
-  button_rows->set_position({0, 300});
-  button_rows->set_size({660, 670});
+  arrange.add(button_rows, Pin::inside, {{0, 300}, {660, 670}}, {{580, 26}, {660, 670}});
   Font* number = a.make_font(*root, 50);
   const float side = 116, gap_x = 20, gap_y = 22;
   for (int r = 0; r < 5; ++r) {
@@ -294,7 +308,7 @@ std::unique_ptr<Element> build_level_choice(App& a) {
       star->set_position({(side - 3 * 34) / 2, side - 38});
     }
   }
-  add_notice_spot(panel, {40, 1060});
+  arrange.add(add_notice_spot(panel, {}), Pin::inside, {{40, 1060}, {640, 72}}, {{30, 520}, {500, 120}});
   return root;
 }
 
@@ -316,6 +330,7 @@ std::unique_ptr<Element> build_guard(App& a) {
   face->set_self_modulate(Color::hex("fffcff"));
   Font* font = a.make_font(*guard, 30);
   add_label(popup, names::kNotice, font, back_notice(BackFrom::back_key, true), {0, 0}, size, kInk);
+  add_label(popup, names::kNoticeSecondLine, font, "", {0, 0}, size, kInk)->hide();
   return guard;
 }
 
@@ -326,6 +341,7 @@ void register_menu_layouts(App& app) {
   app.register_layout(layouts::kSetChoice, build_set_choice);
   app.register_layout(layouts::kLevelChoice, build_level_choice);
   app.register_layout(layouts::kExitGuard, build_guard);
+  register_daily_layouts(app);
 }
 
 }  // namespace game::layouts

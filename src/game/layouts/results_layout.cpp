@@ -16,6 +16,7 @@
 #include "game/ui/inks.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
+#include "game/ui/arrangement.hpp"
 #include "game/ui/place.hpp"
 
 namespace game::layouts {
@@ -86,27 +87,27 @@ void register_results_layout(App& app) {
   app.register_layout(layouts::kResultsScreen, [](App& a) {
     auto root = std::make_unique<ResultsScreen>();
     root->set_size(kDesignSize);
+    Arrangement& arrange = arrangement(a, *root);
 
+    // Portrait: the box over the row of buttons. Landscape: the box at the left, the
+    // buttons at the right with the back notice's place above them.
     auto* box = root->add_child(std::make_unique<Sprite>("LevelBox", textures::kBoxPanel));
-    place(box, {50, 190}, {620, 740});
+    arrange.add(box, Pin::centre, {{50, 190}, {620, 740}}, {{40, 30}, {620, 660}});
     box->set_self_modulate(Color::hex("ffffff"));
 
     Font* title = a.make_font(*root, 84);
     auto* level_label = box->add_child(std::make_unique<Label>(names::kLevelTitle, title, ""));
-    level_label->set_position({0, 34});
-    level_label->set_size({620, 112});
+    arrange.add(level_label, Pin::inside, {{0, 34}, {620, 112}}, {{0, 20}, {620, 112}});
     level_label->set_font_color(Color::hex("ffffff"));
     level_label->set_outline_color(Color::hex("8a6fb8"));
     level_label->set_outline_size(6);
 
     auto* stars = box->add_child(std::make_unique<Container>(names::kStars));
-    stars->set_position({0, 160});
-    stars->set_size({620, 300});
+    arrange.add(stars, Pin::inside, {{0, 160}, {620, 300}}, {{0, 128}, {620, 300}});
     for (const StarSlot& s : kSlots) add_star(stars, s);
 
     auto* efficiency_box = box->add_child(std::make_unique<Container>(names::kEfficiencyBox));
-    efficiency_box->set_position({60, 486});
-    efficiency_box->set_size({500, 210});
+    arrange.add(efficiency_box, Pin::inside, {{60, 486}, {500, 210}}, {{60, 436}, {500, 210}});
     Font* caption = a.make_font(*root, 30);
     auto* cap = efficiency_box->add_child(std::make_unique<Label>("caption", caption, "efficiency"));
     cap->set_size({500, 40});
@@ -123,13 +124,16 @@ void register_results_layout(App& app) {
     pct->set_font_color(Color::hex("6b5b95"));
 
     auto* buttons = root->add_child(std::make_unique<Container>(names::kButtons));
-    place(buttons, {65, 980}, {590, 170});
-    add_nav_button(buttons, std::make_unique<Button>(names::kHomeButton, layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome, "3f64a0");
-    add_nav_button(buttons, std::make_unique<Button>(names::kRetryButton, layouts::kGame), {210, 0}, "cdefd9", textures::kIconRetry,
-                   "2f7352");
-    add_nav_button(buttons, std::make_unique<NextButton>(), {420, 0}, "fde2c8", textures::kIconNext, "8f5420");
-    // The back notice's place: above the box, where nothing is tapped.
-    place(add_notice_spot(root.get(), {}, {}), {40, 84}, {640, 72});
+    arrange.add(buttons, Pin::centre, {{65, 980}, {590, 170}}, {{690, 300}, {550, 170}});
+    add_nav_button(buttons, std::make_unique<Button>(names::kHomeButton, layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome,
+                   "3f64a0");
+    auto* retry = add_nav_button(buttons, std::make_unique<Button>(names::kRetryButton, layouts::kGame), {210, 0}, "cdefd9",
+                                 textures::kIconRetry, "2f7352");
+    auto* next = add_nav_button(buttons, std::make_unique<NextButton>(), {420, 0}, "fde2c8", textures::kIconNext, "8f5420");
+    arrange.add(retry, Pin::inside, {{210, 0}, retry->size()}, {{190, 0}, retry->size()});
+    arrange.add(next, Pin::inside, {{420, 0}, next->size()}, {{380, 0}, next->size()});
+    // The back notice's place: above the box, where nothing is tapped (landscape: above the buttons).
+    arrange.add(add_notice_spot(root.get(), {}, {}), Pin::centre, {{40, 84}, {640, 72}}, {{690, 120}, {550, 110}});
 
     root->add_child(std::make_unique<SoundPlayer>("Player"));
     return root;

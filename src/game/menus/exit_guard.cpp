@@ -1,5 +1,7 @@
 #include "game/menus/exit_guard.hpp"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/widgets/label.hpp"
@@ -57,22 +59,26 @@ void ExitGuard::request(engine::BackFrom from) {
   engine::App& a = *engine::app_of(*this);
   auto* timer = find_as<engine::Timer>(names::kExitGuard);
   if (timer) timer->catch_up();
-  auto* notice_label = find_as<engine::Label>(names::kNotice);
   if (armed) {
     engine::Element* screen = a.current_scene();
     if (screen && screen->name() == "Main") {
       a.quit();
     } else if (a.change_scene(layouts::kMain)) {
       // Still armed on the main menu: one more request now leaves the game.
-      if (notice_label) notice_label->set_text(back_notice(from, true));
+      say(back_notice(from, true));
     }
     return;
   }
   armed = true;
   engine::Element* screen = a.current_scene();
-  if (notice_label) notice_label->set_text(back_notice(from, screen && screen->name() == "Main"));
+  say(back_notice(from, screen && screen->name() == "Main"));
   if (timer) timer->start(kExitGuardSeconds);
   if (auto* p = find_as<engine::Popup>("Popup")) p->popup();
+  place_notice();
+}
+
+void ExitGuard::say(std::string text) {
+  text_ = std::move(text);
   place_notice();
 }
 
@@ -97,6 +103,31 @@ void ExitGuard::place_notice() {
   popup->set_position(r.pos - (popup->parent() ? popup->parent()->global_position() : engine::Vec2{}));
   popup->set_size(r.size);
   for (auto& c : popup->children()) c->set_size(r.size);
+  // A place too narrow for the notice on one line has it on two, split at the space
+  // nearest its middle.
+  auto* first = popup->find_as<engine::Label>(names::kNotice);
+  auto* second = popup->find_as<engine::Label>(names::kNoticeSecondLine);
+  if (!first) return;
+  const float room = r.size.x - 32;
+  std::size_t split = std::string::npos;
+  if (second && first->font() && first->font()->text_width(text_) > room)
+    for (std::size_t i = 0; i < text_.size(); ++i)
+      if (text_[i] == ' ' && (split == std::string::npos || std::abs(static_cast<double>(i) - text_.size() / 2.0) <
+                                                             std::abs(static_cast<double>(split) - text_.size() / 2.0)))
+        split = i;
+  if (split == std::string::npos) {
+    first->set_text(text_);
+    if (second) second->hide();
+    return;
+  }
+  const engine::Vec2 line{r.size.x, r.size.y / 2};
+  first->set_text(text_.substr(0, split));
+  first->set_position({0, 0});
+  first->set_size(line);
+  second->set_text(text_.substr(split + 1));
+  second->set_position({0, line.y});
+  second->set_size(line);
+  second->show();
 }
 
 bool ExitGuard::notice_shown() const {
@@ -106,10 +137,9 @@ bool ExitGuard::notice_shown() const {
 
 void ExitGuard::describe(nlohmann::json& out) const {
   const auto* t = find_as<engine::Timer>(names::kExitGuard);
-  const auto* notice_label = find_as<engine::Label>(names::kNotice);
   out["guard"] = {{keys::kArmed, armed},
                   {"notice", notice_shown()},
-                  {"text", notice_shown() && notice_label ? nlohmann::json(notice_label->text()) : nlohmann::json(nullptr)},
+                  {"text", notice_shown() ? nlohmann::json(text_) : nlohmann::json(nullptr)},
                   {"time_left", t ? t->time_left() : 0.0}};
 }
 

@@ -26,6 +26,8 @@ class ExitGuard : public engine::Element {
   // The window's close request, Escape and the phone's back key all land here.
   void request(engine::BackFrom from = engine::BackFrom::back_key);
   bool notice_shown() const;
+  // What the notice says now, on one line or two.
+  const std::string& notice_text() const { return text_; }
 
   void entered() override;
   void ready() override;
@@ -36,6 +38,8 @@ class ExitGuard : public engine::Element {
  private:
   void fit_to_window();
   void place_notice();
+  void say(std::string text);
+  std::string text_;
 };
 
 // Creates the guard under the app's root (its look from the layout "timerSalir": the

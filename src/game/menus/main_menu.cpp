@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/widgets/label.hpp"
 #include "game/menus/mute.hpp"
 #include "game/state/global.hpp"
 #include "game/state_keys.hpp"
@@ -24,6 +25,8 @@ void MainMenu::describe(nlohmann::json& out) const {
   j["mute"] = m ? nlohmann::json(m->is_pressed()) : nlohmann::json(nullptr);
   auto* n = find_as<engine::Button>(names::kNumbersToggle);
   j[keys::kNumbers] = n ? nlohmann::json(n->is_pressed()) : nlohmann::json(nullptr);
+  auto* streak = find_as<engine::Label>(names::kStreak);
+  j["streak"] = streak ? nlohmann::json(streak->text()) : nlohmann::json(nullptr);
   out["main"] = j;
 }
 

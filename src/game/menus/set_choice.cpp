@@ -58,6 +58,7 @@ void SetButton::ready() {
     if (Global* g = global(a)) {
       g->selection.family = family;
       g->selection.set_row = L;
+      g->selection.daily_day.reset();
     }
     a.change_scene(layouts::kLevelChoice);
   });

@@ -22,6 +22,8 @@ inline constexpr const char* kIconSoundOn = "icon:sound_on";
 inline constexpr const char* kIconSoundOff = "icon:sound_off";
 inline constexpr const char* kIconSlash = "icon:slash";  // laid over a toggle's picture while it is off
 inline constexpr const char* kIconHueSort = "icon:huesort";
+inline constexpr const char* kIconCalendar = "icon:calendar";  // the daily picture
+inline constexpr const char* kIconCopy = "icon:copy";
 
 // The game's own icon, for the window and the desktop's menus (never drawn on a screen):
 // a pastel ball resting on a board square.
@@ -48,6 +50,6 @@ inline constexpr std::array kAll{kBall,       kShine,      kStar,        kIconPl
                                  kIconHome,   kIconRetry,  kIconSoundOn, kIconSoundOff, kIconSlash,    kIconHueSort,
                                  kGlow,       kBlob,       kPill,        kButtonTile,   kPlayTile,     kLevelTile,
                                  kSquareTile, kScorePanel, kBoxPanel,    kBoardPanel,   kTrayPanel,    kEffectRing,
-                                 kHintRing,   kTargetFrame, kCursorFrame};
+                                 kHintRing,   kTargetFrame, kCursorFrame, kIconCalendar, kIconCopy};
 
 }  // namespace game::textures

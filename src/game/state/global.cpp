@@ -120,6 +120,8 @@ bool Global::file_changed() {
 }
 
 void Global::save_game(int n) {
+  // The daily board's rating is its own (see Daily): the stars table never takes it.
+  if (selection.daily_day) return;
   int r = selection.set_row, e = selection.level_number - 1;
   // The selection screens always set a proper selection; a bad one stores nothing.
   if (r < 0 || r >= kSetCount || e < 0 || e >= kLevelsPerSet) return;

@@ -80,11 +80,25 @@ inline constexpr const char* kHomeButton = "home";
 inline constexpr const char* kRetryButton = "reintentar";
 inline constexpr const char* kNextButton = "siguiente";
 
+// The daily board: its process-wide object, the main menu's way to it, its screen.
+inline constexpr const char* kDaily = "diario";        // the process-wide object
+inline constexpr const char* kDailyButton = "daily";   // the main menu's tile
+inline constexpr const char* kStreak = "streak";       // the days in a row, on the main menu and the daily screen
+inline constexpr const char* kDailyScreen = "Daily";   // the daily screen's root
+inline constexpr const char* kDailyDate = "date";
+inline constexpr const char* kDailyCard = "card";
+inline constexpr const char* kDailyResult = "result";
+inline constexpr const char* kBestStreak = "best";
+inline constexpr const char* kDailyPlay = "play";
+inline constexpr const char* kCopyButton = "copy";
+inline constexpr const char* kCopyNote = "copy_note";  // "copied", for a moment
+
 // The exit guard's notice.
 inline constexpr const char* kLayer = "capa";
 inline constexpr const char* kNoticeShade = "sombra";
 inline constexpr const char* kNoticeFace = "fondo";
 inline constexpr const char* kNotice = "aviso";
+inline constexpr const char* kNoticeSecondLine = "aviso_2";  // the notice's second line, in a narrow place
 // The element a screen names its back notice's place with: a spot where the notice covers
 // nothing that can be tapped. Without one the exit guard keeps its notice to the window's
 // bottom.
