@@ -359,6 +359,9 @@ TEST_F(DailyPlay, TheSameBoardOnTwoRunsOfOneDayAndAnotherTheNextDay) {
 TEST_F(DailyPlay, ItsRatingIsItsOwnAndItsResultIsCopiedAsOneLine) {
   start({2027, 1, 5});
   open_board();
+  ASSERT_TRUE(game::find_level(game::board_of_day(kJan5).family, game::board_of_day(kJan5).level_number)->random_colors)
+      << "a day whose board takes its colours from the day's draw";
+  const nlohmann::json played = state()["board"]["squares"];
   const game::AutoplayResult r = game::autoplay(*t->drive);
   ASSERT_TRUE(r.completed) << r.error;
   nlohmann::json s = state();
@@ -379,6 +382,17 @@ TEST_F(DailyPlay, ItsRatingIsItsOwnAndItsResultIsCopiedAsOneLine) {
   ASSERT_EQ(screen(), "Daily") << "next: the day's result";
   s = state();
   EXPECT_EQ(s["daily_screen"]["badge"], "oro");
+  // The card shows the board as it was played, every square in its colour.
+  const auto* screen = dynamic_cast<game::DailyScreen*>(t->app->current_scene());
+  ASSERT_NE(screen, nullptr);
+  const auto& cells = *screen->card_cells();
+  ASSERT_EQ(static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), [](const auto& c) { return c.has_value(); })),
+            played.size());
+  for (const nlohmann::json& sq : played) {
+    const auto& c = cells[static_cast<std::size_t>(sq["cell"][1].get<int>() * 8 + sq["cell"][0].get<int>())];
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->to_hex(), sq["color"]) << sq["cell"];
+  }
   EXPECT_EQ(s["daily_screen"]["streak"], "1 day in a row");
   ASSERT_TRUE(s["daily_screen"]["copy"].get<bool>());
   tap("copy");

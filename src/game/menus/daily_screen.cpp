@@ -35,7 +35,7 @@ void DailyScreen::ready() {
 
   if (auto* l = find_as<engine::Label>(names::kDailyDate)) l->set_text(texts::long_date(d->date()));
   if (auto* m = find_as<Thumbnail>(names::kThumbnail)) {
-    m->cells = finished_colors(a, board.family, board.level_number);
+    m->cells = finished_colors(a, board.family, board.level_number, board.seed);
     if (!result)
       for (auto& c : m->cells)
         if (c) c = kShape;
@@ -85,6 +85,11 @@ void DailyScreen::process(double) {
   engine::App& a = *engine::app_of(*this);
   if (a.now() + 1e-9 >= note_until_) note->hide();
   else a.keep_awake();
+}
+
+const std::array<std::optional<engine::Color>, 64>* DailyScreen::card_cells() const {
+  const auto* m = find_as<Thumbnail>(names::kThumbnail);
+  return m ? &m->cells : nullptr;
 }
 
 void DailyScreen::describe(nlohmann::json& out) const {

@@ -4,7 +4,12 @@
 // one, the way to play the day's board, and, once it is played, a button that copies the
 // day's result as one line of text to the clipboard.
 #pragma once
+#include <array>
+#include <optional>
+
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/color.hpp"
 
 #include "engine/widgets/sprite.hpp"
 
@@ -21,6 +26,8 @@ class DailyScreen : public engine::ColorRect {
   // Puts the day's result on the clipboard and says whether it went there.
   void copy();
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
+  // The card's picture: the day's board's squares, row by row, in their colours.
+  const std::array<std::optional<engine::Color>, 64>* card_cells() const;
 
  private:
   double note_until_ = 0;

@@ -31,7 +31,8 @@ void Thumbnail::draw(engine::DrawList& out, const engine::DrawCmd& base) const {
   }
 }
 
-std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, const std::string& family, int number) {
+std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, const std::string& family, int number,
+                                                             std::optional<std::uint64_t> seed) {
   std::array<std::optional<engine::Color>, 64> out{};
   Pattern pattern;
   for (PatternCell& h : pattern) h.kind = PatternCell::Kind::generated;
@@ -50,6 +51,12 @@ std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, c
       if (!random_colors) colors.push_back(color_from_text(h.color));
     }
   colors = random_colors ? rc->palette(family, n) : rc->adapt_colors(colors);
+  if (random_colors && seed) {
+    // The board's first draw, as the game screen makes it right after seeding.
+    engine::Random random;
+    random.seed(*seed);
+    random.shuffle(colors);
+  }
   std::size_t k = 0;
   for (std::size_t i = 0; i < pattern.size() && k < colors.size(); ++i)
     if (pattern[i].present()) out[i] = colors[k++];

@@ -3,6 +3,7 @@
 // in global's selection and opens the game screen.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include <nlohmann/json_fwd.hpp>
@@ -30,7 +31,10 @@ class Thumbnail : public engine::Element {
 };
 
 // The colours of a level's finished board (the default full board when it has no record).
-std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, const std::string& family, int number);
+// With the seed a board was played with, a random-colour board's colours fall on its
+// squares as they did in play.
+std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, const std::string& family, int number,
+                                                             std::optional<std::uint64_t> seed = std::nullopt);
 
 class LevelButton : public engine::Button {
  public:

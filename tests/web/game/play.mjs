@@ -1,20 +1,28 @@
 // The web version in Debian's chromium, played by touch as on a phone: the page loads and
 // draws, a level is reached through the menus by taps and played to the end by touch
 // drags, the results screen gives its stars, and after a reload the rating is on the
-// level's button (reached with the mouse this time). Then the layout follows a rotation, and leaving from the main menu shows
-// the goodbye. Every input is a real touch (or key) event of the browser; the page's
+// level's button (reached with the mouse this time). Then the daily picture of a given day
+// (?date=) is opened: the same board as the desktop's on that day, played by touch with the
+// phone turned on its side (the landscape layout: the tray beside the board, cells as
+// large as upright), its result copied to the clipboard; and leaving from the main menu
+// shows the goodbye. Every input is a real touch (or key) event of the browser; the page's
 // read-only hook (velmo_state, velmo_center) only tells where things are. The page is read
 // through the DevTools protocol without a user gesture (playwright's own evaluate counts
 // as one), so that the sound can be seen to wait for the first touch.
-//   Usage: node play.mjs BUILD_DIR SHOTS_DIR
-// Prints one line per check and "N passed, M failed"; exit code 1 on any failure.
+//   Usage: node play.mjs BUILD_DIR SHOTS_DIR [NATIVE_GAME]
+// NATIVE_GAME, the desktop build's binary, plays the same day for the comparison; without
+// it the comparison is left out (and said so). Prints one line per check and "N passed,
+// M failed"; exit code 1 on any failure.
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
+import os from 'node:os';
 import path from 'node:path';
 import { launch, serve } from '../browser.mjs';
 
-const [dir, shots] = process.argv.slice(2);
+const [dir, shots, native] = process.argv.slice(2);
 if (!dir || !shots) {
-  console.error('usage: node play.mjs BUILD_DIR SHOTS_DIR');
+  console.error('usage: node play.mjs BUILD_DIR SHOTS_DIR [NATIVE_GAME]');
   process.exit(2);
 }
 await mkdir(shots, { recursive: true });
@@ -294,15 +302,77 @@ try {
   check('the level button shows gold after the reload', s.screen === 'SubLevel' && s.badges['1'] === 'oro', `badge ${s.badges && s.badges['1']}`);
   await shot('08-levels-after-reload.png');
 
-  // Turned on its side, the game fills the screen again.
+  // Turned on its side, the game fills the screen again, laid out for a wide screen.
   await page.setViewportSize({ width: phone.height, height: phone.width });
-  s = await waitFor('the layout to follow', (t) => t.size[1] === 1280);
+  s = await waitFor('the layout to follow', (t) => t.design.orientation === 'landscape');
   const land = await peek('[Module.canvas.width, Module.canvas.height]');
-  check('the layout follows a rotation', s.size[1] === 1280 && Math.abs(s.size[0] - (1280 * phone.height) / phone.width) < 1 &&
+  check('the layout follows a rotation', s.size[1] === 720 && Math.abs(s.size[0] - (720 * phone.height) / phone.width) < 1 &&
         land[0] === phone.height * 2 && land[1] === phone.width * 2, `${s.size[0]} x ${s.size[1]}, ${land[0]} x ${land[1]} pixels`);
   await shot('09-landscape.png');
   await page.setViewportSize(phone);
-  await waitFor('the portrait layout', (t) => t.size[0] === 720);
+  await waitFor('the portrait layout', (t) => t.design.orientation === 'portrait' && t.size[0] === 720);
+
+  // ---------------------------------------------------------------- the daily picture
+  // The picture of a given day, as everyone has it on that day.
+  const day = '2027-01-05';
+  await page.goto(`${server.url}?date=${day}`, { waitUntil: 'load' });
+  await firstFrame();
+  const starsBefore = JSON.stringify((await state()).global.estrellas);
+  await tap('daily');
+  s = await state();
+  check('a tap on the daily picture opens its screen for that day', s.screen === 'Daily' && s.daily.today === day &&
+        s.daily_screen.date === '5 January 2027', `${s.screen}, ${s.daily && s.daily.today}`);
+  await shot('12-daily.png');
+  await tap('play');
+  s = await waitFor('the daily board', (t) => t.screen === 'Game');
+  const seen = (t) => JSON.stringify([t.board.squares.map((q) => [q.cell, q.color]), t.tray.balls.map((b) => b.color),
+                                      t.global.nivel_select]);
+  const webBoard = seen(s);
+  if (native && existsSync(native)) {
+    const data = mkdtempSync(path.join(os.tmpdir(), 'velmo-native-'));
+    const run = spawnSync(native, ['--headless', '--script', '-', '--date', day, '--data-dir', data], {
+      input: 'tap daily\ntap play\nstate\n',
+      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_RENDER_DRIVER: 'software', SDL_AUDIODRIVER: 'dummy' },
+      encoding: 'utf8',
+    });
+    rmSync(data, { recursive: true, force: true });
+    const desktop = run.status === 0 ? JSON.parse(run.stdout.trim().split('\n').pop()) : null;
+    check('the daily board is the desktop\'s board of that day, square by square and ball by ball',
+          desktop && seen(desktop) === webBoard, desktop ? `${s.global.nivel_select.color} ${s.global.nivel_select.subnivel}` : run.stderr);
+  } else {
+    console.log('web game: the daily board is not compared with the desktop\'s (no native game given)');
+  }
+  // Upright, a board cell is this many CSS pixels; on its side at least as many.
+  const cellCss = async (t) => (t.board.offset * (await peek('Module.canvas.getBoundingClientRect().width'))) / t.size[0];
+  const upright = await cellCss(s);
+  await page.setViewportSize({ width: phone.height, height: phone.width });
+  s = await waitFor('the landscape layout', (t) => t.design.orientation === 'landscape');
+  const sideways = await cellCss(s);
+  const boardRight = s.board.x_start + 8 * s.board.offset;
+  check('on its side the tray stands beside the board', s.tray.balls.length > 0 && s.tray.balls.every((b) => b.center[0] > boardRight),
+        `${s.tray.balls.length} balls right of ${Math.round(boardRight)}`);
+  check('on its side a board cell is as large as upright', sideways >= upright - 0.05,
+        `${upright.toFixed(1)} CSS px upright, ${sideways.toFixed(1)} on its side`);
+  await shot('13-daily-board-on-its-side.png');
+  const dailyDrops = await playLevel(0, '14-daily-first-drop.png');
+  s = await waitFor('the daily results', (t) => t.screen === 'Perder' && t.perder.siguiente, 20000);
+  check('the daily board is played by touch on its side', dailyDrops > 0 && s.daily.result !== null && s.perder.label === 'daily',
+        `${dailyDrops} drops, ${JSON.stringify(s.daily.result)}`);
+  check('the daily board leaves the stars table as it was', JSON.stringify(s.global.estrellas) === starsBefore);
+  await shot('15-daily-results-on-its-side.png');
+  await tap('siguiente');
+  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  await tap('copy');
+  s = await state();
+  const copied = await peek('Module.copiedText || ""');
+  const pasted = await peek('navigator.clipboard.readText().catch((e) => "no clipboard: " + e)');
+  check('"copy result" puts the day\'s result on the clipboard as one line',
+        s.daily_screen.note === 'copied' && copied.startsWith(`Velmo Pilvex, daily picture of ${day}: `) && !copied.includes('\n') &&
+        pasted === copied, `${s.daily_screen.note}: ${pasted}`);
+  check('the streak is on the daily screen', s.daily_screen.streak === '1 day in a row', s.daily_screen.streak);
+  await shot('16-daily-copied-on-its-side.png');
+  await page.setViewportSize(phone);
+  await waitFor('the portrait layout', (t) => t.design.orientation === 'portrait');
 
   // Escape is the back request: twice goes to the main menu, twice more there leaves
   // the game, and the page says goodbye instead of leaving a dead canvas.
