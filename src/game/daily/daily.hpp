@@ -1,4 +1,4 @@
-// `Daily` (element `diario`): the daily board's process-wide object. It knows what day it
+// `Daily` (element `daily_picture`): the daily board's process-wide object. It knows what day it
 // is (the local calendar date, or the one given with --date), which board is that day's,
 // and keeps the daily board's results and the player's streak of days in a row in a small
 // file of its own beside the progress file, `velmo_pilvex.daily`. The file is replaced

@@ -81,7 +81,7 @@ inline constexpr const char* kRetryButton = "reintentar";
 inline constexpr const char* kNextButton = "siguiente";
 
 // The daily board: its process-wide object, the main menu's way to it, its screen.
-inline constexpr const char* kDaily = "diario";        // the process-wide object
+inline constexpr const char* kDaily = "daily_picture";  // the process-wide object
 inline constexpr const char* kDailyButton = "daily";   // the main menu's tile
 inline constexpr const char* kStreak = "streak";       // the days in a row, on the main menu and the daily screen
 inline constexpr const char* kDailyScreen = "Daily";   // the daily screen's root
