@@ -84,7 +84,8 @@ void BM_BoardInit(benchmark::State& state) {
     SquareBoard board;
     state.ResumeTiming();
     board.init(box, 8, 8, pattern, random);
-    benchmark::DoNotOptimize(board.square_colors.data());
+    int squares = board.square_count();
+    benchmark::DoNotOptimize(squares);
   }
   state.SetLabel(random ? "64 palette squares" : "pink 1, 64 picture squares");
 }
@@ -105,39 +106,27 @@ void BM_JudgeDrop(benchmark::State& state) {
     Cell c{i % 8, (i / 8) % 8};
     ++i;
     Vec2 p = board.cell_global_position(c) + Vec2{40, 40};
-    game::Square* sq = board.at(c);
     if (kind == 0) {  // refused: another square's colour
-      benchmark::DoNotOptimize(board.judge_drop(&ball, p, board.at({7 - c.column, c.row})->self_modulate()));
+      benchmark::DoNotOptimize(board.judge_drop(&ball, p, *board.color_at({7 - c.column, c.row})));
     } else if (kind == 1) {  // off the board
-      benchmark::DoNotOptimize(board.judge_drop(&ball, {p.x, p.y - 700}, sq->self_modulate()));
-    } else {  // accepted, with its score pop-up; the square is emptied again for the next round
-      benchmark::DoNotOptimize(board.judge_drop(&ball, p, sq->self_modulate()));
-      // Timed along: pausing the clock would cost more than this.
-      sq->ball = nullptr;
-      --board.filled_squares;
-      sq->animator()->stop_all();
+      benchmark::DoNotOptimize(board.judge_drop(&ball, {p.x, p.y - 700}, *board.color_at(c)));
+    } else {  // accepted, with its score pop-up; a full board is built anew off the clock
+      benchmark::DoNotOptimize(board.judge_drop(&ball, p, *board.color_at(c)));
+      if (board.complete()) {
+        state.PauseTiming();
+        drop_box(*app, box);
+        box = add_board_box(*app);
+        board.init(box, 8, 8, full_random(), true);
+        state.ResumeTiming();
+      }
     }
   }
-  static const char* labels[] = {"refused on the board", "off the board", "accepted, pop-up started (+ undoing it)"};
+  static const char* labels[] = {"refused on the board", "off the board", "accepted, pop-up started"};
   state.SetLabel(labels[kind]);
 }
 BENCHMARK(BM_JudgeDrop)->Arg(0)->Arg(1)->Arg(2);
 
 // ---------------------------------------------------------------- reordering
-
-// Keeps a board's arrangement so that every round sorts the same unsorted board.
-struct Arrangement {
-  std::vector<std::vector<game::Square*>> grid;
-  std::vector<engine::Color> colours;
-  explicit Arrangement(const SquareBoard& b) : grid(b.squares), colours(b.square_colors) {}
-  void restore(SquareBoard& b) const {
-    b.squares = grid;
-    b.square_colors = colours;
-    for (int c = 0; c < b.width; ++c)
-      for (int r = 0; r < b.height; ++r)
-        if (game::Square* sq = b.at({c, r})) sq->set_position(b.cell_position({c, r}));
-  }
-};
 
 // The picture of the catalogue that needs the most passes.
 const game::LevelRecord* slowest_picture(engine::App& app, std::string& key_out, int& passes_out) {
@@ -163,27 +152,34 @@ const game::LevelRecord* slowest_picture(engine::App& app, std::string& key_out,
 void BM_HueSort(benchmark::State& state) {
   auto app = make_app();
   game::global(*app)->selection.family = "rainbow";
-  engine::Element* box = add_board_box(*app);
-  SquareBoard board;
-  std::string label;
+  Pattern pattern = full_random();
+  bool random = true;
+  std::string label = "random rainbow, 64 squares";
   if (state.range(0) == 0) {
     int passes = 0;
-    const game::LevelRecord* rec = slowest_picture(*app, label, passes);
-    board.init(box, 8, 8, rec->pattern, false);
-  } else {
-    board.init(box, 8, 8, full_random(), true);
-    label = "random rainbow, 64 squares";
+    pattern = slowest_picture(*app, label, passes)->pattern;
+    random = false;
   }
-  const Arrangement start(board);
+  // Every round sorts the same unsorted board: the same pattern, its colours drawn on the
+  // same seed, built off the clock.
+  engine::Element* box = nullptr;
+  SquareBoard board;
+  auto build = [&] {
+    if (box) drop_box(*app, box);
+    box = add_board_box(*app);
+    app->random().seed(7);
+    board.init(box, 8, 8, pattern, random);
+  };
+  build();
   for (auto _ : state) {
     board.hue_sort();
     state.PauseTiming();
-    start.restore(board);
+    build();
     state.ResumeTiming();
   }
   board.hue_sort();
   state.counters["passes"] = board.passes_last();
-  state.counters["squares"] = static_cast<double>(board.square_colors.size());
+  state.counters["squares"] = static_cast<double>(board.square_count());
   state.SetLabel(label);
 }
 BENCHMARK(BM_HueSort)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

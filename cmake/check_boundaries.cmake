@@ -2,7 +2,8 @@
 # Fails, naming every offending line, when an include points the wrong way:
 #   - a file of the engine includes a header of the game (in any spelling, "../game/" too);
 #   - a file of the engine's core or widgets includes engine/app.hpp (the core knows no App);
-#   - a file outside the SDL platform includes an SDL header (the game and the core never do).
+#   - a file outside the SDL platform (and the web platform, its parts in a browser) includes an
+#     SDL header (the game and the core never do).
 set(problems "")
 
 function(check_files glob_expr pattern what)
@@ -27,7 +28,8 @@ endforeach()
 check_files("${SRC}/game/*.?pp" "${include_of}(SDL2/)?SDL[_a-z]*\\.h" "the game includes SDL")
 file(GLOB_RECURSE engine_files "${SRC}/engine/*.?pp")
 foreach(f ${engine_files})
-  if(f MATCHES "/engine/platform/sdl/")
+  # The web platform is the SDL platform's parts in a browser: it speaks to SDL too.
+  if(f MATCHES "/engine/platform/(sdl|web)/")
     continue()
   endif()
   file(STRINGS ${f} lines REGEX "${include_of}(SDL2/)?SDL[_a-z]*\\.h")

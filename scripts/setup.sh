@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 scripts/apt-install.sh cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev \
   libsodium-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev zlib1g-dev fonts-comfortaa \
-  desktop-file-utils appstream
+  desktop-file-utils appstream gettext
 [ "${1:-}" = --packages ] && exit 0
 
 build=${1:-build}

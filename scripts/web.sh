@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web version of the game into build-web/ and serves it on 127.0.0.1 for a
-# browser. The WebAssembly libraries come from scripts/web-deps.sh (built once, cached
+# Builds the web version of the game into build-web/ (the site: build-web/site/) and serves
+# it on 127.0.0.1 for a browser, with the headers a real web server should send. The WebAssembly libraries come from scripts/web-deps.sh (built once, cached
 # outside the clone); the build's own tools from a native build in build/ when there is
 # one, else they are built natively under build-web/host-tools/.
 # Usage: scripts/web.sh [--no-serve] [--port N] [extra cmake options...]
@@ -21,7 +21,7 @@ done
 
 scripts/web-deps.sh >/dev/null
 . build-web/web-deps.env
-scripts/apt-install.sh fonts-comfortaa
+scripts/apt-install.sh fonts-comfortaa gettext
 
 # emcc's environment, as scripts/web-deps.sh explains it.
 export NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch EMCC_SKIP_SANITY_CHECK=1
@@ -31,7 +31,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 host_tools=()
 if [ -f build/velmo_host_tools.cmake ]; then
   # The native build's tools, brought up to date (nothing to do when they are).
-  cmake --build build -j"$jobs" --target synth level_check level_report >/dev/null
+  cmake --build build -j"$jobs" --target synth level_check level_report translations >/dev/null
   host_tools=(-DVELMO_HOST_TOOLS="$PWD/build/velmo_host_tools.cmake")
 fi
 # -O2: quick enough to build on two cores, and small enough to load on a phone. The level
@@ -48,4 +48,4 @@ done
 [ "$serve" = 1 ] || exit 0
 command -v node >/dev/null || scripts/apt-install.sh --no-recommends nodejs
 echo "web: the game is at http://127.0.0.1:$port/ (Ctrl-C stops)" >&2
-exec node tests/web/serve.mjs build-web "$port"
+exec node tests/web/serve.mjs build-web/site "$port"

@@ -1,5 +1,6 @@
 // Velmo Pilvex: start-up, command line, and the scripting interface.
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,17 +9,19 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/app.hpp"
 #include "engine/core/calendar.hpp"
 #include "engine/core/text_checks.hpp"
 #include "engine/driver.hpp"
-#include "engine/io/encrypted_file.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
+#include "game/language/language.hpp"
 #include "game/levels/limits.hpp"
-#include "game/state/global.hpp"
 
 namespace {
 
@@ -29,6 +32,8 @@ const char* kUsage =
     "  --real-clock          run the script on the real clock, as in play (for measuring)\n"
     "  --data-dir DIR        keep the progress file in DIR instead of the user data folder\n"
     "  --level FAMILY N      open level N of a colour set directly (e.g. --level red 7)\n"
+    "  --language CODE       speak this language (e.g. --language de); unset, the one chosen\n"
+    "                        on the main menu, else the system's (LC_ALL, LC_MESSAGES, LANG)\n"
     "  --seed N              vary the random seed (whole number)\n"
     "  --date YYYY-MM-DD     play as on that day (the daily picture and its streak)\n"
     "  --window WxH          window size in points (e.g. 540x960); unset, 85 % of the screen's height\n"
@@ -53,9 +58,23 @@ std::optional<std::pair<int, int>> window_size(std::string_view s) {
   return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
 }
 
+// "en, de, es, ...": what --language takes.
+std::string language_codes() {
+  std::string out;
+  for (const engine::Translation& t : game::languages()) out += (out.empty() ? "" : ", ") + std::string(t.code);
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // One malloc arena for every thread, set before there is any other. With an arena each,
+  // the threads that paint a screen's pictures kept what was freed in theirs: a level
+  // replayed 300 times crept from 35 to 37 MiB while the memory in use stayed at 12 MiB.
+  // In one arena it stays at 29 MiB, and frames and start-up take no longer.
+  mallopt(M_ARENA_MAX, 1);
+#endif
 #ifdef SIGXFSZ
   // A save that runs into a file-size limit raises SIGXFSZ, whose default ends the game.
   // Ignored, the write just fails, and the rating stays in memory as for any failed save.
@@ -98,6 +117,11 @@ int main(int argc, char** argv) {
         return fail("--level: level number must be a whole number from 1 to " + std::to_string(game::kLevelsPerSet) + ": '" + *num + "'");
       if (!game::is_level_family(*fam)) return fail("--level: unknown colour set '" + *fam + "'");
       start.level = {*fam, static_cast<int>(*n)};
+    } else if (a == "--language") {
+      auto code = value("CODE");
+      if (!code) return fail("--language needs a language code (" + language_codes() + ")");
+      if (!game::find_language(*code)) return fail("--language: the game does not speak '" + *code + "' (it speaks " + language_codes() + ")");
+      start.language = *code;
     } else if (a == "--seed") {
       auto s = value("N");
       if (!s) return fail("--seed needs a whole number from 0");
@@ -134,6 +158,7 @@ int main(int argc, char** argv) {
     }
   }
   if (start.dump_levels) return game::dump_levels(std::cout);
+  start.system_languages = engine::languages_from_environment([](const char* name) { return std::getenv(name); });
   if (options.headless && !script) return fail("--headless needs --script (what should it do?)");
   if (real_clock && !script) return fail("--real-clock needs --script (without one the clock is real anyway)");
 
@@ -149,11 +174,10 @@ int main(int argc, char** argv) {
   // on the real one when asked, so that a benchmark can see what play costs.
   options.virtual_clock = script.has_value() && !real_clock;
 
-  // The progress file's key is stretched while the window opens.
   std::unique_ptr<engine::Platform> platform = engine::make_sdl_platform();
-  // The per-user folder is looked up once, here, and the App keeps it.
+  // The per-user folder is looked up once, here, and the App keeps it. Nothing starts a
+  // thread before the window: the progress file is read when first needed.
   if (!options.data_dir) options.data_dir = platform->user_data().folder(options.org, options.title);
-  engine::io::prefetch_key(game::save_file(*options.data_dir), game::default_save_pass());
   engine::App app(std::move(platform), options);
   if (!app.platform_error().empty()) {
     // Without a window there is no game to run: say why, in one line, and end.

@@ -1,12 +1,13 @@
 // Velmo Pilvex in a browser: the same game on the web platform, in the browser's frame
 // loop, with a read-only look into it for the page and its tests (velmo_state,
-// velmo_center, velmo_step_ms: JSON text, through Module.ccall). `?date=YYYY-MM-DD` in the
-// page's address plays as on that day.
+// velmo_center, velmo_step_ms, velmo_layout: JSON text, through Module.ccall).
+// `?date=YYYY-MM-DD` in the page's address plays as on that day.
 #include <emscripten.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 #include "engine/core/text_checks.hpp"
 #include "engine/driver.hpp"
 #include "engine/platform/web/web_platform.hpp"
+#include "engine/widgets/label.hpp"
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
 #include "game/state/global.hpp"
@@ -28,6 +30,40 @@ std::string answer;  // the last answer, alive until the next call
 const char* reply(const nlohmann::json& j) {
   answer = j.dump();
   return answer.c_str();
+}
+
+// The browser's languages, most wanted first (navigator.languages), one a line, cut to
+// what `out` holds.
+EM_JS(void, browser_languages_into, (char* out, int size), {
+  var list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
+  stringToUTF8(Array.prototype.join.call(list, "\n"), out, size);
+});
+
+std::vector<std::string> browser_languages() {
+  char text[512] = {};
+  browser_languages_into(text, sizeof text);
+  std::vector<std::string> out;
+  std::string line;
+  for (const char* c = text; *c; ++c) {
+    if (*c == '\n') {
+      if (!line.empty()) out.push_back(line);
+      line.clear();
+    } else {
+      line += *c;
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+// Every visible element that takes the pointer or shows text: [name, x, y, width, height].
+void tappable_and_written(const engine::Element& e, nlohmann::json& out) {
+  if (!e.visible()) return;
+  const auto* label = dynamic_cast<const engine::Label*>(&e);
+  const engine::Rect r = e.global_rect();
+  if ((e.takes_pointer() || (label && !label->text().empty())) && r.size.x > 0 && r.size.y > 0)
+    out.push_back({e.name(), r.pos.x, r.pos.y, r.size.x, r.size.y});
+  for (auto& c : e.children()) tappable_and_written(*c, out);
 }
 
 }  // namespace
@@ -49,6 +85,18 @@ EMSCRIPTEN_KEEPALIVE const char* velmo_center(const char* name) {
   return reply({c.x, c.y, size.x, size.y});
 }
 
+// What can be tapped or read where, and the edges the screens keep clear, in logical
+// pixels: {"size": [w, h], "safe": [left, top, right, bottom], "elements": [...]}.
+EMSCRIPTEN_KEEPALIVE const char* velmo_layout() {
+  if (!observer) return reply(nullptr);
+  engine::App& app = observer->app();
+  const engine::Vec2 size = app.logical_size();
+  const engine::Insets safe = app.safe_insets();
+  nlohmann::json elements = nlohmann::json::array();
+  tappable_and_written(app.root(), elements);
+  return reply({{"size", {size.x, size.y}}, {"safe", {safe.left, safe.top, safe.right, safe.bottom}}, {"elements", elements}});
+}
+
 // How long the recent frames' work took, in milliseconds, oldest first.
 EMSCRIPTEN_KEEPALIVE const char* velmo_step_ms() { return reply(engine::recent_step_ms()); }
 
@@ -63,6 +111,7 @@ EMSCRIPTEN_KEEPALIVE void velmo_storage_read() {
 
 int main() {
   engine::AppOptions options = game::app_options();
+  options.sound_device_at_first_sound = true;
   auto app = std::make_unique<engine::App>(engine::make_web_platform(), options);
   if (!app->platform_error().empty()) {
     std::fprintf(stderr, "velmo-pilvex: %s\n", engine::printable(app->platform_error()).c_str());
@@ -71,9 +120,10 @@ int main() {
     });
     return 1;
   }
+  game::StartOptions start;
+  start.system_languages = browser_languages();
   // The page's address may name the day to play as (?date=YYYY-MM-DD), as --date does, for
   // its tests and for anyone checking a given day's picture.
-  game::StartOptions start;
   const std::string asked = emscripten_run_script_string("new URLSearchParams(location.search).get('date') || ''");
   if (!asked.empty()) {
     if (auto d = engine::parse_date(asked))

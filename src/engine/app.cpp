@@ -13,11 +13,13 @@
 
 namespace engine {
 
-Vec2 expand_logical_size(int w, int h, Vec2 design) {
+Vec2 expand_logical_size(int w, int h, Vec2 design, Insets safe) {
   if (design.x <= 0 || design.y <= 0) return {static_cast<float>(std::max(0, w)), static_cast<float>(std::max(0, h))};
   if (w <= 0 || h <= 0) return design;
   float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  float scale = std::min(fw / design.x, fh / design.y);
+  float room_w = fw - safe.total().x, room_h = fh - safe.total().y;
+  if (!(room_w > 0 && room_h > 0)) room_w = fw, room_h = fh;
+  float scale = std::min(room_w / design.x, room_h / design.y);
   return {std::round(fw / scale), std::round(fh / scale)};
 }
 
@@ -175,7 +177,7 @@ bool App::pause_frame() {
 void App::fit_design(int w, int h) {
   const Vec2 wide = options_.landscape_design_size;
   landscape_ = wide.x > 0 && wide.y > 0 && w > h;
-  logical_ = expand_logical_size(w, h, design_size());
+  logical_ = expand_logical_size(w, h, design_size(), safe_points_);
 }
 
 void App::set_landscape_design(Vec2 size) {
@@ -184,13 +186,28 @@ void App::set_landscape_design(Vec2 size) {
   apply_resize(window_w_, window_h_);
 }
 
+void App::set_safe_area(Insets window_points) {
+  auto clean = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+  window_points = {clean(window_points.left), clean(window_points.top), clean(window_points.right),
+                   clean(window_points.bottom)};
+  if (window_points == safe_points_) return;
+  safe_points_ = window_points;
+  apply_resize(window_w_, window_h_);
+}
+
 void App::apply_resize(int w, int h) {
   if (w <= 0 || h <= 0) return;
   window_w_ = w;
   window_h_ = h;
   fit_design(w, h);
+  // Insets that leave no room are no insets (expand_logical_size ignores them too).
+  const bool room = safe_points_.total().x < static_cast<float>(w) && safe_points_.total().y < static_cast<float>(h);
+  safe_logical_ = room && logical_.x > 0 ? safe_points_ / (static_cast<float>(w) / logical_.x) : Insets{};
   root_->set_size(logical_);
-  if (scene_) scene_->set_size(logical_);
+  if (scene_) {
+    scene_->set_size(logical_);
+    scene_->set_frame_insets(safe_logical_);
+  }
   root_->apply_anchors();
   // Also when the logical size stays (a window twice as large, say): the ad plugin places
   // its banner in device pixels, so every change of the window's size is news to it.
@@ -371,6 +388,7 @@ void App::end_of_frame() {
     std::unique_ptr<Element> next = instance(path);
     if (next) {
       next->set_size(logical_);
+      next->set_frame_insets(safe_logical_);
       next->apply_anchors();  // placed for this window before its set-up reads positions
       scene_ = next.get();
       scene_path_ = path;
@@ -380,7 +398,7 @@ void App::end_of_frame() {
   }
 }
 
-void App::step() {
+void App::step(bool drawn) {
   if (options_.virtual_clock)
     now_ += 1.0 / 60.0;
   else
@@ -390,6 +408,7 @@ void App::step() {
   last_frame_ = now_;
   bool was_awake = awake_;
   awake_ = false;
+  wake_at_.reset();
 
   // A press made by a key lets go at the start of the frame after it.
   if (keyed_press_) {
@@ -415,7 +434,8 @@ void App::step() {
 
   // A frame in which nothing happened looks like the last one: no need to draw it.
   bool draw = was_awake || awake_ || !events.empty() || frame_ == 0;
-  if (!options_.headless && !hidden_ && draw && !paused()) draw_frame(true);
+  if (!drawn) awake_ = true;  // the next frame is drawn
+  if (drawn && !options_.headless && !hidden_ && draw && !paused()) draw_frame(true);
   if (frame_ == 0) give_window_icon();
   ++frame_;
 }
@@ -430,9 +450,11 @@ void App::loop_once(double max_wait) {
     step();
     return;
   }
-  if (!awake_ && pending_input_.empty() && held_input_.empty()) {
+  if (resting()) {
     Window& window = platform_->window();
-    window.wait_for_event(std::min(max_wait, platform_->audio().rest(window.clock_seconds())));
+    double wait = std::min(max_wait, platform_->audio().rest(window.clock_seconds()));
+    if (wake_at_) wait = std::min(wait, std::max(0.0, *wake_at_ - window.clock_seconds()));
+    window.wait_for_event(wait);
   }
   pace_frame();
   step();
@@ -465,6 +487,12 @@ void App::draw_frame(bool present) {
 }
 
 void App::render_frame() { draw_frame(false); }
+
+bool App::prepare_frame(double seconds) {
+  DrawList list;
+  build_draw_list(list);
+  return platform_->renderer().prepare(list, painters_, logical_, seconds);
+}
 
 bool App::screenshot(const std::filesystem::path& png, std::string* why) {
   auto fail = [&](std::string reason) {

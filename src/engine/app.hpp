@@ -2,6 +2,7 @@
 // objects, the clock (real, or virtual in tests), input dispatch, screen switching by
 // layout path at the frame boundary, and the services of the platform it is handed.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -73,13 +74,21 @@ class App : public Trackable, public TreeHost {
   }
 
   // ----- frame loop
-  void step();  // one frame: input, process, removals, screen switch, draw
+  // One frame: input, process, removals, screen switch, draw. Not `drawn`, the frame is
+  // made but not drawn, and the next one is (see prepare_frame).
+  void step(bool drawn = true);
+  // Paints the pictures the current frame shows, without drawing it, for `seconds` at most
+  // (0: all of them): a first frame's work in short parts, where each part must be short
+  // (a browser's frames). True once every picture is painted.
+  bool prepare_frame(double seconds = 0);
   int run();    // until quit()
   // One pass of run(): on the real clock it first sleeps while nothing moves, until an
   // event or for `max_wait` seconds at most, then makes one frame, never sooner than one
   // refresh of the display after the last (60 a second when it does not say, and
   // headless). On the virtual clock it is step().
   void loop_once(double max_wait);
+  // Nothing moves and no input waits: the loop may sleep until an event comes.
+  bool resting() const { return !awake_ && pending_input_.empty() && held_input_.empty() && !pause_until_; }
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
   // Stops the frame loop: no frame, no input during it. A press made during it is
@@ -96,6 +105,9 @@ class App : public Trackable, public TreeHost {
   std::uint64_t frame() const { return frame_; }
   // Something moves: the loop must not sleep waiting for events.
   void keep_awake() override { awake_ = true; }
+  // Something is due at `when` (on the App's clock): the loop, resting, wakes by then for
+  // one frame. Asked again in each frame for as long as it is wanted.
+  void wake_by(double when) { wake_at_ = std::min(wake_at_.value_or(when), when); }
 
   // ----- input and window
   void push_input(const InputEvent& e) { pending_input_.push_back(e); }
@@ -113,6 +125,12 @@ class App : public Trackable, public TreeHost {
   // Where the window is, how small it may be dragged, whether it fills the screen.
   WindowInfo window_info() const { return platform_->window().info(); }
   Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }
+  // The window's edges that the screens keep clear of, in window points: what a phone's
+  // notch, rounded corners and home indicator cover. The design fits into what they leave,
+  // and every screen's anchored content stays inside it while its ground fills the window.
+  void set_safe_area(Insets window_points);
+  // The same edges in logical pixels.
+  Insets safe_insets() const { return safe_logical_; }
   // Hears every back request, with what asked (the game alone decides what it does).
   void set_back_handler(std::function<void(BackFrom)> h) { back_handler_ = std::move(h); }
   Signal<Vec2> window_resized;  // every change of the window's size; gives the logical size
@@ -193,6 +211,7 @@ class App : public Trackable, public TreeHost {
   std::vector<InputEvent> held_input_;  // the window's events that came during a block
   std::optional<std::string> window_icon_;  // to be painted and given to the window
   std::optional<double> pause_until_;   // the block of a window that cannot block
+  std::optional<double> wake_at_;       // see wake_by
   struct AfterPause {
     Element* owner;
     std::function<void()> then;
@@ -205,6 +224,7 @@ class App : public Trackable, public TreeHost {
   bool pointer_down_ = false;
   Vec2 logical_{0, 0};
   int window_w_ = 0, window_h_ = 0;
+  Insets safe_points_, safe_logical_;
   double now_ = 0, last_frame_ = 0;
   double next_frame_ = 0;  // the real clock's earliest start of the next frame
   std::uint64_t frame_ = 0;
@@ -216,8 +236,9 @@ class App : public Trackable, public TreeHost {
 };
 
 // The logical size for a window: the design size scaled to fit, grown along the longer
-// side. Without a design size (0 x 0), the window's size.
-Vec2 expand_logical_size(int window_w, int window_h, Vec2 design);
+// side. Without a design size (0 x 0), the window's size. With safe insets the design is
+// scaled to fit what they leave of the window (unless they leave nothing).
+Vec2 expand_logical_size(int window_w, int window_h, Vec2 design, Insets safe = {});
 
 // The App whose tree the element is in; nullptr when it is in none.
 inline App* app_of(const Element& e) { return dynamic_cast<App*>(e.host()); }

@@ -15,6 +15,9 @@ namespace engine {
 struct AppOptions {
   bool headless = false;       // offscreen window, no presenting, no sound device
   bool headless_sound = false;  // a sound device all the same (for testing the sound itself)
+  // The sound device opened by the first sound, not at start (a browser's: it would stay
+  // silent until the first touch anyway, and opening it is much of the start's work).
+  bool sound_device_at_first_sound = false;
   bool virtual_clock = false;  // 60 frames a second of virtual time, no waiting
   std::string title = "App";
   std::string org = "app";

@@ -143,6 +143,39 @@ TEST(ByKeysAlone, AWholeLevelFromTheMainMenuToTheResults) {
   EXPECT_EQ(k.r.screen(), "Main");
 }
 
+// The program itself: red 1 played to its end without a miss, then the keys a player
+// might press while the name grows in (Return twice, as for the results screen's button).
+// None of them may spend the token: gold stays gold, on the screen and on disk.
+TEST(ByKeysAlone, KeysOnAFinishedBoardCannotSpendThePowerUp) {
+  testing_support::TempDir dir;
+  testing_support::RunOptions o;
+  o.stdin_text = "autoplay\nstate\nkey Return\nkey Return\nkey Tab\nkey Space\nkey Left\nkey Return\nstate\nwait 9\nstate\n";
+  testing_support::RunResult run = testing_support::run_binary(
+      {"--headless", "--data-dir", dir.path.string(), "--script", "-", "--level", "red", "1"}, o);
+  ASSERT_TRUE(run.exited_with(0)) << run.describe();
+  const std::vector<json> seen = [&] {
+    std::vector<json> all;
+    std::istringstream lines(run.out);
+    for (std::string l; std::getline(lines, l);) all.push_back(json::parse(l));
+    return all;
+  }();
+  ASSERT_EQ(seen.size(), 3u) << run.out;
+  ASSERT_EQ(seen[0]["game"]["nivel_completado"], true);
+  const int moves = seen[0]["global"]["movimientos"];
+  ASSERT_EQ(moves, seen[0]["global"]["piezas_totales"]) << "autoplay misses no square";
+  EXPECT_EQ(seen[1]["global"]["movimientos"], moves);
+  EXPECT_EQ(seen[1]["game"]["poder"], true) << "the token is unspent";
+  EXPECT_TRUE(seen[1]["focus"].is_null() || seen[1]["focus"]["name"] != "BotonPoder") << seen[1]["focus"].dump();
+  EXPECT_EQ(seen[2]["screen"], "Perder");
+  EXPECT_EQ(seen[2]["perder"]["estrellas"], 3);
+
+  testing_support::RunOptions again;
+  again.stdin_text = "state\n";
+  testing_support::RunResult next = testing_support::run_binary({"--headless", "--data-dir", dir.path.string(), "--script", "-"}, again);
+  ASSERT_TRUE(next.exited_with(0)) << next.describe();
+  EXPECT_EQ(json::parse(next.out)["global"]["estrellas"][1][0], 3) << "gold on disk";
+}
+
 TEST(NextLevel, NextFromRedSevenOpensRedEight) {
   testing_support::TempDir dir;
   game::StartOptions start;
@@ -230,4 +263,19 @@ TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndNeverTouchesTheProgressFile) {
     EXPECT_EQ(file_bytes(save), progress);
     EXPECT_EQ(fs::last_write_time(save), stamp);
   }
+}
+
+// A folder where the settings file should be: the toggle works for the run, and the player
+// is told, in one line naming the file and the cause, why it will be off at the next start.
+TEST(SettingsFile, AChangeThatCannotBeSavedIsSaidInOneLine) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.path / game::kSettingsFile;
+  fs::create_directory(file);
+  testing_support::RunResult run = run_game(dir.path, "tap numeros\nstate\n");
+  ASSERT_TRUE(run.exited_with(0)) << run.describe();
+  EXPECT_TRUE(states(run.out).back()["numeros"].get<bool>());
+  EXPECT_EQ(testing_support::lines_of(run.err),
+            std::vector<std::string>{"velmo-pilvex: could not save the settings to '" + file.string() +
+                                     "': Is a directory; the change holds for this run and is saved again at the next change"});
+  EXPECT_TRUE(fs::is_directory(file)) << "nothing of the player's is moved or removed";
 }

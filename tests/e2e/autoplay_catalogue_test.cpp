@@ -54,13 +54,13 @@ TEST_P(EveryLevel, PlaysToTheEndWithOneDropPerSquare) {
     EXPECT_TRUE(r.completed) << r.error;
     EXPECT_EQ(r.drops, squares);
     EXPECT_TRUE(game->completed);
-    EXPECT_EQ(game->board.filled_squares, squares);
+    EXPECT_EQ(game->board.filled_squares(), squares);
     EXPECT_EQ(g->moves, squares);
     EXPECT_EQ(g->score, 100 * squares);
     EXPECT_EQ(g->total_squares, squares);
     // Nothing is left in the tray: every group ran out, every ball is on its square.
     EXPECT_EQ(game->tray.waiting_groups(), 0);
-    for (game::ColorGroup* grp : game->tray.all_groups) EXPECT_EQ(grp->count, 0);
+    for (const game::ColorGroup* grp : game->tray.all_groups()) EXPECT_EQ(grp->count, 0);
     for (auto& c : game->get("CPiezas")->children())
       if (auto* b = dynamic_cast<game::Ball*>(c.get())) {
         EXPECT_TRUE(b->disabled());

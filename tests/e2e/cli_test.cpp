@@ -114,6 +114,11 @@ TEST(CommandLine, MistakesExitWithTwoAndSayWhatIsWrong) {
       {{"--headless", "--script", data + "/no-such-script.txt"}, "cannot read script '" + data + "/no-such-script.txt'"},
       {{"--headless", "--script", data}, "cannot read script '" + data + "'"},  // a directory
       {{"--dump-levels", "--bogus"}, "unknown option '--bogus'"},
+      {{"--language"}, "--language needs a language code (en, de, es, fr, it, nl, pl, pt-BR, ru)"},
+      {{"--language", "xx"}, "--language: the game does not speak 'xx' (it speaks en, de,"},
+      {{"--language", "C"}, "--language: the game does not speak 'C'"},
+      {{"--language", ""}, "--language: the game does not speak ''"},
+      {{"--language", "deutsch"}, "--language: the game does not speak 'deutsch'"},
       {{"--date"}, "--date needs a day of the calendar like 2027-01-05"},
       {{"--date", "today"}, "--date needs a day of the calendar like 2027-01-05: 'today'"},
       {{"--date", "2027-02-29"}, "like 2027-01-05: '2027-02-29'"},
@@ -139,7 +144,8 @@ TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
     ASSERT_TRUE(r.exited_with(0)) << r.describe();
     EXPECT_TRUE(r.err.empty()) << r.err;
     for (const char* option : {"--headless", "--script", "--real-clock", "--data-dir", "--level", "--seed", "--date", "--window",
-                               "--fullscreen", "--pixel-density", "--demo-ads", "--dump-levels", "--version", "--help"})
+                               "--fullscreen", "--pixel-density", "--demo-ads", "--dump-levels", "--version", "--help",
+                               "--language"})
       EXPECT_NE(r.out.find(option), std::string::npos) << option << " is missing from the help:\n" << r.out;
   }
 }
@@ -495,4 +501,46 @@ TEST(Script, RandomScriptsEndCleanlyOrWithOneNamedMistake) {
   }
   std::cout << "[ info     ] " << kRuns << " random scripts: " << clean << " ran to the end, " << refused
             << " stopped at a mistake (seed " << seed << ")\n";
+}
+
+// The language the game speaks, seen from a shell: --language, then the choice on the main
+// menu kept in the settings file, then the locale (LC_ALL, LC_MESSAGES, LANG), then English.
+TEST(CommandLine, TheLanguageComesFromTheOptionTheSettingsOrTheLocale) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> env;
+    std::vector<std::string> args;
+    const char* settings;  // nullptr: none
+    const char* code;
+    const char* from;
+  };
+  const Case cases[] = {
+      {{}, {}, nullptr, "en", "default"},
+      {{{"LANG", "fr_FR.UTF-8"}}, {}, nullptr, "fr", "system"},
+      {{{"LANG", "fr_FR.UTF-8"}, {"LC_MESSAGES", "nl_NL.UTF-8"}}, {}, nullptr, "nl", "system"},
+      {{{"LANG", "fr_FR.UTF-8"}, {"LC_ALL", "pt_BR.UTF-8"}}, {}, nullptr, "pt-BR", "system"},
+      {{{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "C"}}, {}, nullptr, "en", "default"},
+      {{{"LANG", "ja_JP.UTF-8"}}, {}, nullptr, "en", "default"},
+      {{{"LANG", "de_DE.UTF-8"}}, {}, "{\"numeros\":false,\"language\":\"pl\"}", "pl", "settings"},
+      {{{"LANG", "de_DE.UTF-8"}}, {}, "{\"numeros\":false,\"language\":\"klingon\"}", "de", "system"},
+      {{{"LANG", "de_DE.UTF-8"}}, {}, "not json", "de", "system"},
+      {{{"LANG", "de_DE.UTF-8"}}, {"--language", "ru"}, "{\"numeros\":false,\"language\":\"pl\"}", "ru", "command line"},
+      {{}, {"--language", "pt_BR"}, nullptr, "pt-BR", "command line"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.settings) std::ofstream(dir.path / "velmo_pilvex.settings") << c.settings;
+    std::vector<std::string> args{"--headless", "--data-dir", dir.path.string(), "--script", "-"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunOptions o;
+    o.env = c.env;
+    o.stdin_text = "state\n";
+    RunResult r = run_binary(args, o);
+    std::string what = c.code;
+    for (const auto& [k, v] : c.env) what += " " + k + "=" + v;
+    for (const auto& a : c.args) what += " " + a;
+    ASSERT_TRUE(r.exited_with(0)) << what << "\n" << r.describe();
+    const nlohmann::json state = nlohmann::json::parse(lines_of(r.out).back());
+    EXPECT_EQ(state["language"]["code"], c.code) << what;
+    EXPECT_EQ(state["language"]["from"], c.from) << what;
+  }
 }

@@ -68,11 +68,11 @@ TEST(DailyPicture, AStreakGrowsDayByDayAcrossRestartsAndEndsAfterAMissedDay) {
     const char* menu_says;
   };
   const Day days[] = {
-      {"2027-01-05", true, 1, "1 day in a row, done for today"},
-      {"2027-01-06", true, 2, "2 days in a row, done for today"},
-      {"2027-01-07", false, 2, "2 days in a row"},  // not played yet: still unbroken
+      {"2027-01-05", true, 1, "days in a row: 1, done for today"},
+      {"2027-01-06", true, 2, "days in a row: 2, done for today"},
+      {"2027-01-07", false, 2, "days in a row: 2"},  // not played yet: still unbroken
       {"2027-01-09", false, 0, "a new picture every day"},  // the 8th was missed
-      {"2027-01-09", true, 1, "1 day in a row, done for today"},
+      {"2027-01-09", true, 1, "days in a row: 1, done for today"},
   };
   for (const Day& d : days) {
     SCOPED_TRACE(d.date);

@@ -102,7 +102,11 @@ nlohmann::json window(int x, int y, int w, int h, bool fullscreen = false) {
 // starts in fullscreen, and F11 then gives the fitted window.
 TEST(Desktop, OnALaptopScreenTheFirstWindowFitsAndFullscreenComesAndGoes) {
   VirtualScreen screen("1366x768");
-  if (screen.display().empty()) GTEST_SKIP() << "no virtual X server (Xvfb) on this machine";
+  if (screen.display().empty()) {
+    // The test command installs Xvfb: there, a missing one is a fault of the set-up.
+    if (std::getenv("VELMO_EVERY_TEST")) FAIL() << "no virtual X server (Xvfb) started, and every test must run";
+    GTEST_SKIP() << "no virtual X server (Xvfb) on this machine";
+  }
   TempDir dir;
   struct Case {
     std::vector<std::string> args;

@@ -80,7 +80,11 @@ TEST(LeakCheck, EveryScreenUnderValgrind) {
   if (!std::getenv("VELMO_LEAK_CHECK"))
     GTEST_SKIP() << "runs as the CTest test leak_check (ctest -L leak), or with VELMO_LEAK_CHECK=1";
   const fs::path valgrind = find_in_path("valgrind");
-  if (valgrind.empty()) GTEST_SKIP() << "valgrind is not installed";
+  if (valgrind.empty()) {
+    // The test command installs valgrind: there, a missing one is a fault of the set-up.
+    if (std::getenv("VELMO_EVERY_TEST")) FAIL() << "valgrind is not installed, and every test must run";
+    GTEST_SKIP() << "valgrind is not installed";
+  }
 
   for (const Session& s : kSessions) {
     SCOPED_TRACE(s.what);

@@ -1,6 +1,6 @@
 // Legibility, read off the rendered screens at 720 × 1280, and on their side at 1280 × 720
 // (drawn by the SDL platform's software renderer): every text, icon and star state of
-// every screen stands out from what lies behind it.
+// every screen stands out from what lies behind it, in every language the game speaks.
 //
 // How a mark is measured: the screen is drawn with every mark hidden (the ground), and
 // once with only the mark shown. The pixels that differ are the mark's: a text's glyphs
@@ -28,12 +28,14 @@
 #include "game/board/square.hpp"
 #include "game/daily/daily.hpp"
 #include "game/flow/game.hpp"
+#include "game/language/language.hpp"
 #include "game/menus/exit_guard.hpp"
 #include "game/state/global.hpp"
 #include "game/state/settings.hpp"
 #include "game/ui/paths.hpp"
 #include "support/game_test.hpp"
 #include "support/harness.hpp"
+#include "support/languages.hpp"
 #include "support/picture.hpp"
 
 using engine::Color;
@@ -284,7 +286,12 @@ struct Meter {
   }
 };
 
-struct Legibility : testing_support::GameTest {
+// In every language the game speaks: the texts differ, and so do the pixels they cover.
+struct Legibility : testing_support::GameTest, testing::WithParamInterface<std::string> {
+  Legibility() {
+    const engine::Translation* language = game::find_language(GetParam());
+    if (language) game::translator(app())->choose(*language);
+  }
   // Ratings of all three kinds on the red set and a few on the rainbow set; the orange
   // and yellow sets whole, so their set badges show.
   void rate() {
@@ -298,11 +305,11 @@ struct Legibility : testing_support::GameTest {
     g().stars[7][25] = 1;
     for (int n = 0; n < 25; ++n) g().stars[7][static_cast<std::size_t>(n)] = 1 + n % 3;
   }
-  Meter meter(std::string screen) { return Meter{app(), t.dir.path, std::move(screen), {}}; }
+  Meter meter(std::string screen) { return Meter{app(), t.dir.path, GetParam() + " " + screen, {}}; }
   std::vector<engine::Element*> screen() { return {app().current_scene()}; }
 };
 
-TEST_F(Legibility, MainMenuAndTheBackNotice) {
+TEST_P(Legibility, MainMenuAndTheBackNotice) {
   open(game::layouts::kMain);
   drive().wait(2.0);  // the balls have popped up
   Meter m = meter("main");
@@ -314,7 +321,14 @@ TEST_F(Legibility, MainMenuAndTheBackNotice) {
   notice.check();
 }
 
-TEST_F(Legibility, ColourSets) {
+TEST_P(Legibility, Languages) {
+  open(game::layouts::kLanguages);
+  Meter m = meter("languages");
+  m.measure(screen(), true);
+  m.check();
+}
+
+TEST_P(Legibility, ColourSets) {
   rate();
   open(game::layouts::kSetChoice);
   Meter m = meter("colours");
@@ -322,7 +336,7 @@ TEST_F(Legibility, ColourSets) {
   m.check();
 }
 
-TEST_F(Legibility, LevelChoiceWithPicturesAndBadges) {
+TEST_P(Legibility, LevelChoiceWithPicturesAndBadges) {
   rate();
   for (const char* set : {"red", "pink", "rainbow"}) {
     SCOPED_TRACE(set);
@@ -334,7 +348,7 @@ TEST_F(Legibility, LevelChoiceWithPicturesAndBadges) {
   }
 }
 
-TEST_F(Legibility, GameScreenWithNumbersAPopUpAndTheNameAtTheEnd) {
+TEST_P(Legibility, GameScreenWithNumbersAPopUpAndTheNameAtTheEnd) {
   game::settings(app())->set_numbers(true);
   g().selection = {"red", 1, 1};
   open(game::layouts::kGame);
@@ -345,9 +359,8 @@ TEST_F(Legibility, GameScreenWithNumbersAPopUpAndTheNameAtTheEnd) {
   auto* game_screen = dynamic_cast<game::Game*>(app().current_scene());
   ASSERT_NE(game_screen, nullptr);
   game::Square* empty = nullptr;
-  for (const auto& col : game_screen->board.squares)
-    for (game::Square* sq : col)
-      if (sq && !sq->ball && !empty) empty = sq;
+  for (game::Cell c : game_screen->board.cells_in_column_order())
+    if (game::Square* sq = game_screen->board.at(c); !sq->ball && !empty) empty = sq;
   ASSERT_NE(empty, nullptr);
   empty->show_points();
   drive().frames(1);
@@ -363,7 +376,7 @@ TEST_F(Legibility, GameScreenWithNumbersAPopUpAndTheNameAtTheEnd) {
   end.check();
 }
 
-TEST_F(Legibility, ResultsWithEarnedAndEmptyStars) {
+TEST_P(Legibility, ResultsWithEarnedAndEmptyStars) {
   // 80 %: bronze and silver earned, gold's place empty; pink names the level in its
   // family's palest colours.
   g().selection = {"pink", 7, 4};
@@ -377,7 +390,7 @@ TEST_F(Legibility, ResultsWithEarnedAndEmptyStars) {
   m.check();
 }
 
-TEST_F(Legibility, DailyScreenWithItsResultStreakAndCopyNote) {
+TEST_P(Legibility, DailyScreenWithItsResultStreakAndCopyNote) {
   game::Daily& day = *game::daily(app());
   day.fix_date({2027, 1, 5});
   day.finish(day.today() - 1, 30, 24);
@@ -391,7 +404,7 @@ TEST_F(Legibility, DailyScreenWithItsResultStreakAndCopyNote) {
 }
 
 // On their side, the screens lay their texts on other parts of the ground.
-TEST_F(Legibility, EveryScreenOnItsSide) {
+TEST_P(Legibility, EveryScreenOnItsSide) {
   rate();
   game::Daily& day = *game::daily(app());
   day.fix_date({2027, 1, 5});
@@ -415,5 +428,8 @@ TEST_F(Legibility, EveryScreenOnItsSide) {
   notice.measure({game::exit_guard(app())}, false);
   notice.check();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, Legibility, testing::ValuesIn(testing_support::language_codes()),
+                         testing_support::language_test_name);
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,8 @@ TEST(Platform, ATerminationSignalEndsTheGameAtOnceCleanlyAndKeepsTheRating) {
     nlohmann::json before = nlohmann::json::parse(printed[0]);
     ASSERT_EQ(before["screen"], "Perder");
     ASSERT_GT(before["perder"]["estrellas"].get<int>(), 0);
-    ASSERT_EQ(before["global"]["saves"], 1);
+    ASSERT_EQ(before["global"]["estrellas"][1][0], before["perder"]["estrellas"]);
+    ASSERT_EQ(before["global"]["pending"], false);
 
     RunOptions again;
     again.stdin_text = "state\n";
@@ -87,4 +90,85 @@ TEST(Platform, WithoutASoundDeviceOneLineSaysTheGameRunsSilent) {
   EXPECT_EQ(said[0].rfind("velmo-pilvex: no sound device (", 0), 0u) << said[0];
   EXPECT_NE(said[0].find("): the game runs silent"), std::string::npos) << said[0];
   EXPECT_EQ(nlohmann::json::parse(r.out)["game"]["nombre_fin"]["visible"], true) << "the level was played to its end";
+}
+
+// No display at all (a terminal over SSH: no DISPLAY, no WAYLAND_DISPLAY, no driver asked
+// for): SDL would fall back to a window no screen shows, and the game would play on unseen
+// until killed. It says so in one line, with the way to play, and exits with 1, whether
+// started plainly or with a script. A driver without a screen asked for by name (as every
+// test asks for the offscreen one) is taken as asked.
+TEST(Platform, WithoutADisplayTheGameSaysHowToPlayAndExitsWithOne) {
+  TempDir dir, runtime;
+  for (const std::vector<std::string>& mode : {std::vector<std::string>{}, std::vector<std::string>{"--script", "-"}}) {
+    std::vector<std::string> args = mode;
+    args.insert(args.end(), {"--data-dir", dir.path.string()});
+    RunOptions o;
+    o.stdin_text = "state\n";
+    o.unset = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
+    o.env = {{"XDG_RUNTIME_DIR", runtime.path.string()}};  // as a login over SSH has it
+    o.timeout = std::chrono::seconds(20);
+    RunResult r = run_binary(args, o);
+    const std::string what = mode.empty() ? "played" : "with a script";
+    EXPECT_TRUE(r.exited_with(1)) << what << "\n" << r.describe();
+    EXPECT_TRUE(r.out.empty()) << what << ": no game ran\n" << r.out;
+    EXPECT_EQ(lines_of(r.err), std::vector<std::string>{"velmo-pilvex: no display to show the game on (SDL found none and "
+                                                        "chose its offscreen driver): play it in a desktop session, or run "
+                                                        "it with --headless --script FILE"})
+        << what;
+  }
+  for (const char* named : {"offscreen", "Offscreen", "dummy", "x11,offscreen"}) {
+    RunOptions o;
+    o.stdin_text = "state\n";
+    o.env = {{"SDL_VIDEODRIVER", named}, {"XDG_RUNTIME_DIR", runtime.path.string()}};
+    o.unset = {"WAYLAND_DISPLAY"};
+    RunResult r = run_binary({"--script", "-", "--data-dir", dir.path.string()}, o);
+    EXPECT_TRUE(r.exited_with(0)) << named << "\n" << r.describe();
+    EXPECT_EQ(nlohmann::json::parse(r.out, nullptr, false)["screen"], "Main") << named;
+  }
+}
+
+// A window whose picture at the asked density is too large for the renderer: the one line
+// says what is too large and the limit, never a bare "cannot draw in the window: ".
+TEST(Platform, APictureTooLargeForTheRendererIsSaidWithTheLimit) {
+  TempDir dir;
+  for (const std::vector<std::string>& mode :
+       {std::vector<std::string>{"--headless", "--script", "-"}, std::vector<std::string>{"--script", "-"}}) {
+    std::vector<std::string> args = mode;
+    args.insert(args.end(), {"--data-dir", dir.path.string(), "--window", "8192x100", "--pixel-density", "4"});
+    RunOptions o;
+    o.stdin_text = "state\n";
+    RunResult r = run_binary(args, o);
+    EXPECT_TRUE(r.exited_with(1)) << r.describe();
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(lines_of(r.err), std::vector<std::string>{"velmo-pilvex: cannot draw in the window: its picture of 32768 x 400 "
+                                                        "pixels (8192 x 100 points at 4 pixels a point) is larger than the "
+                                                        "renderer's limit of 16384 pixels a side"});
+  }
+}
+
+// Where the progress goes without --data-dir: XDG_DATA_HOME when it is an absolute path,
+// else (set but empty, or relative) ~/.local/share, never the root or the folder the game
+// happened to be started from.
+TEST(Platform, TheProgressGoesUnderAnAbsoluteXdgDataHomeOrElseUnderTheHomeFolder) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> xdg;  // nullopt: the absolute folder of the case
+    bool under_home;
+  };
+  const Case cases[] = {
+      {"empty", std::string(), true}, {"relative", std::string("data"), true}, {"absolute", std::nullopt, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir home, started_in, xdg;
+    RunOptions o;
+    o.stdin_text = "autoplay\nwait 9\nstate\n";
+    o.env = {{"HOME", home.path.string()}, {"XDG_DATA_HOME", c.xdg ? *c.xdg : xdg.path.string()}};
+    o.cwd = started_in.path;
+    RunResult r = run_binary({"--headless", "--script", "-", "--level", "red", "1"}, o);
+    ASSERT_TRUE(r.exited_with(0)) << r.describe();
+    ASSERT_GE(nlohmann::json::parse(r.out)["global"]["saves"].get<int>(), 1);
+    const std::filesystem::path base = c.under_home ? home.path / ".local" / "share" : xdg.path;
+    EXPECT_TRUE(std::filesystem::is_regular_file(base / "velmo" / "Velmo Pilvex" / "velmo_pilvex.save"));
+    EXPECT_TRUE(std::filesystem::is_empty(started_in.path)) << "nothing in the folder it was started from";
+  }
 }

@@ -31,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/encrypted_file.hpp"
+#include "engine/io/file_lock.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
 #include "support/run_binary.hpp"
@@ -156,8 +157,10 @@ std::vector<std::string> lines_of(const std::string& text) {
   return out;
 }
 
-// The run finished the level, rated it gold and tried exactly one save, whatever the file
-// did; it said one line on stderr for each of `said` (a part of that line), no more.
+// The run finished the level, rated it gold and tried two saves, whatever the file did:
+// at completion the rating sure by then (silver, while the unused power-up token could
+// still cost 5 moves), and gold as the screen went; it said one line on stderr for each
+// of `said` (a part of that line), no more.
 void expect_played_on(const GameRun& g, const StarsTable& at_start, const std::string& what,
                       const std::vector<std::string>& said = {}) {
   ASSERT_TRUE(g.result.exited_with(0)) << what << "\n" << g.result.describe();
@@ -173,7 +176,7 @@ void expect_played_on(const GameRun& g, const StarsTable& at_start, const std::s
   EXPECT_EQ(g.states[0]["global"]["saves"], 0) << what << ": nothing is written at start-up";
   EXPECT_EQ(g.states[1]["screen"], "Perder") << what;
   EXPECT_EQ(show(table_of(g.states[1])), show(red_one_gold(at_start))) << what << ": the rating is kept in memory";
-  EXPECT_EQ(g.states[1]["global"]["saves"], 1) << what;
+  EXPECT_EQ(g.states[1]["global"]["saves"], 2) << what;
 }
 
 // What a failed save says: the file and the cause, at the rise and again at exit, where
@@ -430,24 +433,49 @@ TEST(ProgressFaults, ASaveKilledAtARandomMomentLeavesAWholeTable) {
 
 namespace {
 
+// A list as exec takes it: pointers into `s`, then a null.
+std::vector<char*> exec_list(std::vector<std::string>& s) {
+  std::vector<char*> out;
+  for (auto& e : s) out.push_back(e.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// This process's environment with every NAME=VALUE of `set` in place of its own NAME;
+// without DISPLAY when `headless`, and then in SDL's headless drivers too.
+std::vector<std::string> environment_with(std::vector<std::string> set, bool headless = false) {
+  if (headless)
+    set.insert(set.end(), {"SDL_VIDEODRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy",
+                           "SDL_FRAMEBUFFER_ACCELERATION=0"});
+  auto name_of = [](std::string_view e) { return e.substr(0, e.find('=') + 1); };
+  std::vector<std::string> out;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view name = name_of(*e);
+    const bool replaced = std::any_of(set.begin(), set.end(), [&](const std::string& s) { return name_of(s) == name; });
+    if (!replaced && !(headless && name == "DISPLAY=")) out.push_back(*e);
+  }
+  out.insert(out.end(), set.begin(), set.end());
+  return out;
+}
+
 // A second running copy of the game, as far as its progress goes (helpers/rate_levels):
 // started now, it loads the file once; each rating sent is a finished game, answered by
 // the stars table that copy then holds.
 class RunningCopy {
  public:
-  explicit RunningCopy(const fs::path& save) {
+  // `env`: NAME=VALUE entries added to this process's environment for the copy.
+  explicit RunningCopy(const fs::path& save, const std::vector<std::string>& env = {},
+                       const std::string& pass = game::default_save_pass()) {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
-    const std::string program = VELMO_RATE_LEVELS, pass = game::default_save_pass(), file = save.string();
-    std::vector<std::string> argv_s{program, file, pass};
-    std::vector<char*> argv;
-    for (auto& a : argv_s) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const std::string program = VELMO_RATE_LEVELS, file = save.string();
+    std::vector<std::string> argv_s{program, file, pass}, env_s = environment_with(env);
+    const std::vector<char*> argv = exec_list(argv_s), envp = exec_list(env_s);
     posix_spawn_file_actions_t io;
     posix_spawn_file_actions_init(&io);
     posix_spawn_file_actions_adddup2(&io, in[0], 0);
     posix_spawn_file_actions_adddup2(&io, out[1], 1);
-    if (::posix_spawn(&pid_, program.c_str(), &io, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (::posix_spawn(&pid_, program.c_str(), &io, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&io);
     ::close(in[0]);
     ::close(out[1]);
@@ -592,4 +620,426 @@ TEST(ProgressFaults, TwoCopiesSavingAtOnceLoseNoRating) {
   ASSERT_EQ(now.status, engine::io::ReadStatus::ok);
   EXPECT_EQ(now.text, line_of(want));
   EXPECT_EQ(names_in(dir.path), std::vector<std::string>{kSaveName}) << "no lock file or temporary is left";
+}
+
+// ---------------------------------------------------------------- a finished level
+
+namespace {
+
+const std::vector<std::string> kHeadlessRedOne{"--headless", "--script", "-", "--level", "red", "1"};
+
+// The game on a script fed to it a few lines at a time: between them it stands still,
+// waiting for its next line, so that a signal or another copy's lock lands at a moment of
+// the test's choosing.
+class LiveGame {
+ public:
+  LiveGame(const fs::path& data_dir, const std::vector<std::string>& args) {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+    const std::string program = testing_support::game_binary().string();
+    std::vector<std::string> argv_s{program};
+    argv_s.insert(argv_s.end(), args.begin(), args.end());
+    argv_s.insert(argv_s.end(), {"--data-dir", data_dir.string()});
+    std::vector<std::string> env_s = environment_with({}, true);
+    const std::vector<char*> argv = exec_list(argv_s), envp = exec_list(env_s);
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_adddup2(&io, in[0], 0);
+    posix_spawn_file_actions_adddup2(&io, out[1], 1);
+    posix_spawn_file_actions_addopen(&io, 2, err_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // The signals a test sends are the game's to handle, as in a shell's foreground, even
+    // where this test runs with them ignored.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGPIPE}) sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    if (::posix_spawn(&pid_, program.c_str(), &io, &attr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&io);
+    ::close(in[0]);
+    ::close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+    ::signal(SIGPIPE, SIG_IGN);
+  }
+  ~LiveGame() {
+    if (to_ >= 0) ::close(to_);
+    if (from_ >= 0) ::close(from_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  LiveGame(const LiveGame&) = delete;
+  LiveGame& operator=(const LiveGame&) = delete;
+
+  // False when the game no longer reads (it has ended: a signal may end its script too).
+  bool send(const std::string& lines) {
+    return ::write(to_, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+  }
+  // The state once every line sent so far has run; null when the game ended or went
+  // silent (a hang is a failure, not a wait).
+  nlohmann::json state() {
+    if (!send("state\n")) return nullptr;
+    std::size_t end;
+    while ((end = out_.find('\n')) == std::string::npos)
+      if (!read_some()) return nullptr;
+    nlohmann::json j = nlohmann::json::parse(out_.substr(0, end), nullptr, false);
+    out_.erase(0, end + 1);
+    return j.is_discarded() ? nlohmann::json(nullptr) : j;
+  }
+  void signal(int sig) { ::kill(pid_, sig); }
+
+  struct End {
+    int exit_code = -1, signal = 0;
+    std::string out, err;
+    bool exited_with(int code) const { return signal == 0 && exit_code == code; }
+  };
+  // Ends the script and waits for the game's end: what it printed after the last state.
+  End finish() {
+    ::close(to_);
+    to_ = -1;
+    while (read_some()) {
+    }
+    End e;
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) {
+      if (WIFEXITED(status)) e.exit_code = WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) e.signal = WTERMSIG(status);
+    }
+    pid_ = -1;
+    e.out = out_;
+    e.err = slurp(err_file_);
+    return e;
+  }
+
+ private:
+  bool read_some() {
+    pollfd p{from_, POLLIN, 0};
+    if (::poll(&p, 1, 30000) <= 0) {
+      ::kill(pid_, SIGKILL);
+      return false;
+    }
+    char chunk[4096];
+    const ssize_t n = ::read(from_, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    out_.append(chunk, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  TempDir err_dir_;
+  fs::path err_file_ = err_dir_.path / "stderr";
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+  std::string out_;
+};
+
+int red_one_of(const StarsTable& t) { return t[1][0]; }
+
+}  // namespace
+
+// Red 1 played perfectly earns gold. Leaving it early, by any way out, keeps that gold: two
+// back requests on the finished board (during its completion sound), or on the results
+// screen while its bar still fills, before the screen has shown the rating.
+TEST(ProgressFaults, LeavingAFinishedLevelEarlyByAnyWayKeepsItsRating) {
+  struct Case {
+    const char* what;
+    const char* before;  // the script up to the moment of leaving
+    const char* back;    // how the player asks to leave
+    const char* screen;  // where the player is then
+  };
+  const Case cases[] = {
+      {"the phone's back key twice on the finished board", "autoplay\n", "back\nback\n", "Game"},
+      {"Escape twice on the finished board", "autoplay\n", "back escape\nback escape\n", "Game"},
+      {"the close button twice on the finished board", "autoplay\n", "back close\nback close\n", "Game"},
+      {"the phone's back key twice on the results screen", "autoplay\nwait 2\n", "back\nback\n", "Perder"},
+      {"Escape twice on the results screen", "autoplay\nwait 2\n", "back escape\nback escape\n", "Perder"},
+      {"the close button twice on the results screen", "autoplay\nwait 2\n", "back close\nback close\n", "Perder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    GameRun g = play(dir.path, std::string(c.before) + "state\n" + c.back + "state\n", kRedOne);
+    ASSERT_TRUE(g.result.exited_with(0)) << g.result.describe();
+    ASSERT_EQ(g.states.size(), 2u) << g.result.out;
+    EXPECT_EQ(g.states[0]["screen"], c.screen);
+    if (g.states[0]["screen"] == "Perder") {
+      EXPECT_EQ(g.states[0]["perder"]["home"], false) << "the screen had finished";
+    }
+    EXPECT_EQ(g.states[1]["screen"], "Main");
+    EXPECT_EQ(red_one_of(table_of(g.states[1])), 3) << "in memory";
+    EXPECT_EQ(red_one_of(loaded_by_a_new_run(dir.path)), 3) << "on disk";
+    EXPECT_EQ(g.result.err, "");
+  }
+}
+
+// A termination signal (SIGTERM; Ctrl-C's SIGINT; SIGHUP, when the terminal that started
+// the game is closed) while a finished level is still on show ends the game at once, with
+// exit code 0, and the rating the board earned is in the progress file.
+TEST(ProgressFaults, ATerminationSignalOnAFinishedLevelKeepsItsRating) {
+  struct Moment {
+    const char* what;
+    const char* script;
+    const char* screen;
+  };
+  const Moment moments[] = {{"right after the last ball", "autoplay\n", "Game"},
+                            {"on the results screen while its bar fills", "autoplay\nwait 2\n", "Perder"}};
+  for (const Moment& m : moments)
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(std::string(m.what) + ", " + strsignal(sig));
+      TempDir dir;
+      LiveGame game(dir.path, kHeadlessRedOne);
+      ASSERT_TRUE(game.send(m.script));
+      const nlohmann::json s = game.state();
+      ASSERT_TRUE(s.is_object());
+      EXPECT_EQ(s["screen"], m.screen);
+      game.signal(sig);
+      game.send("wait 86400\nstate\n");  // if it still reads: the day's wait is cut short
+      const LiveGame::End end = game.finish();
+      EXPECT_TRUE(end.exited_with(0)) << "exit " << end.exit_code << ", signal " << end.signal << "\n" << end.err;
+      EXPECT_EQ(end.out, "") << "the script went on after the signal";
+      EXPECT_EQ(end.err, "");
+      EXPECT_EQ(red_one_of(loaded_by_a_new_run(dir.path)), 3);
+    }
+}
+
+// A hang-up or SIGTERM while a save is pending (another copy holds the lock) ends the game
+// as ever, and the save is made on its way out, once the lock is free: the bounded wait at
+// exit is for this.
+TEST(ProgressFaults, ASignalWhileASaveIsPendingStillSavesOnTheWayOut) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    auto other_copy = std::make_unique<engine::io::FileLock>(dir.path / (std::string(kSaveName) + ".lock"));
+    ASSERT_TRUE(other_copy->held());
+    LiveGame game(dir.path, kHeadlessRedOne);
+    ASSERT_TRUE(game.send("autoplay\nwait 2\n"));
+    const nlohmann::json s = game.state();
+    ASSERT_TRUE(s.is_object());
+    EXPECT_EQ(s["global"]["pending"], true);
+    EXPECT_FALSE(fs::exists(dir.path / kSaveName));
+    game.signal(sig);
+    game.send("wait 86400\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    other_copy.reset();
+    const LiveGame::End end = game.finish();
+    EXPECT_TRUE(end.exited_with(0)) << "exit " << end.exit_code << ", signal " << end.signal << "\n" << end.err;
+    EXPECT_EQ(end.err, "");
+    EXPECT_EQ(red_one_of(loaded_by_a_new_run(dir.path)), 3);
+  }
+}
+
+// Another copy holding the lock for as long as it likes (stopped in a debugger, or on a
+// stalled network folder) never makes this one write beside its save: the save is pending
+// while the game plays on, and made soon after the lock is free; still held at exit, it is
+// waited for a little and then said to be lost.
+TEST(ProgressFaults, AHeldLockLeavesTheSavePendingUntilItIsFree) {
+  for (const bool freed : {true, false}) {
+    SCOPED_TRACE(freed ? "the lock is freed during play" : "it is held to the end");
+    TempDir dir;
+    const fs::path save = dir.path / kSaveName, lock = dir.path / (std::string(kSaveName) + ".lock");
+    auto other_copy = std::make_unique<engine::io::FileLock>(lock);
+    ASSERT_TRUE(other_copy->held());
+    LiveGame game(dir.path, kHeadlessRedOne);
+    ASSERT_TRUE(game.send("autoplay\nwait 8\n"));
+    nlohmann::json s = game.state();
+    ASSERT_TRUE(s.is_object());
+    EXPECT_EQ(s["screen"], "Perder");
+    EXPECT_EQ(s["perder"]["home"], true) << "the results screen finished as ever";
+    EXPECT_EQ(s["global"]["pending"], true);
+    EXPECT_EQ(s["global"]["saves"], 0);
+    EXPECT_EQ(red_one_of(table_of(s)), 3);
+    EXPECT_FALSE(fs::exists(save)) << "written beside the other copy's save";
+    if (freed) {
+      other_copy.reset();
+      ASSERT_TRUE(game.send("wait 2\n"));
+      s = game.state();
+      ASSERT_TRUE(s.is_object());
+      EXPECT_EQ(s["global"]["pending"], false);
+      EXPECT_EQ(s["global"]["saves"], 1) << "the gold, once";
+      EXPECT_EQ(red_one_of(loaded_by_a_new_run(dir.path)), 3);
+    }
+    const LiveGame::End end = game.finish();
+    EXPECT_TRUE(end.exited_with(0)) << end.err;
+    // Told once the save had waited 5 s, during the results screen; and at exit, if lost.
+    const std::string head = "velmo-pilvex: could not save progress to '" + save.string() +
+                             "': another copy of the game holds '" + lock.string() + "'; ";
+    std::vector<std::string> want{head + "the new rating is kept and saved again later"};
+    if (!freed) want.push_back(head + "the new ratings of this run are lost");
+    EXPECT_EQ(lines_of(end.err), want);
+    EXPECT_EQ(fs::exists(save), freed);
+  }
+}
+
+// Three copies saving at once where the lock file cannot be had: a link to nowhere at its
+// place, or a file system that keeps no locks at all (every flock refused, as on a network
+// folder without its lock service), also with a marker left by a copy that was killed.
+// They still take turns: not one rating lost, nothing written blind, nothing left behind.
+TEST(ProgressFaults, CopiesSavingAtOnceLoseNoRatingWhenTheLockFileCannotBeHad) {
+  // A process number that no running process has: one that has just ended.
+  pid_t gone = 0;
+  {
+    char* args[] = {const_cast<char*>("/bin/true"), nullptr};
+    ASSERT_EQ(::posix_spawn(&gone, args[0], nullptr, nullptr, args, environ), 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  }
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  // The sanitizer build must let a library come before its own.
+  const std::vector<std::string> no_locks{std::string("LD_PRELOAD=") + VELMO_NO_LOCKS,
+                                          std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& lock)> make;
+    std::vector<std::string> env;
+  };
+  const Case cases[] = {
+      {"a link to nowhere at the lock's place", [](const fs::path& lock) { fs::create_symlink("nowhere", lock); }, {}},
+      {"a file system without locks", [](const fs::path&) {}, no_locks},
+      {"a file system without locks, and a marker left by a killed copy",
+       [&](const fs::path& lock) {
+         spit(engine::io::FileLock::marker_of(lock), std::to_string(gone) + " " + host + "\n");
+       },
+       no_locks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path save = dir.path / kSaveName, lock = dir.path / (std::string(kSaveName) + ".lock");
+    c.make(lock);
+    struct Rating {
+      int row, level, stars;
+    };
+    std::vector<std::vector<Rating>> by(3);
+    StarsTable want{};
+    for (int i = 0; i < 20; ++i)
+      for (int k = 0; k < 3; ++k) {
+        const Rating r{(i * (k + 1) + k) % 8, 1 + (i * (7 + 4 * k) + k) % 25, 1 + (i + k) % 3};
+        by[k].push_back(r);
+        want[r.row][r.level - 1] = std::max(want[r.row][r.level - 1], r.stars);
+      }
+    game::recompute_set_ratings(want);
+    std::vector<std::unique_ptr<RunningCopy>> copies;
+    for (int k = 0; k < 3; ++k) copies.push_back(std::make_unique<RunningCopy>(save, c.env));
+    for (int k = 0; k < 3; ++k)
+      for (const Rating& r : by[k]) copies[k]->rate(r.row, r.level, r.stars);
+    for (int k = 0; k < 3; ++k) {
+      for (std::size_t i = 0; i < by[k].size(); ++i) ASSERT_TRUE(copies[k]->answer().has_value()) << "copy " << k;
+      EXPECT_TRUE(copies[k]->finish()) << "copy " << k;
+    }
+    engine::io::ReadResult now = engine::io::read_encrypted(save, game::default_save_pass());
+    ASSERT_EQ(now.status, engine::io::ReadStatus::ok);
+    EXPECT_EQ(now.text, line_of(want));
+    std::vector<std::string> left{kSaveName};
+    if (fs::is_symlink(lock)) left.push_back(lock.filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(names_in(dir.path), left) << "a lock, a marker or a temporary was left";
+  }
+}
+
+// Where the file system keeps no locks, the marker is the turn: a copy finds one of a
+// running copy (here this test's) and waits, without saving, until it goes.
+TEST(ProgressFaults, WithoutLocksARunningCopysMarkerIsWaitedFor) {
+  TempDir dir;
+  const fs::path save = dir.path / kSaveName;
+  const fs::path marker = engine::io::FileLock::marker_of(dir.path / (std::string(kSaveName) + ".lock"));
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  spit(marker, std::to_string(::getpid()) + " " + host + "\n");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  RunningCopy copy(save, {std::string("LD_PRELOAD=") + VELMO_NO_LOCKS,
+                          std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
+  copy.rate(2, 4, 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(save)) << "saved while another copy's marker was there";
+  fs::remove(marker);
+  const std::optional<StarsTable> held = copy.answer();
+  ASSERT_TRUE(held.has_value());
+  EXPECT_EQ((*held)[2][3], 3);
+  EXPECT_TRUE(copy.finish());
+  EXPECT_EQ(show(loaded_by_a_new_run(dir.path)), show(*held));
+  EXPECT_EQ(names_in(dir.path), std::vector<std::string>{kSaveName});
+}
+
+// Two copies on one folder: A brings yellow 1 to 24 to gold, then B, which never saw
+// those, earns gold on yellow 25. Together they completed the set: the file's set rating
+// is gold, B holds it too, and the colour-set screen shows the badge.
+TEST(ProgressFaults, ASetCompletedByTwoCopiesTogetherIsRatedFromItsRow) {
+  TempDir dir;
+  const fs::path save = dir.path / kSaveName;
+  RunningCopy a(save), b(save);
+  for (int level = 1; level <= 24; ++level) {
+    a.rate(3, level, 3);
+    ASSERT_TRUE(a.answer().has_value());
+  }
+  b.rate(3, 25, 3);
+  const std::optional<StarsTable> held = b.answer();
+  ASSERT_TRUE(held.has_value());
+  EXPECT_EQ((*held)[3][25], 3) << "B's own table";
+  EXPECT_TRUE(a.finish());
+  EXPECT_TRUE(b.finish());
+  engine::io::ReadResult now = engine::io::read_encrypted(save, game::default_save_pass());
+  ASSERT_EQ(now.status, engine::io::ReadStatus::ok);
+  const std::optional<StarsTable> on_disk = game::stars_in_text(now.text);
+  ASSERT_TRUE(on_disk.has_value());
+  EXPECT_EQ((*on_disk)[3][25], 3) << "the file";
+  GameRun g = play(dir.path, "tap jugar\nstate\n");
+  ASSERT_EQ(g.states.size(), 1u) << g.result.describe();
+  EXPECT_EQ(g.states[0]["screen"], "Colores");
+  EXPECT_EQ(g.states[0]["badges"]["yellow"], "oro");
+}
+
+// A build with another password, and back: A → B → A → B, each a copy of its own. Each
+// keeps the other's file aside, since it cannot read it, and takes back what it kept
+// aside itself: every build holds every rating it ever earned.
+TEST(ProgressFaults, ABuildWithAnotherPasswordAndBackLosesNothing) {
+  TempDir dir;
+  const fs::path save = dir.path / kSaveName;
+  struct Turn {
+    const char* pass;
+    int row, level, stars;
+  };
+  const Turn turns[] = {{"build-a", 1, 1, 3}, {"build-b", 5, 2, 2}, {"build-a", 4, 3, 1}, {"build-b", 7, 4, 3}};
+  std::map<std::string, StarsTable> earned;
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(std::string(t.pass) + " rates row " + std::to_string(t.row));
+    RunningCopy copy(save, {}, t.pass);
+    copy.rate(t.row, t.level, t.stars);
+    StarsTable& mine = earned[t.pass];
+    mine[t.row][t.level - 1] = t.stars;
+    const std::optional<StarsTable> held = copy.answer();
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(show(*held), show(mine));
+    EXPECT_TRUE(copy.finish());
+  }
+}
+
+// With `.bad` to `.bad.99` all taken by files kept earlier (older builds kept up to 99), a
+// progress file this build cannot read is still kept aside, in place of the numbered one
+// whose progress is oldest, and the new rating is saved; `.bad` itself is never replaced.
+TEST(ProgressFaults, FilesKeptAsideNeverStopANewRating) {
+  TempDir dir;
+  const fs::path save = dir.path / kSaveName;
+  write_save(save, line_of(earlier_ratings()), "last-years-password");
+  const std::string foreign = slurp(save);
+  const auto now = fs::file_time_type::clock::now();
+  for (int n = 1; n <= 99; ++n) {
+    const fs::path kept = game::kept_aside_name(save, n);
+    spit(kept, "kept " + std::to_string(n));
+    // Kept in turn, a minute apart; .bad.37 was written first of the numbered ones.
+    fs::last_write_time(kept, now - std::chrono::minutes(n == 37 ? 500 : 200 - n));
+  }
+  const fs::path oldest = game::kept_aside_name(save, 37);
+  expect_played_on(play(dir.path, kFinishRedOne, kRedOne), StarsTable{}, "every name taken",
+                   {"kept as '" + oldest.string() + "', in place of the oldest file kept aside,"});
+  EXPECT_EQ(slurp(oldest), foreign);
+  for (int n = 1; n <= 99; ++n)
+    if (n != 37) {
+      EXPECT_EQ(slurp(game::kept_aside_name(save, n)), "kept " + std::to_string(n)) << n;
+    }
+  EXPECT_EQ(show(loaded_by_a_new_run(dir.path)), show(red_one_gold()));
 }

@@ -73,6 +73,11 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
 const Screen kScreens[] = {
     {"main_menu", [](GameRun& r) { r.d.wait(1); }},
+    {"languages",
+     [](GameRun& r) {
+       r.tap("language");
+       r.d.wait(1);
+     }},
     {"colour_sets",
      [](GameRun& r) {
        rate_some_levels(r);

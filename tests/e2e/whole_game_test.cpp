@@ -195,6 +195,7 @@ TEST(WholeGame, ReplayKeepsTheLevelAndHomeReturnsToTheMainMenu) {
   ASSERT_TRUE(game::autoplay(r.d).completed);
   ASSERT_TRUE(r.wait_for("Perder", 3));
   r.d.wait(5);
+  const json saves = r.state()["global"]["saves"];
   r.tap("reintentar");
   ASSERT_EQ(r.screen(), "Game");
   json s = r.state();
@@ -205,7 +206,7 @@ TEST(WholeGame, ReplayKeepsTheLevelAndHomeReturnsToTheMainMenu) {
   ASSERT_TRUE(game::autoplay(r.d).completed);
   ASSERT_TRUE(r.wait_for("Perder", 3));
   r.d.wait(5);
-  EXPECT_EQ(r.state()["global"]["saves"], 1);  // the same 3 stars again store nothing
+  EXPECT_EQ(r.state()["global"]["saves"], saves);  // the same 3 stars again store nothing
   r.tap("home");
   EXPECT_EQ(r.screen(), "Main");
 }

@@ -20,7 +20,7 @@ namespace {
 
 using engine::Vec2;
 
-const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Daily", "Game", "Perder"};
+const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Daily", "Game", "Perder", "Languages"};
 
 // Every broken invariant of the current frame, as text (empty when all hold).
 std::vector<std::string> check(engine::App& app) {
@@ -34,25 +34,28 @@ std::vector<std::string> check(engine::App& app) {
   auto* game_screen = dynamic_cast<game::Game*>(scene);
   if (!game_screen) return bad;
   const game::SquareBoard& board = game_screen->board;
-  if (board.filled_squares > static_cast<int>(board.square_colors.size())) bad.push_back("piezas_colocadas above the squares");
+  if (board.filled_squares() > board.square_count()) bad.push_back("piezas_colocadas above the squares");
   int bound = 0;
   for (game::Cell c : board.cells_in_column_order()) {
     game::Square* sq = board.at(c);
+    if ((sq->ball != nullptr) != board.model().filled(c)) bad.push_back("a square's ball and the board's model disagree");
+    if (sq->self_modulate() != board.tint(*board.color_at(c))) bad.push_back("a square is not drawn in its colour");
     if (!sq->ball) continue;
     ++bound;
+    if (sq->ball->color_id() != board.color_at(c)) bad.push_back("a placed ball is not of its square's colour");
     game::Ball* ball = sq->ball;
     if (!ball->disabled()) bad.push_back("a placed ball can still be pressed");
     bool gliding = ball->animator() && ball->animator()->running();
     if (!gliding && ball->global_position() != sq->global_position()) bad.push_back("a placed ball is off its square");
   }
-  if (bound != board.filled_squares) bad.push_back("piezas_colocadas differs from the squares holding a ball");
+  if (bound != board.filled_squares()) bad.push_back("piezas_colocadas differs from the squares holding a ball");
   // Every shown group has exactly one ball that can still be dragged.
   engine::Element* tray = scene->get("CPiezas");
-  for (const game::ColorGroup* grp : game_screen->tray.shown_groups) {
+  for (const game::ColorGroup* grp : game_screen->tray.shown_groups()) {
     int draggable = 0;
     for (auto& c : tray->children())
       if (auto* b = dynamic_cast<game::Ball*>(c.get()))
-        if (!b->disabled() && !b->queued_for_removal() && b->color() == grp->color) ++draggable;
+        if (!b->disabled() && !b->queued_for_removal() && b->color_id() == grp->color) ++draggable;
     if (grp->count > 0 && draggable != 1) bad.push_back("a shown group has " + std::to_string(draggable) + " draggable balls");
   }
   return bad;
@@ -135,41 +138,45 @@ Vec2 target(engine::App& app, std::mt19937& rng) {
 void storm(unsigned seed, int frames, std::set<std::string>& seen) {
   SCOPED_TRACE("monkey seed " + std::to_string(seed));
   testing_support::TempDir dir;
-  engine::AppOptions o = testing_support::headless_options(dir.path);
-  o.seed = seed;
-  engine::App app(testing_support::make_test_platform(), o);
-  game::install(app);
-  engine::Driver d(app);
   std::mt19937 rng(seed);
   std::mt19937 key_rng(seed ^ 0x5bd1e995u);  // its own stream: the pointer's storm stays as it was
   const int sizes[][2] = {{720, 1280}, {540, 960}, {1280, 720}, {800, 800}, {400, 1000}, {1440, 2560}};
   int frame = 0;
-  bool down = false;
-  while (frame < frames && !app.quitting()) {
-    int pick = static_cast<int>(rng() % 100);
-    if (pick < 35) {
-      Vec2 p = target(app, rng);
-      app.push_input({down ? engine::InputEvent::Type::pointer_release : engine::InputEvent::Type::pointer_press, p});
-      down = !down;
-    } else if (pick < 80) {
-      app.push_input({engine::InputEvent::Type::pointer_move, target(app, rng)});
-    } else if (pick < 84) {
-      app.push_input({engine::InputEvent::Type::back_request, {}});
-    } else if (pick < 87) {
-      engine::InputEvent e{engine::InputEvent::Type::resize, {}};
-      e.width = sizes[rng() % 6][0];
-      e.height = sizes[rng() % 6][1];
-      app.push_input(e);
-    } else if (pick < 91) {
-      app.push_input(random_key(key_rng));
-    }
-    int steps = 1 + static_cast<int>(rng() % (pick >= 87 ? 40 : 3));
-    for (int i = 0; i < steps && frame < frames && !app.quitting(); ++i, ++frame) {
-      app.step();
-      if (app.current_scene()) seen.insert(app.current_scene()->name());
-      std::vector<std::string> bad = check(app);
-      if (bad.empty()) bad = check_drawing(app, kDrawScreens);
-      ASSERT_TRUE(bad.empty()) << "frame " << frame << ": " << bad.front();
+  // A storm that leaves the game (two back requests on the main menu) starts it again on
+  // the same data folder, as a player would, until its frames are spent.
+  for (unsigned run = 0; frame < frames; ++run) {
+    engine::AppOptions o = testing_support::headless_options(dir.path);
+    o.seed = seed + run;
+    engine::App app(testing_support::make_test_platform(), o);
+    game::install(app);
+    engine::Driver d(app);
+    bool down = false;
+    while (frame < frames && !app.quitting()) {
+      int pick = static_cast<int>(rng() % 100);
+      if (pick < 35) {
+        Vec2 p = target(app, rng);
+        app.push_input({down ? engine::InputEvent::Type::pointer_release : engine::InputEvent::Type::pointer_press, p});
+        down = !down;
+      } else if (pick < 80) {
+        app.push_input({engine::InputEvent::Type::pointer_move, target(app, rng)});
+      } else if (pick < 84) {
+        app.push_input({engine::InputEvent::Type::back_request, {}});
+      } else if (pick < 87) {
+        engine::InputEvent e{engine::InputEvent::Type::resize, {}};
+        e.width = sizes[rng() % 6][0];
+        e.height = sizes[rng() % 6][1];
+        app.push_input(e);
+      } else if (pick < 91) {
+        app.push_input(random_key(key_rng));
+      }
+      int steps = 1 + static_cast<int>(rng() % (pick >= 87 ? 40 : 3));
+      for (int i = 0; i < steps && frame < frames && !app.quitting(); ++i, ++frame) {
+        app.step();
+        if (app.current_scene()) seen.insert(app.current_scene()->name());
+        std::vector<std::string> bad = check(app);
+        if (bad.empty()) bad = check_drawing(app, kDrawScreens);
+        ASSERT_TRUE(bad.empty()) << "frame " << frame << ": " << bad.front();
+      }
     }
   }
 }
@@ -181,7 +188,8 @@ TEST(Monkey, RandomStormsOverEveryScreenKeepTheGameWhole) {
     if (HasFatalFailure()) return;
   }
   // The storms must really get around: the menus, the level choice, the daily screen and the board.
-  for (const char* screen : {"Main", "Colores", "SubLevel", "Daily", "Game"}) EXPECT_TRUE(seen.count(screen)) << screen << " never reached";
+  for (const char* screen : {"Main", "Colores", "SubLevel", "Daily", "Game", "Languages"})
+    EXPECT_TRUE(seen.count(screen)) << screen << " never reached";
 }
 
 // Straight into a level, so the storms spend their time on the board.

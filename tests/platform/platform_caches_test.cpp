@@ -4,11 +4,13 @@
 // the store is emptied, and afterwards, when what was thrown away is made again.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
+#include <thread>
 #include <vector>
 
 #include "engine/app.hpp"
@@ -129,4 +131,52 @@ TEST(PlatformCaches, DrawingGoesOnWhenThePictureAndTextStoresAreEmptied) {
   EXPECT_EQ(d.pixels, 0) << "differing from the first drawing, the first at " << d.first_x << "," << d.first_y;
   EXPECT_TRUE(shows(after, ball->global_rect().center(), Color::hex("f2a0b8"), 40)) << "the ball is drawn";
   EXPECT_TRUE(has_ink(after, title->global_rect()));
+}
+
+// A frame's pictures painted ahead (a browser's first frame, made in two short parts): the
+// frame then draws them without painting any again.
+TEST(PlatformCaches, PicturesPaintedAheadAreDrawnWithoutBeingPaintedAgain) {
+  TestApp t(true);
+  int painted = 0;
+  t.app->painters().add("counted", [&painted](std::string_view, int w, int h) {
+    ++painted;
+    return Pixels(static_cast<std::size_t>(w) * h * 4, 255);  // opaque white
+  });
+  Element& root = t.app->root();
+  auto* ground = root.add_child(std::make_unique<ColorRect>("ground", kGround));
+  ground->set_size(t.app->logical_size());
+  auto* sprite = root.add_child(std::make_unique<Sprite>("counted", "counted"));
+  sprite->set_position({100, 100});
+  sprite->set_size({200, 120});
+  EXPECT_TRUE(t.app->prepare_frame());
+  EXPECT_EQ(painted, 1) << "painted ahead";
+  const Picture p = screenshot(t, "ahead");
+  EXPECT_EQ(painted, 1) << "drawn as painted, not painted again";
+  EXPECT_TRUE(shows(p, {200, 160}, colors::white));
+  EXPECT_TRUE(shows(p, {50, 50}, kGround));
+}
+
+// With a time to keep to, one picture at least a call, until all are painted.
+TEST(PlatformCaches, PicturesPaintedAheadInSlicesAllComeAndEachSliceMakesOne) {
+  TestApp t(true);
+  int painted = 0;
+  t.app->painters().add("slow", [&painted](std::string_view, int w, int h) {
+    ++painted;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return Pixels(static_cast<std::size_t>(w) * h * 4, 255);
+  });
+  for (int i = 0; i < 4; ++i) {
+    auto* s = t.app->root().add_child(std::make_unique<Sprite>("slow" + std::to_string(i), "slow"));
+    s->set_position({10.0f + 170 * i, 10});
+    s->set_size({40.0f * (i + 1), 40.0f * (i + 1)});  // four sizes: four pictures
+  }
+  int calls = 0;
+  while (!t.app->prepare_frame(0.001)) {
+    ++calls;
+    EXPECT_EQ(painted, calls) << "one picture a slice when each takes longer than the slice";
+    ASSERT_LT(calls, 10);
+  }
+  EXPECT_EQ(painted, 4);
+  t.app->render_frame();
+  EXPECT_EQ(painted, 4) << "all of them kept";
 }

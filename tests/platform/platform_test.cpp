@@ -451,9 +451,10 @@ struct DiskSound {
   testing_support::TempDir dir;
   std::filesystem::path file = dir.path / "out.raw";
   std::unique_ptr<App> app;
-  DiskSound() {
+  explicit DiskSound(bool at_first_sound = false) {
     AppOptions o = testing_support::headless_options(dir.path);
     o.headless_sound = true;
+    o.sound_device_at_first_sound = at_first_sound;
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     app = testing_support::make_app(o);
@@ -595,6 +596,22 @@ TEST(PlatformAudio, TheDeviceSleepsWhileNothingPlays) {
   const std::vector<std::int16_t> s = d.samples();
   const auto loud = std::count_if(s.begin(), s.end(), [](std::int16_t v) { return std::abs(v) > 1000; });
   EXPECT_GT(loud, 44100 * 2 * 50 / 1000 / 2);
+}
+
+// Where the device waits for the first sound (a browser's), nothing is opened at start; the
+// first sound opens it and is heard whole.
+TEST(PlatformAudio, ADeviceOpenedByTheFirstSoundPlaysItWhole) {
+  add_tone("resources/sounds/test_blip.wav", 0.05);
+  DiskSound d(true);
+  EXPECT_FALSE(d.audio().device_open()) << "nothing opened at start";
+  EXPECT_GE(d.app->audio().rest(0.0), engine::AudioService::kRestForever) << "and nothing to wake for";
+  d.app->audio().play("resources/sounds/test_blip.wav", false, 1.0f);
+  EXPECT_TRUE(d.audio().device_open());
+  EXPECT_TRUE(d.audio().playing());
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const std::vector<std::int16_t> s = d.samples();
+  const auto loud = std::count_if(s.begin(), s.end(), [](std::int16_t v) { return std::abs(v) > 1000; });
+  EXPECT_GT(loud, 44100 * 2 * 50 / 1000 / 2) << "a blip's worth reached the device";
 }
 
 // The master mute set while the device rests closed holds for the sounds after it opens

@@ -42,7 +42,7 @@ struct Pipe {
   }
 };
 
-// The child's environment: ours, made headless, plus the caller's entries.
+// The child's environment: ours, made headless and without a locale, plus the caller's entries.
 std::vector<std::string> child_environment(const RunOptions& o) {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -51,11 +51,14 @@ std::vector<std::string> child_environment(const RunOptions& o) {
     if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
   }
   env.erase("DISPLAY");
+  // The game speaks the locale's language: English unless a test asks for another.
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) env.erase(name);
   env["SDL_VIDEODRIVER"] = "offscreen";
   env["SDL_RENDER_DRIVER"] = "software";
   env["SDL_AUDIODRIVER"] = "dummy";
   env["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
   for (const auto& [k, v] : o.env) env[k] = v;
+  for (const std::string& k : o.unset) env.erase(k);
   std::vector<std::string> out;
   for (const auto& [k, v] : env) out.push_back(k + "=" + v);
   return out;
@@ -79,6 +82,7 @@ RunResult run_binary(const std::vector<std::string>& args, const RunOptions& o) 
   for (auto& e : env_s) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  const std::string cwd = o.cwd.string();
   Pipe in, out, err;
   if (!in.open() || !out.open() || !err.open()) {
     r.err = std::string("pipe: ") + std::strerror(errno);
@@ -104,6 +108,7 @@ RunResult run_binary(const std::vector<std::string>& args, const RunOptions& o) 
       rlimit lim{static_cast<rlim_t>(o.address_space_limit), static_cast<rlim_t>(o.address_space_limit)};
       if (::setrlimit(RLIMIT_AS, &lim) != 0) ::_exit(126);
     }
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
     ::dup2(in.fd[0], 0);
     ::dup2(out.fd[1], 1);
     ::dup2(err.fd[1], 2);

@@ -28,8 +28,13 @@ struct RunOptions {
   std::filesystem::path program;  // empty: the game binary
   std::string stdin_text;
   std::chrono::milliseconds timeout{60000};
-  // Extra environment entries NAME=VALUE; the headless SDL settings are always set.
+  // Extra environment entries NAME=VALUE; the headless SDL settings are always set, and
+  // the locale's variables (LC_ALL, LC_MESSAGES, LANG, LANGUAGE) never come from ours.
   std::vector<std::pair<std::string, std::string>> env;
+  // Names taken out of the child's environment after that (SDL_VIDEODRIVER, say).
+  std::vector<std::string> unset;
+  // The child's working folder; empty: the test's own.
+  std::filesystem::path cwd;
   // When set, the child may write no file larger than this (RLIMIT_FSIZE, binding for root too).
   long long file_size_limit = -1;
   // When set, the child's address space is limited to this many bytes (RLIMIT_AS), so a

@@ -25,15 +25,13 @@
 using engine::Color;
 using engine::Vec2;
 using game::Cell;
+using game::ColorId;
+using game::DropResult;
 using game::Square;
 using game::PatternCell;
 using game::Pattern;
 using game::SquareBoard;
 using testing_support::TestApp;
-
-namespace game {
-void PrintTo(const Cell& c, std::ostream* os) { *os << "(" << c.column << ", " << c.row << ")"; }
-}  // namespace game
 
 namespace {
 
@@ -90,11 +88,11 @@ class Board : public ::testing::Test {
 TEST_F(Board, CellSizeAndOriginComeFromTheContainer) {
   container->set_size({480, 240});  // the width alone sets the cell size
   build(full_random(), true);
-  EXPECT_EQ(board.width, 8);
-  EXPECT_EQ(board.height, 8);
-  EXPECT_FLOAT_EQ(board.offset, 60);
-  EXPECT_FLOAT_EQ(board.x_start, 20);
-  EXPECT_FLOAT_EQ(board.y_start, 300);
+  EXPECT_EQ(board.width(), 8);
+  EXPECT_EQ(board.height(), 8);
+  EXPECT_FLOAT_EQ(board.offset(), 60);
+  EXPECT_FLOAT_EQ(board.x_start(), 20);
+  EXPECT_FLOAT_EQ(board.y_start(), 300);
   EXPECT_EQ(board.cell_position({3, 5}), (Vec2{180, 300}));
   EXPECT_EQ(board.cell_global_position({3, 5}), (Vec2{200, 600}));
   EXPECT_EQ(board.cell_global_position({0, 0}), (Vec2{20, 300}));
@@ -113,18 +111,21 @@ TEST_F(Board, ScreenPointsToCellsAndWhichDropsCountAMove) {
       {{19.9f, 300}, {-1, 0}, false},    {{20, 299.9f}, {0, -1}, false},   {{20, 780}, {0, 8}, false},
       {{-50, -50}, {-2, -6}, false},     {{1000, 1000}, {16, 11}, false},
   };
-  int moves = 0;
+  // A colour the board does not hold: every drop is refused, and only drops on the board
+  // are moves.
+  const ColorId none{static_cast<int>(board.model().colors().size())};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "point (" << c.point.x << ", " << c.point.y << ")");
     EXPECT_EQ(board.cell_at(c.point), c.cell);
-    g->moves = moves;
-    // A colour no square has: every drop is refused, and only drops on the board count.
-    EXPECT_EQ(board.judge_drop(&ball, c.point, Color{0.1f, 0.2f, 0.3f, 1}), std::nullopt);
-    if (c.on_board) ++moves;
-    EXPECT_EQ(g->moves, moves);
+    const DropResult r = board.judge_drop(&ball, c.point, none);
+    EXPECT_EQ(r.corner, std::nullopt);
+    EXPECT_EQ(r.on_board, c.on_board);
+    EXPECT_EQ(r.points, 0);
   }
+  EXPECT_EQ(board.filled_squares(), 0);
+  // The board counts nothing itself: that is the game screen's.
+  EXPECT_EQ(g->moves, 0);
   EXPECT_EQ(g->score, 0);
-  EXPECT_EQ(board.filled_squares, 0);
 }
 
 TEST_F(Board, SquaresStandInRowOrderAndColoursAreListedInColumnOrder) {
@@ -143,11 +144,11 @@ TEST_F(Board, SquaresStandInRowOrderAndColoursAreListedInColumnOrder) {
   EXPECT_EQ(board.at({0, 5}), sq[1]);
   EXPECT_EQ(board.at({0, 0}), nullptr);
   // Listed walking the columns: the blue one of column 0 first.
-  ASSERT_EQ(board.square_colors.size(), 2u);
-  EXPECT_EQ(board.square_colors[0], sq[1]->self_modulate());
-  EXPECT_EQ(board.square_colors[1], sq[0]->self_modulate());
-  EXPECT_EQ(board.hole_count, 62);
-  EXPECT_EQ(board.filled_squares, 0);
+  ASSERT_EQ(board.square_colors().size(), 2u);
+  EXPECT_EQ(board.square_colors()[0], sq[1]->self_modulate());
+  EXPECT_EQ(board.square_colors()[1], sq[0]->self_modulate());
+  EXPECT_EQ(board.hole_count(), 62);
+  EXPECT_EQ(board.filled_squares(), 0);
 }
 
 TEST_F(Board, ASquareIsBuiltWithItsPointsAndNoBall) {
@@ -185,6 +186,7 @@ TEST_F(Board, PictureColoursKeepOnlyTheirHue) {
     Square* first = board.at(cell(i < nred ? 0 : nred));
     SCOPED_TRACE(i < nred ? reds[i] : greens[i - nred]);
     EXPECT_EQ(sq->self_modulate(), first->self_modulate());  // bit for bit: one ball fits them all
+    EXPECT_EQ(board.color_at(cell(i)), board.color_at(cell(i < nred ? 0 : nred)));
     EXPECT_TRUE(near_color(sq->self_modulate(), i < nred ? kPastelRed : Color{0.25f, 0.75f, 0.25f, 1}));
   }
 }
@@ -192,7 +194,7 @@ TEST_F(Board, PictureColoursKeepOnlyTheirHue) {
 TEST_F(Board, ARandomBoardGetsOneSpacedPaletteColourPerSquare) {
   build(full_random(), true, "rainbow");
   ASSERT_EQ(squares().size(), 64u);
-  ASSERT_EQ(board.square_colors.size(), 64u);
+  ASSERT_EQ(board.square_colors().size(), 64u);
   std::set<std::tuple<float, float, float>> distinct;
   std::vector<double> hues;
   for (Square* sq : squares()) {
@@ -206,17 +208,18 @@ TEST_F(Board, ARandomBoardGetsOneSpacedPaletteColourPerSquare) {
     EXPECT_NEAR(hues[i], 5.625 * static_cast<double>(i), testing_support::kStepHueDegrees);
   // Column order of the very same colours.
   std::vector<Cell> cells = board.cells_in_column_order();
-  for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(board.square_colors[i], board.at(cells[i])->self_modulate());
+  const std::vector<Color> listed = board.square_colors();
+  for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(listed[i], board.at(cells[i])->self_modulate());
 }
 
 TEST_F(Board, HolesInARandomBoardSpreadThePaletteOverTheSquaresLeft) {
   Pattern p = full_random();
   for (int i = 0; i < 24; ++i) p[static_cast<std::size_t>(i * 2 + (i / 4) % 2)] = PatternCell{};  // 24 holes
   build(p, true, "green");
-  ASSERT_EQ(board.square_colors.size(), 40u);
-  EXPECT_EQ(board.hole_count, 24);
+  ASSERT_EQ(board.square_colors().size(), 40u);
+  EXPECT_EQ(board.hole_count(), 24);
   std::vector<double> hues;
-  for (const Color& c : board.square_colors) hues.push_back(c.h() * 360.0);
+  for (const Color& c : board.square_colors()) hues.push_back(c.h() * 360.0);
   std::sort(hues.begin(), hues.end());
   for (std::size_t i = 0; i < hues.size(); ++i)
     EXPECT_NEAR(hues[i], 63 + 115.0 / 40 * static_cast<double>(i), testing_support::kStepHueDegrees);
@@ -227,11 +230,12 @@ TEST_F(Board, HolesInARandomBoardSpreadThePaletteOverTheSquaresLeft) {
 TEST_F(Board, AllHolesGiveNoSquares) {
   build(Pattern{}, true);
   EXPECT_TRUE(squares().empty());
-  EXPECT_TRUE(board.square_colors.empty());
-  EXPECT_EQ(board.filled_squares, 0);
-  EXPECT_EQ(board.hole_count, 64);
+  EXPECT_TRUE(board.square_colors().empty());
+  EXPECT_EQ(board.filled_squares(), 0);
+  EXPECT_EQ(board.hole_count(), 64);
+  EXPECT_TRUE(board.complete());
   build(Pattern{}, false);
-  EXPECT_TRUE(board.square_colors.empty());
+  EXPECT_TRUE(board.square_colors().empty());
 }
 
 TEST_F(Board, JudgingASequenceOfDrops) {
@@ -241,16 +245,17 @@ TEST_F(Board, JudgingASequenceOfDrops) {
   p[at(3, 2)] = colour("#ff0000");
   // (2, 0) is a hole.
   build(p, false);
-  const Color red = board.at({0, 0})->self_modulate(), blue = board.at({1, 0})->self_modulate();
-  Color almost_red = red;
-  almost_red.g = std::nextafter(almost_red.g, 1.0f);
+  const ColorId red = *board.color_at({0, 0}), blue = *board.color_at({1, 0});
+  ASSERT_EQ(board.color_at({3, 2}), red);
+  ASSERT_NE(red, blue);
+  const ColorId unknown{static_cast<int>(board.model().colors().size())};
 
   struct Step {
     const char* what;
     Vec2 point;
-    Color color;
+    ColorId color;
     std::optional<Vec2> result;
-    int moves, score, placed;
+    int moves, score, placed;  // what the game screen has counted from the results so far
   };
   const Step steps[] = {
       {"match", centre({0, 0}), red, Vec2{20, 300}, 1, 100, 1},
@@ -258,17 +263,21 @@ TEST_F(Board, JudgingASequenceOfDrops) {
       {"same colour again on a filled square", centre({0, 0}), red, std::nullopt, 3, 200, 2},
       {"a hole", centre({2, 0}), red, std::nullopt, 4, 200, 2},
       {"another colour", centre({1, 0}), red, std::nullopt, 5, 200, 2},
-      {"a colour one bit away", centre({1, 0}), almost_red, std::nullopt, 6, 200, 2},
+      {"a colour the board does not hold", centre({1, 0}), unknown, std::nullopt, 6, 200, 2},
       {"off the board", {10, 10}, blue, std::nullopt, 6, 200, 2},
       {"just right of the board", {500, 320}, blue, std::nullopt, 6, 200, 2},
       {"the blue square", {80, 359.9f}, blue, Vec2{80, 300}, 7, 300, 3},
   };
+  int moves = 0, score = 0;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
-    EXPECT_EQ(board.judge_drop(&ball, s.point, s.color), s.result);
-    EXPECT_EQ(g->moves, s.moves);
-    EXPECT_EQ(g->score, s.score);
-    EXPECT_EQ(board.filled_squares, s.placed);
+    const DropResult r = board.judge_drop(&ball, s.point, s.color);
+    EXPECT_EQ(r.corner, s.result);
+    moves += r.on_board;
+    score += r.points;
+    EXPECT_EQ(moves, s.moves);
+    EXPECT_EQ(score, s.score);
+    EXPECT_EQ(board.filled_squares(), s.placed);
   }
   EXPECT_EQ(board.at({0, 0})->ball, &ball);
   EXPECT_EQ(board.at({3, 2})->ball, &ball);
@@ -283,7 +292,8 @@ TEST_F(Board, AFilledSquareShowsItsScorePopUpOnce) {
   engine::Element* points_popup = sq->points_popup();
   engine::Sprite* fx = sq->flash();
   const Color own = sq->self_modulate();
-  ASSERT_TRUE(board.judge_drop(&ball, centre({4, 4}), own));
+  const ColorId id = *board.color_at({4, 4});
+  ASSERT_TRUE(board.judge_drop(&ball, centre({4, 4}), id).corner);
   EXPECT_TRUE(sq->animator()->running());
   EXPECT_EQ(points_popup->z(), 100);
   EXPECT_EQ(points_popup->modulate(), engine::colors::white);
@@ -301,7 +311,7 @@ TEST_F(Board, AFilledSquareShowsItsScorePopUpOnce) {
   EXPECT_EQ(points_popup->z(), 1);
   EXPECT_EQ(sq->self_modulate(), own);
   // A refused drop later starts nothing.
-  EXPECT_FALSE(board.judge_drop(&ball, centre({4, 4}), own));
+  EXPECT_FALSE(board.judge_drop(&ball, centre({4, 4}), id).corner);
   EXPECT_FALSE(sq->animator()->running());
 }
 
@@ -311,18 +321,19 @@ TEST_F(Board, AMovedContainerMovesTheOriginButNotTheCellSize) {
   container->set_position({20, 340});
   container->set_size({300, 300});
   board.resize(container);
-  EXPECT_FLOAT_EQ(board.y_start, 340);
-  EXPECT_FLOAT_EQ(board.offset, 60);
+  EXPECT_FLOAT_EQ(board.y_start(), 340);
+  EXPECT_FLOAT_EQ(board.offset(), 60);
   EXPECT_EQ(board.cell_at({20, 490}), (Cell{0, 2}));
   EXPECT_EQ(board.cell_global_position({7, 7}), (Vec2{440, 760}));
   // The squares went with the container: a drop on a square's drawn centre finds it.
   Square* sq = board.at({5, 6});
   Vec2 drawn = sq->global_position() + Vec2{30, 30};
-  EXPECT_EQ(board.judge_drop(&ball, drawn, sq->self_modulate()), sq->global_position());
-  // A point that only the old origin put on the board is now off it.
-  g->moves = 0;
-  EXPECT_FALSE(board.judge_drop(&ball, {30, 310}, sq->self_modulate()));
-  EXPECT_EQ(g->moves, 0);
+  const ColorId id = *board.color_at({5, 6});
+  EXPECT_EQ(board.judge_drop(&ball, drawn, id).corner, sq->global_position());
+  // A point that only the old origin put on the board is now off it: no move.
+  const DropResult above = board.judge_drop(&ball, {30, 310}, id);
+  EXPECT_FALSE(above.corner);
+  EXPECT_FALSE(above.on_board);
 }
 
 TEST_F(Board, EveryPictureOfTheCatalogueEndsWithAHundredPointsPerSquare) {
@@ -334,15 +345,20 @@ TEST_F(Board, EveryPictureOfTheCatalogueEndsWithAHundredPointsPerSquare) {
       SCOPED_TRACE(key);
       for (auto& c : container->children()) c->queue_free();
       t.drive->frames(1);
-      g->moves = g->score = 0;
       build(rec.pattern, rec.random_colors, std::string(family).c_str());
       int n = static_cast<int>(std::count_if(rec.pattern.begin(), rec.pattern.end(), [](const PatternCell& h) { return h.present(); }));
-      ASSERT_EQ(static_cast<int>(board.square_colors.size()), n);
-      for (Cell c : board.cells_in_column_order())
-        ASSERT_TRUE(board.judge_drop(&ball, centre(c), board.at(c)->self_modulate()));
-      EXPECT_EQ(g->score, 100 * n);
-      EXPECT_EQ(g->moves, n);
-      EXPECT_EQ(board.filled_squares, n);
+      ASSERT_EQ(board.square_count(), n);
+      int moves = 0, score = 0;
+      for (Cell c : board.cells_in_column_order()) {
+        const DropResult r = board.judge_drop(&ball, centre(c), *board.color_at(c));
+        ASSERT_TRUE(r.corner);
+        moves += r.on_board;
+        score += r.points;
+      }
+      EXPECT_EQ(score, 100 * n);
+      EXPECT_EQ(moves, n);
+      EXPECT_EQ(board.filled_squares(), n);
+      EXPECT_TRUE(board.complete());
       if (!rec.random_colors) ++pictures;
     }
   }

@@ -24,6 +24,7 @@
 #include "game/daily/daily.hpp"
 #include "game/daily/daily_record.hpp"
 #include "game/daily/rotation.hpp"
+#include "game/flow/power_up_token.hpp"
 #include "game/menus/daily_screen.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
@@ -203,6 +204,12 @@ TEST(DailyFileText, AnythingElseIsNoRecord) {
 
 // ---------------------------------------------------------------- the file
 
+// A finished daily board outside a game is written at once: true when it was.
+bool written(game::Daily& d, std::int64_t day, int moves, int squares) {
+  d.finish(day, moves, squares);
+  return !d.pending();
+}
+
 struct DailyFile : ::testing::Test {
   testing_support::TempDir dir;
   fs::path file() const { return dir.path / game::kDailyFile; }
@@ -217,8 +224,8 @@ struct DailyFile : ::testing::Test {
 TEST_F(DailyFile, AStreakSurvivesARestartAndIsGoneAfterAMissedDay) {
   EXPECT_EQ(open()->streak(), 0);
   EXPECT_FALSE(fs::exists(file())) << "nothing is written before a board is finished";
-  ASSERT_TRUE(open({2027, 1, 5})->finish(kJan5, 40, 38));
-  ASSERT_TRUE(open({2027, 1, 6})->finish(kJan5 + 1, 45, 38));
+  ASSERT_TRUE(written(*open({2027, 1, 5}), kJan5, 40, 38));
+  ASSERT_TRUE(written(*open({2027, 1, 6}), kJan5 + 1, 45, 38));
   auto third = open({2027, 1, 6});
   EXPECT_EQ(third->streak(), 2);
   EXPECT_TRUE(third->played_today());
@@ -228,7 +235,7 @@ TEST_F(DailyFile, AStreakSurvivesARestartAndIsGoneAfterAMissedDay) {
   EXPECT_FALSE(open({2027, 1, 7})->today_result());
   auto later = open({2027, 1, 8});
   EXPECT_EQ(later->streak(), 0) << "a day was missed";
-  ASSERT_TRUE(later->finish(kJan5 + 3, 38, 38));
+  ASSERT_TRUE(written(*later, kJan5 + 3, 38, 38));
   EXPECT_EQ(later->streak(), 1);
   EXPECT_EQ(open({2027, 1, 8})->record().best_streak, 2) << "the longest streak is kept";
   EXPECT_EQ(open({2027, 1, 8})->record().days_played, 3);
@@ -251,10 +258,12 @@ TEST_F(DailyFile, ADamagedFileCostsNothingElseAndIsKeptAside) {
     ASSERT_TRUE(engine::io::write_file_atomic(file(), damage));
     testing_support::TestApp t(dir.path);
     EXPECT_EQ(game::daily(*t.app)->record(), DailyRecord{}) << "a fresh record";
-    EXPECT_EQ(game::global(*t.app)->stars[1][2], 2) << "the stars are there";
+    EXPECT_EQ(game::global(*t.app)->ratings()[1][2], 2) << "the stars are there";
     EXPECT_TRUE(game::settings(*t.app)->numbers()) << "the settings are there";
     game::daily(*t.app)->fix_date({2027, 1, 5});
-    ASSERT_TRUE(game::daily(*t.app)->finish(kJan5, 40, 38));
+    game::daily(*t.app)->finish(kJan5, 40, 38);
+    t.drive->frames(1);  // written on the frame after
+    ASSERT_FALSE(game::daily(*t.app)->pending());
     EXPECT_EQ(engine::io::read_file(fs::path(file()) += ".bad", 8192), damage) << "the damaged file is kept as it was";
     EXPECT_EQ(game::daily_from_text(on_disk())->streak, 1);
     EXPECT_EQ(engine::io::read_file(dir.path / game::kSaveFile, 1 << 20), progress);
@@ -265,20 +274,20 @@ TEST_F(DailyFile, ADamagedFileCostsNothingElseAndIsKeptAside) {
 }
 
 TEST_F(DailyFile, ASecondCopyOfTheGameLosesNothingOfTheFirstsDays) {
-  ASSERT_TRUE(open({2027, 1, 4})->finish(kJan5 - 1, 40, 38));  // a streak of 1
+  ASSERT_TRUE(written(*open({2027, 1, 4}), kJan5 - 1, 40, 38));  // a streak of 1
   // Both copies start on the 5th; one plays the 5th, the other, left open, the 6th.
   auto first = open({2027, 1, 5});
   auto second = open({2027, 1, 5});
-  ASSERT_TRUE(first->finish(kJan5, 50, 38));
+  ASSERT_TRUE(written(*first, kJan5, 50, 38));
   second->fix_date({2027, 1, 6});
-  ASSERT_TRUE(second->finish(kJan5 + 1, 44, 38));
+  ASSERT_TRUE(written(*second, kJan5 + 1, 44, 38));
   EXPECT_EQ(second->streak(), 3) << "it read the 5th of the other copy before writing";
   const std::optional<DailyRecord> r = game::daily_from_text(on_disk());
   ASSERT_TRUE(r);
   EXPECT_EQ(r->streak, 3);
   EXPECT_EQ(r->days_played, 3);
   // The first copy plays the 5th again, better; the file keeps the later day and its streak.
-  ASSERT_TRUE(first->finish(kJan5, 38, 38));
+  ASSERT_TRUE(written(*first, kJan5, 38, 38));
   EXPECT_EQ(game::daily_from_text(on_disk())->streak, 3);
   EXPECT_EQ(game::daily_from_text(on_disk())->last->day, kJan5 + 1);
 }
@@ -290,14 +299,15 @@ TEST_F(DailyFile, AFailedWriteKeepsTheResultAndTellsWhyAndTheNextWriteHasIt) {
   game::Daily d(folder / game::kDailyFile);
   d.fix_date({2027, 1, 5});
   testing::internal::CaptureStderr();
-  const bool written = d.finish(kJan5, 40, 38);
+  d.finish(kJan5, 40, 38);
+  const bool saved = !d.pending();
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(written);
+  EXPECT_FALSE(saved);
   EXPECT_NE(said.find("could not save the daily picture's result"), std::string::npos) << said;
   EXPECT_EQ(d.streak(), 1) << "the result holds for this run";
   fs::remove(folder);
   d.fix_date({2027, 1, 6});
-  ASSERT_TRUE(d.finish(kJan5 + 1, 40, 38));
+  ASSERT_TRUE(written(d, kJan5 + 1, 40, 38));
   const std::optional<DailyRecord> r = game::daily_from_text(engine::io::read_file(folder / game::kDailyFile, 4096).value_or(""));
   ASSERT_TRUE(r);
   EXPECT_EQ(r->streak, 2) << "the day whose write failed is in the file now";
@@ -368,9 +378,12 @@ TEST_F(DailyPlay, ItsRatingIsItsOwnAndItsResultIsCopiedAsOneLine) {
   EXPECT_EQ(s["daily"]["streak"], 1) << "kept as soon as the board is complete";
   ASSERT_TRUE(s["daily"]["result"].is_object());
   const int squares = s["global"]["piezas_totales"], moves = s["global"]["movimientos"];
-  EXPECT_EQ(s["daily"]["result"]["moves"], moves);
+  // While the token may still be let go, the result counts its moves; once the board's
+  // screen has gone, the moves as they were.
+  EXPECT_EQ(s["daily"]["result"]["moves"], moves + game::kPowerUpCost);
   for (int i = 0; i < 900 && !(state()["perder"].is_object() && state()["perder"]["siguiente"].get<bool>()); ++i) t->drive->frames(1);
   s = state();
+  EXPECT_EQ(s["daily"]["result"]["moves"], moves);
   ASSERT_EQ(s["screen"], "Perder");
   EXPECT_EQ(s["perder"]["label"], game::texts::kDaily);
   EXPECT_EQ(s["perder"]["estrellas"], 3);
@@ -393,10 +406,10 @@ TEST_F(DailyPlay, ItsRatingIsItsOwnAndItsResultIsCopiedAsOneLine) {
     ASSERT_TRUE(c);
     EXPECT_EQ(c->to_hex(), sq["color"]) << sq["cell"];
   }
-  EXPECT_EQ(s["daily_screen"]["streak"], "1 day in a row");
+  EXPECT_EQ(s["daily_screen"]["streak"], "days in a row: 1");
   ASSERT_TRUE(s["daily_screen"]["copy"].get<bool>());
   tap("copy");
-  EXPECT_EQ(platform().clipboard(), game::texts::result_line({2027, 1, 5}, 3, moves, squares, 1));
+  EXPECT_EQ(platform().clipboard(), game::texts::result_line(nullptr, {2027, 1, 5}, 3, moves, squares, 1));
   EXPECT_EQ(platform().clipboard().find('\n'), std::string::npos);
   EXPECT_EQ(state()["daily_screen"]["note"], game::texts::kCopied);
   t->drive->wait(game::kCopyNoteSeconds + 0.1);
@@ -439,8 +452,8 @@ TEST_F(DailyPlay, TheMainMenuSaysTheStreakAndWhetherTodayIsDone) {
   };
   const Day days[] = {
       {{2027, 1, 5}, true, game::texts::kNewEveryDay},
-      {{2027, 1, 6}, true, "1 day in a row"},
-      {{2027, 1, 7}, false, "2 days in a row"},
+      {{2027, 1, 6}, true, "days in a row: 1"},
+      {{2027, 1, 7}, false, "days in a row: 2"},
       {{2027, 1, 9}, true, game::texts::kNewEveryDay},  // the 8th was missed
   };
   for (const Day& d : days) {
@@ -454,7 +467,7 @@ TEST_F(DailyPlay, TheMainMenuSaysTheStreakAndWhetherTodayIsDone) {
     t->drive->back();
     ASSERT_EQ(screen(), "Main");
   }
-  EXPECT_EQ(state()["main"]["streak"], "1 day in a row, done for today");
+  EXPECT_EQ(state()["main"]["streak"], "days in a row: 1, done for today");
   EXPECT_EQ(state()["daily"]["best_streak"], 2);
 }
 

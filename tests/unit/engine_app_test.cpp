@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <map>
 #include <random>
 #include <memory>
@@ -251,6 +252,100 @@ TEST(Window, AWideWindowTakesTheLandscapeDesign) {
     EXPECT_EQ(design["orientation"], k.landscape ? "landscape" : "portrait");
     EXPECT_EQ(design["size"], (k.landscape ? nlohmann::json{1280, 720} : nlohmann::json{720, 1280}));
   }
+}
+
+// A phone's notch and home indicator: the design fits into what the safe area leaves, the
+// screen's ground still fills the window, and its anchored content keeps off the edges.
+TEST(SafeArea, TheDesignFitsInsideTheInsetsAndAnchoredContentKeepsOffThem) {
+  struct Case {
+    const char* what;
+    int w, h;
+    Insets points;
+    Vec2 logical;
+  };
+  const Case cases[] = {
+      {"none", 390, 844, {}, {720, 1558}},
+      // Portrait with a notch: the width still fits, the height has room to spare.
+      {"portrait notch", 390, 844, {0, 47, 0, 34}, {720, 1558}},
+      // Landscape with the notch at a side: the height left (369) sets the scale.
+      // (A window lying wide takes the landscape design.)
+      {"landscape notch", 844, 390, {47, 0, 47, 21}, {1647, 761}},
+      // Insets that leave nothing are no insets.
+      {"all of it", 390, 844, {200, 0, 200, 0}, {720, 1558}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Screens screens;
+    TestApp t(false, k.w, k.h);
+    screens.install(*t.app);
+    t.app->set_safe_area(k.points);
+    t.app->change_scene("A");
+    t.app->step();
+    const Vec2 logical = t.app->logical_size();
+    EXPECT_NEAR(logical.x, k.logical.x, 1);
+    EXPECT_NEAR(logical.y, k.logical.y, 1);
+    Element* scene = t.app->current_scene();
+    EXPECT_EQ(scene->position(), (Vec2{0, 0}));
+    EXPECT_EQ(scene->size(), logical) << "the screen's ground fills the window";
+    const Insets in = t.app->safe_insets();
+    const float scale = static_cast<float>(k.w) / logical.x;
+    if (k.points.total().x < static_cast<float>(k.w)) {
+      EXPECT_NEAR(in.top * scale, k.points.top, 0.5f);
+      EXPECT_NEAR(in.left * scale, k.points.left, 0.5f);
+    } else {
+      EXPECT_EQ(in, Insets{});
+    }
+    // What is left holds the whole design (the landscape one in a window lying wide).
+    EXPECT_GE(logical.x - in.total().x + 0.5f, t.app->design_size().x);
+    EXPECT_GE(logical.y - in.total().y + 0.5f, t.app->design_size().y);
+    // Content anchored to each corner and to the top's middle stays inside the safe rect.
+    const Vec2 corners[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0.5f, 0}};
+    for (Vec2 a : corners) {
+      auto* e = scene->add_child(std::make_unique<Sprite>("corner"));
+      e->set_size({100, 100});
+      e->set_anchor(a);
+      const Rect r = e->global_rect();
+      EXPECT_GE(r.pos.x, in.left - 0.01f) << a;
+      EXPECT_GE(r.pos.y, in.top - 0.01f) << a;
+      EXPECT_LE(r.pos.x + r.size.x, logical.x - in.right + 0.01f) << a;
+      EXPECT_LE(r.pos.y + r.size.y, logical.y - in.bottom + 0.01f) << a;
+    }
+  }
+}
+
+TEST(SafeArea, ANewScreenAndARotationTakeTheInsetsAsTheyAreNow) {
+  Screens screens;
+  TestApp t(false, 390, 844);
+  screens.install(*t.app);
+  t.app->change_scene("A");
+  t.app->step();
+  auto* top = t.app->current_scene()->add_child(std::make_unique<Sprite>("top"));
+  top->set_size({100, 100});
+  top->set_anchor({0.5f, 0}, {0, 10});
+  EXPECT_FLOAT_EQ(top->position().y, 10);
+  std::vector<Vec2> raised;
+  t.app->window_resized.connect([&](Vec2 s) { raised.push_back(s); });
+  // The page tells of a notch after the first frame: the screen moves its content down.
+  t.app->set_safe_area({0, 47, 0, 34});
+  EXPECT_EQ(raised.size(), 1u) << "layouts hear of it as of a resize";
+  const float top_inset = t.app->safe_insets().top;
+  EXPECT_NEAR(top_inset, 47 * 720.0f / 390, 0.5f);
+  EXPECT_FLOAT_EQ(top->position().y, top_inset + 10);
+  t.app->set_safe_area({0, 47, 0, 34});
+  EXPECT_EQ(raised.size(), 1u) << "the same insets again are no change";
+  // Bad numbers from the page count as none.
+  t.app->set_safe_area({-5, std::nanf(""), 0, 0});
+  EXPECT_EQ(t.app->safe_insets(), Insets{});
+  t.app->set_safe_area({0, 47, 0, 34});
+  // A screen built now is placed inside the same insets.
+  t.app->change_scene("B");
+  t.app->step();
+  EXPECT_EQ(t.app->current_scene()->frame_insets(), t.app->safe_insets());
+  // Turned on its side, the insets follow the window.
+  t.app->set_safe_area({47, 0, 47, 21});
+  t.drive->resize(844, 390);
+  EXPECT_EQ(t.app->current_scene()->frame_insets(), t.app->safe_insets());
+  EXPECT_NEAR(t.app->safe_insets().left * 844 / t.app->logical_size().x, 47, 0.5f);
 }
 
 // F11 and Alt+Enter, by the names scripts give them, ask the window to toggle desktop

@@ -70,7 +70,9 @@ TEST(FileLock, WhatLiesAtTheLocksPlace) {
          std::ofstream{d / "target"} << "keep";
          fs::create_symlink(d / "target", l);
        },
-       FileLock::State::unavailable, ELOOP, true},
+       FileLock::State::held, ELOOP, true},
+      {"a link to nowhere", [](const fs::path& l, const fs::path& d) { fs::create_symlink(d / "nowhere", l); },
+       FileLock::State::held, ELOOP, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -80,9 +82,11 @@ TEST(FileLock, WhatLiesAtTheLocksPlace) {
     {
       FileLock l(lock, 60s);  // none of these waits
       EXPECT_EQ(l.state(), c.state);
-      if (c.state != FileLock::State::held) {
-        EXPECT_EQ(l.error(), c.error);
-      }
+      EXPECT_EQ(l.error(), c.error);
+      // Where the lock file cannot be had, the folder's lock keeps the turns.
+      EXPECT_EQ(l.kind(), c.error == 0 ? FileLock::Kind::lock_file : FileLock::Kind::folder);
+      FileLock second(lock);
+      EXPECT_EQ(second.state(), FileLock::State::busy) << "two holders at once";
     }
     EXPECT_EQ(fs::exists(fs::symlink_status(lock)), c.left);
   }
@@ -92,6 +96,38 @@ TEST(FileLock, WhatLiesAtTheLocksPlace) {
   FileLock l(dir.path / "file" / "progress.lock", 60s);
   EXPECT_EQ(l.state(), FileLock::State::unavailable);
   EXPECT_EQ(l.error(), ENOTDIR);
+}
+
+// An older build takes the lock file alone; a copy that holds it keeps such a build out,
+// and one that finds it held waits its turn, whichever lock it would take next.
+TEST(FileLock, TheLockFileAndTheFolderAreTakenInOneOrder) {
+  TempDir dir;
+  const fs::path lock = dir.path / "progress.lock";
+  {
+    FileLock ours(lock);
+    ASSERT_TRUE(ours.held());
+    EXPECT_EQ(ours.kind(), FileLock::Kind::lock_file);
+    EXPECT_EQ(ours.error(), 0);
+    FileLock older_build(lock);
+    EXPECT_EQ(older_build.state(), FileLock::State::busy);
+  }
+  // The folder alone held (as by a copy that met a link at the lock's place just before
+  // it was cleared): a newcomer that gets the lock file still waits for the folder, and
+  // lets go of the lock file again, so that nobody holds half of it.
+  TempDir other;
+  const fs::path link = other.path / "progress.lock";
+  fs::create_symlink(other.path / "nowhere", link);
+  auto folder_only = std::make_unique<FileLock>(link);
+  ASSERT_EQ(folder_only->kind(), FileLock::Kind::folder);
+  fs::remove(link);
+  {
+    FileLock newcomer(link);
+    EXPECT_EQ(newcomer.state(), FileLock::State::busy);
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link))) << "the newcomer left its lock file behind";
+  folder_only.reset();
+  FileLock now(link);
+  EXPECT_EQ(now.kind(), FileLock::Kind::lock_file);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "game/colors/colormap.hpp"
 #include "game/flow/game.hpp"
 #include "game/flow/power_up_token.hpp"
+#include "game/flow/results_screen.hpp"
 #include "game/flow/scoreboard.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/state/global.hpp"
@@ -90,12 +92,12 @@ class GameScreen : public ::testing::Test {
   std::pair<Ball*, Square*> next_move() const {
     for (Ball* b : free_balls())
       for (Cell c : game->board.cells_in_column_order())
-        if (Square* sq = game->board.at(c); !sq->ball && sq->self_modulate() == b->color()) return {b, sq};
+        if (Square* sq = game->board.at(c); !sq->ball && game->board.color_at(c) == b->color_id()) return {b, sq};
     return {nullptr, nullptr};
   }
   // Drags every ball but the last `leave` onto its square.
   void play_all_but(int leave) {
-    const int n = static_cast<int>(game->board.square_colors.size());
+    const int n = game->board.square_count();
     for (int k = 0; k < n - leave; ++k) {
       auto [b, sq] = next_move();
       ASSERT_NE(b, nullptr);
@@ -109,7 +111,7 @@ class GameScreen : public ::testing::Test {
   }
   bool in_hue_order() const {
     std::vector<Color> c = column_colours();
-    return std::is_sorted(c.begin(), c.end(), game::SquareBoard::hue_before);
+    return std::is_sorted(c.begin(), c.end(), game::hue_before);
   }
   // Frames until the screen switches; the time it took.
   double frames_until_switch(int limit) {
@@ -135,7 +137,7 @@ TEST_F(GameScreen, PurpleFifteenHasNoRecordAndPlaysTheFullPaletteBoard) {
   EXPECT_EQ(g->moves, 0);
   EXPECT_EQ(g->score, 0);
   EXPECT_EQ(game->board.cells_in_column_order().size(), 64u);
-  for (const Color& c : game->board.square_colors) {
+  for (const Color& c : game->board.square_colors()) {
     double h = c.h() * 360.0;
     EXPECT_GE(h, 258 - testing_support::kStepHueDegrees);
     EXPECT_LT(h, 282);
@@ -206,7 +208,7 @@ TEST_F(GameScreen, CompletesInTheFrameOfTheLastDropAndOnlyOnce) {
     EXPECT_FALSE(game->completed);
   }
   t.drive->release(sq->global_rect().center());
-  ASSERT_EQ(game->board.filled_squares, n);
+  ASSERT_EQ(game->board.filled_squares(), n);
   EXPECT_TRUE(game->completed);
   EXPECT_TRUE(name_label()->visible());
   EXPECT_NEAR(name_label()->scale().x, 0.2f, 1e-4f);
@@ -295,6 +297,61 @@ TEST_F(GameScreen, APowerUpUsedAfterCompletionStillCostsItsMoves) {
   EXPECT_EQ(g->moves, moves + 5);
 }
 
+// A finished board's rating is the board's, not the results screen's: recorded (and
+// saved) at completion as far as it is sure then, and as the results screen will show it
+// when the game screen goes, whichever way it goes. The power-up token, while it is still
+// in its slot, may cost 5 more moves until then, and they count.
+TEST_F(GameScreen, TheBoardsRatingIsRecordedAtCompletionAndWhenTheScreenGoes) {
+  struct Case {
+    const char* what;
+    bool token_first;  // the token is used before the last ball
+    bool token_after;  // ... or after it, during the completion sound
+    bool back;         // the player leaves by the back guard during the completion sound
+  };
+  for (const Case c : {Case{"nobody leaves", false, false, false}, Case{"the token used first", true, false, false},
+                       Case{"the token used after the last ball", false, true, false},
+                       Case{"two back requests during the completion sound", false, false, true}}) {
+    SCOPED_TRACE(c.what);
+    for (auto& row : g->stars) row.fill(0);
+    auto [family, level] = smallest_picture();
+    ASSERT_TRUE(start(family, level));
+    const int n = static_cast<int>(game->board.square_count());
+    const int row = g->selection.set_row, entry = level - 1;
+    play_all_but(1);
+    if (c.token_first) {
+      ASSERT_TRUE(t.drive->tap("BotonPoder"));
+    }
+    auto [ball, square] = next_move();
+    ASSERT_NE(ball, nullptr);
+    t.drive->drag(ball->global_rect().center(), square->global_rect().center(), 3.0 / 60.0);
+    ASSERT_TRUE(game->completed);
+    const int moves = g->moves;
+    // Sure at completion: with the token gone, the rating itself; else the one it leaves.
+    const int sure = game::stars_earned(n, token() ? moves + 5 : moves);
+    EXPECT_EQ(g->stars[row][entry], sure);
+    t.drive->frames(1);  // saved on the frame after
+    EXPECT_EQ(game::Global(g->save_file_path, g->save_pass).stars[row][entry], sure) << "on disk";
+    if (c.token_after) {
+      ASSERT_TRUE(t.drive->tap("BotonPoder"));
+    }
+    if (c.back) {
+      t.drive->back();
+      t.drive->back();
+      t.drive->frames(1);
+      ASSERT_EQ(t.app->current_scene_path(), "Main");
+    } else {
+      frames_until_switch(600);
+      ASSERT_EQ(t.app->current_scene_path(), kResults);
+    }
+    const int earned = game::stars_earned(n, g->moves);
+    EXPECT_EQ(g->stars[row][entry], earned) << "never more than the results screen shows";
+    t.drive->frames(1);
+    EXPECT_EQ(game::Global(g->save_file_path, g->save_pass).stars[row][entry], earned) << "on disk";
+    EXPECT_FALSE(g->pending());
+    std::filesystem::remove(g->save_file_path);
+  }
+}
+
 // ---------------------------------------------------------------- colours as drawn
 
 // The full yellow board spaces 64 hues over 15 degrees, closer than the screen's 8-bit
@@ -304,12 +361,12 @@ TEST_F(GameScreen, APowerUpUsedAfterCompletionStillCostsItsMoves) {
 TEST_F(GameScreen, OnTheFullYellowBoardEveryBallFitsEverySquareDrawnInItsColour) {
   ASSERT_TRUE(start("yellow", 25));
   std::map<std::string, int> drawn, grouped;
-  for (const Color& c : game->board.square_colors) ++drawn[c.to_hex()];
-  for (const game::ColorGroup* gr : game->tray.all_groups) grouped[gr->color.to_hex()] += gr->count;
-  ASSERT_EQ(game->board.square_colors.size(), 64u);
+  for (const Color& c : game->board.square_colors()) ++drawn[c.to_hex()];
+  for (const game::ColorGroup* gr : game->tray.all_groups()) grouped[game->board.tint(gr->color).to_hex()] += gr->count;
+  ASSERT_EQ(game->board.square_count(), 64);
   EXPECT_LT(drawn.size(), 64u) << "no two squares look alike: the board no longer shows the case";
   EXPECT_EQ(grouped, drawn);
-  EXPECT_EQ(game->tray.all_groups.size(), drawn.size());
+  EXPECT_EQ(game->tray.all_groups().size(), drawn.size());
   EXPECT_EQ(g->total_squares, 64);
 
   // Square by square in column order, the last free ball in the tray drawn in its colour.
@@ -420,13 +477,13 @@ TEST_F(GameScreen, DropsAreJudgedAgainstTheBoardsNewOriginAfterAResize) {
   ASSERT_TRUE(start("purple", 15));
   engine::Element* board_box = game->get("CTablero");
   const Vec2 before = board_box->global_position();
-  const float offset = game->board.offset;
+  const float offset = game->board.offset();
   t.drive->resize(720, 1400);
   const Vec2 after = board_box->global_position();
   ASSERT_EQ(after - before, (Vec2{0, 60}));
-  EXPECT_FLOAT_EQ(game->board.x_start, after.x);
-  EXPECT_FLOAT_EQ(game->board.y_start, after.y);
-  EXPECT_FLOAT_EQ(game->board.offset, offset);
+  EXPECT_FLOAT_EQ(game->board.x_start(), after.x);
+  EXPECT_FLOAT_EQ(game->board.y_start(), after.y);
+  EXPECT_FLOAT_EQ(game->board.offset(), offset);
   // A square's drawn place takes its ball.
   auto [b, sq] = next_move();
   ASSERT_NE(b, nullptr);
@@ -512,19 +569,19 @@ TEST_F(GameScreen, TurningTheWindowMidGameTakesEveryBallAlongAndTheGameGoesOn) {
   t.drive->resize(1280, 720);
   ASSERT_TRUE(t.app->landscape());
   EXPECT_EQ(tray_box->global_rect().size, (Vec2{160, 640})) << "the tray stands";
-  EXPECT_FLOAT_EQ(game->board.offset, 80);
-  EXPECT_FLOAT_EQ(game->board.x_start, game->get("CTablero")->global_position().x);
+  EXPECT_FLOAT_EQ(game->board.offset(), 80);
+  EXPECT_FLOAT_EQ(game->board.x_start(), game->get("CTablero")->global_position().x);
   everything_in_place("on its side");
   const nlohmann::json landscape = t.state();
   EXPECT_EQ(landscape["global"], portrait["global"]) << "the moves and the score as they were";
   EXPECT_EQ(landscape["tray"]["waiting"], portrait["tray"]["waiting"]);
   EXPECT_EQ(landscape["board"]["piezas_colocadas"], portrait["board"]["piezas_colocadas"]);
   // Let go over its square, where the square is now.
-  const int filled = game->board.filled_squares;
+  const int filled = game->board.filled_squares();
   t.drive->move(target->global_rect().center());
   t.drive->release(target->global_rect().center());
   EXPECT_EQ(target->ball, held);
-  EXPECT_EQ(game->board.filled_squares, filled + 1);
+  EXPECT_EQ(game->board.filled_squares(), filled + 1);
   held = nullptr;
   t.drive->frames(40);
   everything_in_place("landed");

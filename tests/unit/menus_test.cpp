@@ -356,6 +356,35 @@ TEST_F(Menus, MuteLastsThroughALevelAndTheMainMenuShowsItPressedAgain) {
   EXPECT_EQ(state()["main"]["mute"], true);
 }
 
+// The game screen's sound toggle is the same master mute, and it shows the mute as it is
+// when the screen opens.
+TEST_F(Menus, TheGameScreensSoundToggleIsTheSameMuteAndShowsItAsItIs) {
+  open("Main");
+  ASSERT_TRUE(drive().tap("Mute"));
+  ASSERT_TRUE(app().master_muted());
+  ASSERT_TRUE(drive().tap("jugar"));
+  ASSERT_TRUE(drive().tap("red"));
+  ASSERT_TRUE(drive().tap("1"));
+  ASSERT_EQ(app().current_scene_path(), kGame);
+  auto* mute = find<engine::Button>("Mute");
+  ASSERT_NE(mute, nullptr);
+  EXPECT_TRUE(mute->is_pressed()) << "muted on the main menu, shown muted here";
+  EXPECT_EQ(mute->find_as<engine::Sprite>("icon")->texture(), "icon:sound_off");
+  ASSERT_TRUE(drive().tap("Mute"));
+  EXPECT_FALSE(g().mute);
+  EXPECT_FALSE(app().master_muted());
+  EXPECT_EQ(mute->find_as<engine::Sprite>("icon")->texture(), "icon:sound_on");
+  auto* music = app().current_scene()->find_as<engine::SoundPlayer>("Music");
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->playing()) << "the level goes on as it was";
+  ASSERT_TRUE(drive().tap("Mute"));
+  EXPECT_TRUE(app().master_muted());
+  drive().back();
+  drive().back();
+  ASSERT_EQ(app().current_scene_path(), "Main");
+  EXPECT_TRUE(find<engine::Button>("Mute")->is_pressed()) << "muted on the game screen, muted on the main menu";
+}
+
 TEST_F(Menus, ToggleTwiceUnmutes) {
   open("Main");
   ASSERT_TRUE(drive().tap("Mute"));
@@ -425,6 +454,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Clicks,
                                            ClickCase{"back", kSetChoice, "volver", true},
                                            ClickCase{"level", kLevelChoice, "6", true},
                                            ClickCase{"game_back", kGame, "volver", true},
+                                           ClickCase{"game_mute_toggle", kGame, "Mute", false},
                                            ClickCase{"tray_ball", kGame, "PiezaBall", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -447,6 +477,7 @@ TEST_F(Menus, UnderMuteTheClickPlaysOnTheSilentBus) {
 // ----------------------------------------------------------------- colour sets
 
 TEST_F(Menus, ColourSetBadgeShowsTheSetRatingOnly) {
+  g().ratings();  // the progress file is read first: what follows is the table the game holds
   auto fill = [&](int row, int levels, int set) {
     for (int e = 0; e < 25; ++e) g().stars[static_cast<std::size_t>(row)][static_cast<std::size_t>(e)] = levels;
     g().stars[static_cast<std::size_t>(row)][25] = set;

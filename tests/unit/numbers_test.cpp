@@ -30,6 +30,7 @@
 using engine::Color;
 using game::Ball;
 using game::Cell;
+using game::ColorId;
 using game::Square;
 using testing_support::TestApp;
 namespace fs = std::filesystem;
@@ -68,18 +69,29 @@ TEST_F(Numbers, EveryDistinctColourHasANumberInHueOrderHighestFirst) {
     game::Game* g = start(family, level);
     ASSERT_NE(g, nullptr);
     const game::SquareBoard& b = g->board;
-    std::vector<Color> distinct;  // the board's own exact comparison
-    for (const Color& c : b.square_colors)
+    std::vector<Color> distinct;  // as drawn
+    for (const Color& c : b.square_colors())
       if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
-    ASSERT_EQ(b.numbered_colors.size(), distinct.size());
-    // Number i + 1 has a hue no lower than number i + 2, as the hue sort orders them.
-    EXPECT_TRUE(std::is_sorted(b.numbered_colors.begin(), b.numbered_colors.end(), game::SquareBoard::hue_before));
-    for (const Color& c : b.square_colors) {
-      int n = b.number_of(c);
+    const int colours = static_cast<int>(b.model().colors().size());
+    ASSERT_EQ(static_cast<std::size_t>(colours), distinct.size());
+    // The colour of every number, each number given once.
+    std::vector<Color> numbered(distinct.size());
+    std::set<int> given;
+    for (int i = 0; i < colours; ++i) {
+      const int n = b.number_of(ColorId{i});
       ASSERT_GE(n, 1);
-      EXPECT_EQ(b.numbered_colors[static_cast<std::size_t>(n - 1)], c);
+      ASSERT_LE(n, colours);
+      EXPECT_TRUE(given.insert(n).second) << "number " << n << " twice";
+      numbered[static_cast<std::size_t>(n - 1)] = b.tint(ColorId{i});
     }
-    EXPECT_EQ(b.number_of(Color{0.1f, 0.2f, 0.3f, 1}), 0);
+    // Number i + 1 has a hue no lower than number i + 2, as the hue sort orders them.
+    EXPECT_TRUE(std::is_sorted(numbered.begin(), numbered.end(), game::hue_before));
+    for (Cell c : b.cells_in_column_order()) {
+      int n = b.number_of(*b.color_at(c));
+      ASSERT_GE(n, 1);
+      EXPECT_EQ(numbered[static_cast<std::size_t>(n - 1)], b.at(c)->self_modulate());
+    }
+    EXPECT_EQ(b.number_of(ColorId{colours}), 0);
   }
 }
 
@@ -94,14 +106,14 @@ TEST_F(Numbers, TheyShowOnlyWhileTheToggleIsOnAndFollowTheSquaresAndThePlacedBal
 
   ASSERT_TRUE(settings().set_numbers(true));
   t.drive->frames(1);
-  for (Cell c : b.cells_in_column_order()) EXPECT_EQ(shown(*b.at(c)), std::to_string(b.number_of(b.at(c)->self_modulate())));
-  for (Ball* ball : balls(*g)) EXPECT_EQ(shown(*ball), std::to_string(b.number_of(ball->color())));
+  for (Cell c : b.cells_in_column_order()) EXPECT_EQ(shown(*b.at(c)), std::to_string(b.number_of(*b.color_at(c))));
+  for (Ball* ball : balls(*g)) EXPECT_EQ(shown(*ball), std::to_string(b.number_of(ball->color_id())));
 
   // A dragged ball shows its number; placed, it keeps it and its square shows none.
   Ball* ball = balls(*g).front();
   Square* target = nullptr;
   for (Cell c : b.cells_in_column_order())
-    if (b.at(c)->self_modulate() == ball->color()) target = b.at(c);
+    if (b.color_at(c) == ball->color_id()) target = b.at(c);
   ASSERT_NE(target, nullptr);
   const std::string n = shown(*ball);
   t.drive->press(ball->global_rect().center());
@@ -115,7 +127,7 @@ TEST_F(Numbers, TheyShowOnlyWhileTheToggleIsOnAndFollowTheSquaresAndThePlacedBal
   // The fresh ball of the same colour in the tray carries the same number.
   int same = 0;
   for (Ball* other : balls(*g))
-    if (other != ball && other->color() == ball->color() && !other->disabled()) same += shown(*other) == n;
+    if (other != ball && other->color_id() == ball->color_id() && !other->disabled()) same += shown(*other) == n;
   EXPECT_EQ(same, 1);
 
   // Reordered, every square still shows its own colour's number; the ball goes along.
@@ -123,7 +135,7 @@ TEST_F(Numbers, TheyShowOnlyWhileTheToggleIsOnAndFollowTheSquaresAndThePlacedBal
   t.drive->frames(1);
   for (Cell c : b.cells_in_column_order()) {
     Square* sq = b.at(c);
-    EXPECT_EQ(shown(*sq), sq->ball ? "" : std::to_string(b.number_of(sq->self_modulate())));
+    EXPECT_EQ(shown(*sq), sq->ball ? "" : std::to_string(b.number_of(*b.color_at(c))));
   }
   EXPECT_EQ(ball->global_position(), target->global_position());
   EXPECT_EQ(shown(*ball), n);
@@ -265,7 +277,11 @@ TEST(SettingsFile, OnlyOurOwnObjectIsRead) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(game::settings_from_text(c.text).numbers, c.numbers);
   }
-  for (bool on : {false, true}) EXPECT_EQ(game::settings_from_text(game::settings_to_text({on})).numbers, on);
+  for (bool on : {false, true}) {
+    game::SettingValues v;
+    v.numbers = on;
+    EXPECT_EQ(game::settings_from_text(game::settings_to_text(v)).numbers, on);
+  }
 }
 
 TEST(SettingsFile, AFileWeCannotUseGivesTheDefaultsAndTheNextChangeReplacesIt) {
@@ -281,12 +297,24 @@ TEST(SettingsFile, AFileWeCannotUseGivesTheDefaultsAndTheNextChangeReplacesIt) {
   int left = 0;
   for (auto& e : fs::directory_iterator(dir.path)) left += e.path() != file;
   EXPECT_EQ(left, 0) << "no temporary file is left beside it";
-  // A directory where the file should be: defaults, and a change holds for the run.
+  // A directory where the file should be: defaults, and a change holds for the run, with
+  // one line saying which file and why.
   fs::remove(file);
   fs::create_directory(file);
   game::Settings blocked(file);
   EXPECT_FALSE(blocked.numbers());
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(blocked.set_numbers(true));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "velmo-pilvex: could not save the settings to '" + file.string() +
+                      "': Is a directory; the change holds for this run and is saved again at the next change\n");
   EXPECT_TRUE(blocked.numbers());
   EXPECT_TRUE(fs::is_directory(file));
+  // Out of the way, the next change is saved, and says nothing.
+  fs::remove(file);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(blocked.set_numbers(false));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(blocked.set_numbers(true));
+  EXPECT_TRUE(game::Settings(file).numbers());
 }

@@ -220,3 +220,37 @@ TEST(GamePictures, TheWindowsIconIsAPinkBallOnALavenderSquare) {
     }
   }
 }
+
+// The icon for a phone's home screen fills its picture to the edges (the phone cuts it to a
+// shape of its own), with the same ball well inside the circle every such shape keeps.
+TEST(GamePictures, TheHomeScreenIconFillsItsPictureAndKeepsTheBallInsideTheSafeCircle) {
+  engine::Painters painters;
+  game::add_painters(painters);
+  const int n = 192;
+  const engine::Pixels plain = painters.paint(game::textures::kAppIcon, n, n);
+  const engine::Pixels full = painters.paint(game::textures::kAppIconFull, n, n);
+  auto px = [n](const engine::Pixels& p, int x, int y) { return &p[(static_cast<std::size_t>(y) * n + x) * 4]; };
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{n - 1, 0}, std::pair{0, n - 1}, std::pair{n - 1, n - 1}}) {
+    EXPECT_EQ(px(plain, x, y)[3], 0) << "the desktop's icon leaves its corners clear";
+    EXPECT_EQ(px(full, x, y)[3], 255) << "the phone's icon is opaque to its corners";
+  }
+  // The ball (and its shine) is the desktop icon's, and it lies within the middle 80 %
+  // circle, which every cut of a home screen keeps.
+  int ball = 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / n - 0.5f, dy = (static_cast<float>(y) + 0.5f) / n - 0.5f;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const std::uint8_t* p = px(full, x, y);
+      const bool pink = p[0] > 200 && p[1] > 150 && p[2] > 170;  // the ball's pale pink and its shine
+      if (pink) {
+        ++ball;
+        EXPECT_LT(r, 0.4f) << x << ", " << y;
+        // Inside its rim (where the square's shading blends in) it is the desktop icon's ball.
+        if (r < 0.27f) {
+          for (int k = 0; k < 4; ++k) EXPECT_NEAR(p[k], px(plain, x, y)[k], 2) << x << ", " << y;
+        }
+      }
+    }
+  EXPECT_GT(ball, n * n / 5) << "the ball is there";
+}

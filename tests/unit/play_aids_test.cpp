@@ -23,6 +23,7 @@ using engine::Key;
 using engine::Vec2;
 using game::Ball;
 using game::Cell;
+using game::ColorId;
 using game::Square;
 using nlohmann::json;
 
@@ -42,7 +43,7 @@ struct Play {
   }
   json state() const { return t.state(); }
   game::SquareBoard& board() const { return game->board; }
-  Vec2 centre(Cell c) const { return board().cell_global_position(c) + Vec2{board().offset, board().offset} * 0.5f; }
+  Vec2 centre(Cell c) const { return board().cell_global_position(c) + Vec2{board().offset(), board().offset()} * 0.5f; }
   std::vector<Ball*> free_balls() const {
     std::vector<Ball*> out;
     for (auto& c : game->get("CPiezas")->children())
@@ -50,13 +51,22 @@ struct Play {
     return out;
   }
   // The first cell in column order that holds a square matching (or not) the colour.
-  Cell square_where(bool matching, const engine::Color& c) const {
+  Cell square_where(bool matching, ColorId c) const {
     for (Cell cell : board().cells_in_column_order())
-      if (!board().at(cell)->ball && (board().at(cell)->self_modulate() == c) == matching) return cell;
+      if (!board().at(cell)->ball && (board().color_at(cell) == c) == matching) return cell;
     return {-1, -1};
   }
   void keys(std::initializer_list<InputEvent> ks) {
     for (const InputEvent& e : ks) t.drive->key(e);
+  }
+  // The arrows bring the cursor to `cell`, and Enter lets the focused ball go there.
+  void put_by_keys(Cell cell) {
+    const json c = state()["game"]["cursor"];
+    for (int i = c[0].get<int>(); i < cell.column; ++i) keys({key(Key::right)});
+    for (int i = c[0].get<int>(); i > cell.column; --i) keys({key(Key::left)});
+    for (int i = c[1].get<int>(); i < cell.row; ++i) keys({key(Key::down)});
+    for (int i = c[1].get<int>(); i > cell.row; --i) keys({key(Key::up)});
+    keys({key(Key::enter)});
   }
   testing_support::TestApp t{true};
   game::Game* game = nullptr;
@@ -74,19 +84,19 @@ TEST(TargetOutline, MarksTheCellUnderTheDraggedBallAndNothingOffTheBoard) {
   EXPECT_TRUE(p.state()["game"]["objetivo"].is_null()) << "the ball is still over the tray";
   // A square of its colour, one of another colour and a hole look the same: the outline
   // says where, never whether.
-  const Cell right = p.square_where(true, ball->color()), wrong = p.square_where(false, ball->color()), hole{0, 0};
+  const Cell right = p.square_where(true, ball->color_id()), wrong = p.square_where(false, ball->color_id()), hole{0, 0};
   ASSERT_EQ(p.board().at(hole), nullptr);
   std::vector<engine::Color> looks;
   for (Cell c : {right, wrong, hole}) {
     // Anywhere in the cell: the centre a release would be judged at.
-    p.t.drive->move(p.board().cell_global_position(c) + Vec2{3, p.board().offset - 3});
+    p.t.drive->move(p.board().cell_global_position(c) + Vec2{3, p.board().offset() - 3});
     EXPECT_EQ(p.state()["game"]["objetivo"], json({c.column, c.row}));
     EXPECT_EQ(outline->global_rect().center(), p.centre(c));
     looks.push_back(outline->global_modulate() * outline->self_modulate());
   }
   EXPECT_EQ(looks[0], looks[1]);
   EXPECT_EQ(looks[0], looks[2]);
-  p.t.drive->move({p.board().x_start - 1, p.board().y_start + 10});  // just off the left edge
+  p.t.drive->move({p.board().x_start() - 1, p.board().y_start() + 10});  // just off the left edge
   EXPECT_TRUE(p.state()["game"]["objetivo"].is_null());
   p.t.drive->move(p.centre(right));
   p.t.drive->release(p.centre(right));
@@ -114,7 +124,7 @@ Outcome drop(Target target, bool by_keys) {
   Play p;
   game::Global* g = game::global(*p.t.app);
   Ball* ball = p.free_balls().front();
-  Cell cell = target == Target::hole ? Cell{0, 0} : p.square_where(target == Target::matching, ball->color());
+  Cell cell = target == Target::hole ? Cell{0, 0} : p.square_where(target == Target::matching, ball->color_id());
   if (by_keys) {
     p.keys({key(Key::tab)});  // the ring shows on the first ball
     EXPECT_EQ(p.t.app->focus().current(), ball);
@@ -126,7 +136,7 @@ Outcome drop(Target target, bool by_keys) {
     p.t.drive->drag(ball->global_rect().center(), p.centre(cell), 0.2);
   }
   p.t.drive->wait(0.6);
-  return {g->moves, g->score, p.board().filled_squares, ball->sound()->stream(), ball->global_position(), ball->placed()};
+  return {g->moves, g->score, p.board().filled_squares(), ball->sound()->stream(), ball->global_position(), ball->placed()};
 }
 
 TEST(GameKeys, EnterLetsTheFocusedBallGoOnTheCursorsCellExactlyAsADragDoes) {
@@ -145,7 +155,7 @@ TEST(GameKeys, TabVisitsTheBallsTheTokenAndTheButtonsAndTheCursorStopsAtTheEdges
   std::vector<std::string> order;
   for (engine::Element* e : engine::Focus::focusables(*p.game)) order.push_back(e->name());
   std::vector<std::string> expected(p.free_balls().size(), "PiezaBall");
-  expected.insert(expected.end(), {"BotonPoder", "numeros", "volver"});
+  expected.insert(expected.end(), {"BotonPoder", "Mute", "numeros", "volver"});
   EXPECT_EQ(order, expected);
 
   // The first arrow only shows the focus and the cursor.
@@ -176,27 +186,55 @@ TEST(GameKeys, APlacedBallHandsTheFocusToTheNextBallNeverToTheToken) {
   // The tray's last ball: in the tree the token comes right after it.
   Ball* first = p.free_balls().back();
   p.t.app->focus().set(first);
-  const engine::Color colour = first->color();
+  const ColorId colour = first->color_id();
   const Vec2 home = first->global_rect().center();
   // Every square of the first ball's colour, by the keys: each time the next ball of
   // the group waits in the same cell, and when the group is done the focus stays in the tray.
   for (Cell cell = p.square_where(true, colour); cell.column >= 0; cell = p.square_where(true, colour)) {
     auto* ball = dynamic_cast<Ball*>(p.t.app->focus().current());
     ASSERT_NE(ball, nullptr);
-    ASSERT_EQ(ball->color(), colour);
+    ASSERT_EQ(ball->color_id(), colour);
     ASSERT_EQ(ball->global_rect().center(), home);
-    const json c = p.state()["game"]["cursor"];
-    for (int i = c[0].get<int>(); i < cell.column; ++i) p.keys({key(Key::right)});
-    for (int i = c[0].get<int>(); i > cell.column; --i) p.keys({key(Key::left)});
-    for (int i = c[1].get<int>(); i < cell.row; ++i) p.keys({key(Key::down)});
-    for (int i = c[1].get<int>(); i > cell.row; --i) p.keys({key(Key::up)});
-    p.keys({key(Key::enter)});
+    p.put_by_keys(cell);
     ASSERT_TRUE(ball->placed());
   }
   auto* next = dynamic_cast<Ball*>(p.t.app->focus().current());
   ASSERT_NE(next, nullptr) << p.state()["focus"].dump();
-  EXPECT_NE(next->color(), colour);
+  EXPECT_NE(next->color_id(), colour);
   EXPECT_FALSE(next->disabled());
+}
+
+// A board played to its end by the keys alone: the last ball hands the focus to nothing
+// that acts (the ring goes), and no key on the finished board spends the token, which
+// would cost the rating five moves. The pointer keeps its way (see GameScreen).
+TEST(GameKeys, OnAFinishedBoardTheFocusNeverReachesTheTokenAndKeysDoNothing) {
+  Play p;
+  p.keys({key(Key::tab)});
+  const int squares = static_cast<int>(p.board().square_count());
+  for (int placed = 0; placed < squares; ++placed) {
+    auto* ball = dynamic_cast<Ball*>(p.t.app->focus().current());
+    ASSERT_NE(ball, nullptr) << "after " << placed << " balls: " << p.state()["focus"].dump();
+    const Cell cell = p.square_where(true, ball->color_id());
+    ASSERT_GE(cell.column, 0);
+    p.put_by_keys(cell);
+    ASSERT_TRUE(ball->placed());
+  }
+  p.t.drive->frames(2);
+  ASSERT_TRUE(p.game->completed);
+  game::Global* g = game::global(*p.t.app);
+  ASSERT_EQ(g->moves, squares) << "every ball went on at the first try";
+
+  for (const InputEvent& e : {key(Key::enter), key(Key::enter), key(Key::space), key(Key::tab), key(Key::tab, true),
+                              key(Key::left), key(Key::up), key(Key::enter), key(Key::space)}) {
+    p.keys({e});
+    const json focus = p.state()["focus"];
+    EXPECT_FALSE(focus.is_object() && focus["name"] == "BotonPoder") << focus.dump();
+    EXPECT_FALSE(p.t.app->focus().ring_shown()) << "a ring on the finished board would promise a key that does nothing";
+  }
+  p.t.drive->wait(0.6);
+  EXPECT_EQ(g->moves, squares);
+  EXPECT_TRUE(p.state()["game"]["poder"].get<bool>()) << "the token is still there";
+  EXPECT_FALSE(engine::Focus::can_focus(*p.game->find_as<game::PowerUpSlot>("SlotPoder2")->token()));
 }
 
 TEST(FirstHint, AGhostBallGlidesToASquareOfItsColourUntilTheFirstPress) {
@@ -253,7 +291,7 @@ TEST(PowerUpCost, ThePlusFiveStandsBesideTheTokenWhileItIsThere) {
   ASSERT_NE(cost, nullptr);
   // Inside the slot's corner, in the top bar above the board.
   EXPECT_TRUE(slot->global_rect().contains(cost->global_rect().pos));
-  EXPECT_LT(cost->global_rect().pos.y + cost->size().y, p.board().y_start);
+  EXPECT_LT(cost->global_rect().pos.y + cost->size().y, p.board().y_start());
   ASSERT_TRUE(p.t.drive->tap("SlotPoder2"));
   EXPECT_TRUE(p.state()["game"]["coste"].is_null());
 }

@@ -27,6 +27,7 @@ using engine::Color;
 using engine::Vec2;
 using game::Ball;
 using game::Cell;
+using game::ColorId;
 using game::Square;
 using game::PatternCell;
 using game::Pattern;
@@ -76,6 +77,11 @@ class Reorder : public ::testing::Test {
     for (Cell c : board.cells_in_column_order()) out.push_back(board.at(c)->self_modulate());
     return out;
   }
+  std::vector<Color> tints(const std::vector<ColorId>& ids) const {
+    std::vector<Color> out;
+    for (ColorId id : ids) out.push_back(board.tint(id));
+    return out;
+  }
   std::vector<Color> pastels(const std::vector<const char*>& hexes) const {
     std::vector<Color> out;
     for (const char* h : hexes) out.push_back(pastel(h));
@@ -85,8 +91,8 @@ class Reorder : public ::testing::Test {
   Ball* place_ball(Cell c) {
     Ball* b = tray->add_child(t.app->instance_as<Ball>("scenes/PiezaBall"));
     Square* sq = board.at(c);
-    b->set_data({0, 0}, sq->self_modulate());
-    auto corner = board.judge_drop(b, sq->global_rect().center(), sq->self_modulate());
+    b->set_data({0, 0}, *board.color_at(c), sq->self_modulate());
+    auto corner = board.judge_drop(b, sq->global_rect().center(), b->color_id()).corner;
     EXPECT_TRUE(corner.has_value());
     if (corner) b->set_global_position(*corner);
     return b;
@@ -118,7 +124,7 @@ TEST_F(Reorder, TheWorkedPass) {
   Square* s2 = board.at(cells[2]);
   board.hue_sort();
   EXPECT_EQ(board.passes_last(), 1);
-  EXPECT_EQ(board.square_colors, pastels({A, A, B}));
+  EXPECT_EQ(tints(board.color_list()), pastels({A, A, B}));
   EXPECT_EQ(column_colours(), pastels({A, A, B}));
   EXPECT_EQ(board.at(cells[0]), s2);
   EXPECT_EQ(board.at(cells[1]), s1);
@@ -130,15 +136,15 @@ TEST_F(Reorder, FiveSquaresOfThreeHuesSettleInTwoPassesAcrossHoles) {
   // A, B, C, A, B in column order, spread over columns with holes between them.
   const std::vector<Cell> cells = {{0, 6}, {1, 0}, {1, 5}, {4, 2}, {7, 7}};
   build(cells, {A, B, C, A, B});
-  std::stable_sort(board.square_colors.begin(), board.square_colors.end(), SquareBoard::hue_before);
-  ASSERT_EQ(board.square_colors, pastels({A, A, B, B, C}));
-  board.pass();
+  const std::vector<ColorId> target = board.model().hue_order();
+  ASSERT_EQ(tints(target), pastels({A, A, B, B, C}));
+  board.pass(target);
   EXPECT_EQ(column_colours(), pastels({B, A, A, B, C}));
-  EXPECT_FALSE(board.in_order());
+  EXPECT_FALSE(board.model().matches(target));
   expect_in_place();
-  board.pass();
+  board.pass(target);
   EXPECT_EQ(column_colours(), pastels({A, A, B, B, C}));
-  EXPECT_TRUE(board.in_order());
+  EXPECT_TRUE(board.model().matches(target));
   expect_in_place();
   // The same board from the start through the token's entry point.
   for (auto& c : box->children()) c->queue_free();
@@ -170,7 +176,7 @@ TEST_F(Reorder, ASortedBoardTakesOnePassAndItsEqualSquaresTradeCellsWithTheirBal
   EXPECT_EQ(first->ball, ball);
   EXPECT_EQ(ball->global_position(), (Vec2{140, 540}));  // at once, with its square
   expect_in_place();
-  EXPECT_EQ(board.filled_squares, 1);
+  EXPECT_EQ(board.filled_squares(), 1);
   EXPECT_EQ(g->moves, 7);
   EXPECT_EQ(g->score, 300);
 }
@@ -224,7 +230,7 @@ TEST_F(Reorder, EveryCataloguePictureSortsWithinItsBoundAndKeepsItsHolesBallsAnd
         Ball* b = place_ball(cells[i]);
         bound[b] = board.at(cells[i]);
       }
-      const int placed = board.filled_squares, moves = g->moves, score = g->score;
+      const int placed = board.filled_squares(), moves = g->moves, score = g->score;
       std::multiset<std::tuple<float, float, float>> before;
       for (const Color& c : column_colours()) before.insert({c.r, c.g, c.b});
       std::vector<Color> distinct;
@@ -248,7 +254,7 @@ TEST_F(Reorder, EveryCataloguePictureSortsWithinItsBoundAndKeepsItsHolesBallsAnd
       EXPECT_EQ(after, before);
       for (auto [b, sq] : bound) EXPECT_EQ(sq->ball, b);
       expect_in_place();
-      EXPECT_EQ(board.filled_squares, placed);
+      EXPECT_EQ(board.filled_squares(), placed);
       EXPECT_EQ(g->moves, moves);
       EXPECT_EQ(g->score, score);
     }
@@ -267,7 +273,9 @@ TEST_F(Reorder, AShuffledTargetIsReachedToo) {
   board.shuffle_ball_colors();
   EXPECT_TRUE(board.in_order());
   EXPECT_NE(column_colours(), before);
-  EXPECT_TRUE(std::is_permutation(before.begin(), before.end(), board.square_colors.begin()));
+  const std::vector<Color> listed = tints(board.color_list());
+  EXPECT_EQ(listed, column_colours());
+  EXPECT_TRUE(std::is_permutation(before.begin(), before.end(), listed.begin()));
   expect_in_place();
 }
 
@@ -288,7 +296,7 @@ TEST(ReorderInGame, AGlidingBallJumpsWithItsSquareWhenTheTokenSortsTheBoard) {
   ASSERT_NE(ball, nullptr);
   Square* square = nullptr;
   for (Cell c : game->board.cells_in_column_order())
-    if (game->board.at(c)->self_modulate() == ball->color()) square = game->board.at(c);
+    if (game->board.color_at(c) == ball->color_id()) square = game->board.at(c);
   ASSERT_NE(square, nullptr);
   t.drive->drag(ball->global_rect().center(), square->global_rect().center(), 8.0 / 60.0);
   ASSERT_EQ(square->ball, ball);
@@ -302,7 +310,7 @@ TEST(ReorderInGame, AGlidingBallJumpsWithItsSquareWhenTheTokenSortsTheBoard) {
   t.drive->frames(40);  // the glide does not pull it back to the old cell
   EXPECT_EQ(ball->global_position(), square->global_position());
   EXPECT_EQ(ball->trail()->point_count(), 0u);
-  EXPECT_EQ(game->board.filled_squares, 1);
+  EXPECT_EQ(game->board.filled_squares(), 1);
   EXPECT_EQ(g->moves, 6);
   EXPECT_EQ(g->score, 100);
 }

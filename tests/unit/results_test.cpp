@@ -237,6 +237,24 @@ TEST(ResultsScreen, MovesOnA64SquareLevelDecideTheStars) {
   }
 }
 
+// The game screen hands the board's rating over before this screen exists (see
+// stars_earned): it must be the count this screen shows, at every threshold.
+TEST(ResultsScreen, TheStarsEarnedByABoardAreTheStarsTheScreenShows) {
+  struct Row {
+    int tray, moves, stars;
+  };
+  for (Row row : {Row{19, 20, 3}, Row{56, 59, 2}, Row{3, 4, 2}, Row{35, 47, 1}, Row{1, 2, 1}, Row{31, 63, 0},
+                  Row{16, 16, 3}, Row{16, 21, 2}, Row{0, 0, 3}}) {
+    SCOPED_TRACE(testing::Message() << row.tray << " squares, " << row.moves << " moves");
+    EXPECT_EQ(game::stars_earned(row.tray, row.moves), row.stars);
+    Results r;
+    ResultsScreen* p = r.open(row.tray, row.moves);
+    ASSERT_NE(p, nullptr);
+    ASSERT_GT(r.run_to_finish(), 0);
+    EXPECT_EQ(p->earned, row.stars);
+  }
+}
+
 TEST(ResultsScreen, BarFillsWithQuintEaseOutOverThreeSeconds) {
   Results r;
   ResultsScreen* p = r.open(64, 85);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 
 #include "engine/io/encrypted_file.hpp"
 #include "engine/io/file_lock.hpp"
+#include "game/app/setup.hpp"
 #include "game/state/global.hpp"
 #include "support/harness.hpp"
 
@@ -34,10 +36,16 @@ constexpr const char* kPass = "71kov";
 // Rows of the stars table by colour set.
 constexpr int kRainbow = 0, kRed = 1, kGreen = 4, kPink = 7;
 
+// Every rating 0..3 somewhere; each set rating the lowest of its row, as the game keeps it.
 StarsTable pattern_table() {
   StarsTable t{};
   for (int r = 0; r < 8; ++r)
-    for (int e = 0; e < 26; ++e) t[r][e] = (r * 7 + e * 3) % 4;
+    for (int e = 0; e < 25; ++e) t[r][e] = (r * 7 + e * 3) % 4;
+  for (int r = 0; r < 8; ++r) t[r][25] = 0;
+  // Two rows with no level unrated, so that a set rating above 0 comes back too.
+  for (int e = 0; e < 25; ++e) t[2][e] = 1 + e % 3, t[6][e] = 2 + e % 2;
+  t[2][25] = 1;
+  t[6][25] = 2;
   return t;
 }
 
@@ -384,6 +392,80 @@ TEST_F(ProgressFile, RealRatingsFromTheFileCompareAndSaveAsWholeNumbers) {
   EXPECT_EQ(decoded().find('.'), std::string::npos);
 }
 
+// A set rating that its row does not bear out (a file written by a copy whose merge kept
+// an old one) is worked out again as the file is read: gold for a row all gold, none for
+// a row with a level unrated, whatever the file said.
+TEST_F(ProgressFile, ASetRatingIsWorkedOutAgainFromItsRowWhenTheFileIsRead) {
+  StarsTable stale{};
+  for (int e = 0; e < 25; ++e) stale[3][e] = 3;  // yellow all gold, its set rating 0
+  stale[5][25] = 2;                               // blue: nothing rated, its set rating silver
+  for (int e = 0; e < 25; ++e) stale[kPink][e] = 1 + e % 3;
+  stale[kPink][25] = 3;  // pink: bronze at worst, its set rating gold
+  write_plain(table_line(stale) + "\n");
+  for (const Global::Read read : {Global::Read::at_once, Global::Read::when_needed}) {
+    SCOPED_TRACE(read == Global::Read::at_once ? "read at once" : "read when needed");
+    Global g(file(), kPass, read);
+    EXPECT_EQ(g.ratings()[3][25], 3);
+    EXPECT_EQ(g.ratings()[5][25], 0);
+    EXPECT_EQ(g.ratings()[kPink][25], 1);
+    EXPECT_EQ(g.saves_written(), 0) << "reading never writes";
+  }
+}
+
+// Read when first needed: the file as it is then, and a rise before the read is judged
+// against what the file holds (no write for a rating it already beats) and loses nothing.
+TEST_F(ProgressFile, ReadWhenNeededTheFileIsReadAtItsFirstUse) {
+  Global g(file(), kPass, Global::Read::when_needed);
+  EXPECT_FALSE(g.loaded());
+  StarsTable later{};
+  later[kRed][0] = 3;
+  later[kGreen][1] = 1;
+  write_plain(table_line(later) + "\n");  // saved by another copy after this one started
+  g.selection = {"red", kRed, 1};
+  g.save_game(2);
+  EXPECT_TRUE(g.loaded());
+  EXPECT_EQ(g.saves_written(), 0) << "gold on disk: silver is no rise";
+  EXPECT_EQ(g.stars, later);
+  g.selection = {"green", kGreen, 2};
+  g.save_game(3);
+  StarsTable want = later;
+  want[kGreen][1] = 3;
+  EXPECT_EQ(fresh()->stars, want);
+}
+
+// Two builds with two passwords, A → B → A → B. Each keeps the other's file aside (it
+// cannot read it), and reads back what it kept aside itself: no build ever shows fewer
+// ratings than it earned, and every file kept aside is still there.
+TEST_F(ProgressFile, ProgressKeptAsideComesBackWhenThisBuildCanReadIt) {
+  struct Turn {
+    const char* pass;
+    int row, level, stars;
+  };
+  const Turn turns[] = {{"build-a", kRed, 1, 3}, {"build-b", 5, 2, 2}, {"build-a", kGreen, 3, 1}, {"build-b", kPink, 4, 3}};
+  std::map<std::string, StarsTable> earned;  // by each build
+  int kept = 0;
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(std::string(t.pass) + " rates row " + std::to_string(t.row));
+    ::testing::internal::CaptureStderr();
+    Global g(file(), t.pass, Global::Read::when_needed);
+    StarsTable& mine = earned[t.pass];
+    EXPECT_EQ(g.ratings(), mine) << "what this build earned before";
+    g.selection = {"any", t.row, t.level};
+    g.save_game(t.stars);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    mine[t.row][t.level - 1] = t.stars;
+    EXPECT_EQ(g.stars, mine);
+    if (&t != &turns[0]) {
+      ++kept;
+      EXPECT_NE(said.find("kept as '" + game::kept_aside_name(file(), kept).string() + "'"), std::string::npos) << said;
+    }
+    if (kept >= 2) {
+      EXPECT_NE(said.find("are read back"), std::string::npos) << said;
+    }
+  }
+  for (int n = 1; n <= kept; ++n) EXPECT_TRUE(fs::exists(game::kept_aside_name(file(), n))) << n;
+}
+
 // ---------------------------------------------------------------- what a save meets
 
 std::string bytes_of(const fs::path& p) {
@@ -477,32 +559,97 @@ TEST(ProgressRetry, AFailedSaveIsMadeAgainAtTheNextScreenOrAtExit) {
   }
 }
 
-// Another copy of the game stopped half way through its save keeps the lock: the save
-// waits a little, is made anyway, and is made again at exit, since that copy's own save
-// may still come and put back the table it read before ours.
+// Another copy of the game stopped half way through its save keeps the lock: no save
+// waits for it in a frame, and none is made beside it, since that copy's own save would
+// put back the table it read before ours. The save is pending, said once it has waited a
+// while, and made on a frame soon after that copy lets go; at exit it is waited for a
+// little, then said to be lost.
 TEST(ProgressLock, ALockKeptByAStalledCopyDelaysNothingAndLosesNothing) {
-  RunningGame run;
-  run.g->lock_patience = std::chrono::milliseconds(20);
-  const fs::path lock = run.file().string() + ".lock";
-  {
-    engine::io::FileLock stalled(lock, std::chrono::milliseconds(0));
-    ASSERT_TRUE(stalled.held());
+  for (const bool lets_go : {true, false}) {
+    SCOPED_TRACE(lets_go ? "the stalled copy lets go" : "it never does");
+    RunningGame run;
+    run.g->lock_patience = std::chrono::milliseconds(20);
+    const fs::path lock = run.file().string() + ".lock";
+    auto stalled = std::make_unique<engine::io::FileLock>(lock);
+    ASSERT_TRUE(stalled->held());
+    run.t->app->change_scene("Main");
+    run.t->drive->frames(1);
     run.g->selection = {"red", kRed, 4};
     ::testing::internal::CaptureStderr();
     run.g->save_game(3);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a moment's wait is no news";
+    EXPECT_TRUE(run.g->pending());
+    EXPECT_EQ(run.t->state()["global"]["pending"], true);
+    EXPECT_EQ(run.g->stars[kRed][3], 3) << "the rating is the player's meanwhile";
+    EXPECT_FALSE(fs::exists(run.file())) << "saved beside the other copy's save";
+
+    ::testing::internal::CaptureStderr();
+    run.t->drive->wait(Global::kBusyToldAfter + 2);
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("without holding '" + lock.string() + "': another copy of the game kept it"), std::string::npos)
-        << said;
-    EXPECT_EQ(Global(run.file(), kPass).stars[kRed][3], 3);
-    // The stalled copy wakes and writes the table it read before our save.
-    ASSERT_TRUE(engine::io::write_encrypted(run.file(), kPass, table_line(StarsTable{}) + "\n"));
+    EXPECT_EQ(said, "velmo-pilvex: could not save progress to '" + run.file().string() +
+                        "': another copy of the game holds '" + lock.string() +
+                        "'; the new rating is kept and saved again later\n")
+        << "told once, after a while";
+    EXPECT_FALSE(fs::exists(run.file()));
+    EXPECT_EQ(run.g->saves_written(), 0);
+    if (lets_go) {
+      stalled.reset();
+      run.t->drive->wait(1.1);  // the longest pause between two tries
+      EXPECT_FALSE(run.g->pending());
+      EXPECT_EQ(run.g->saves_written(), 1);
+      EXPECT_EQ(Global(run.file(), kPass).stars[kRed][3], 3);
+      EXPECT_EQ(run.quit(), "");
+    } else {
+      const std::string at_exit = run.quit();
+      EXPECT_NE(at_exit.find("another copy of the game holds '" + lock.string() + "'; the new ratings of this run are lost"),
+                std::string::npos)
+          << at_exit;
+      EXPECT_FALSE(fs::exists(run.file()));
+    }
   }
-  EXPECT_EQ(run.quit(), "");
-  EXPECT_EQ(Global(run.file(), kPass).stars[kRed][3], 3);
 }
 
-// A lock that cannot be had at all here (a link in its place is never followed) is no
-// reason to keep a rating from the file; said once, and not made again at exit.
+// A game at rest (nothing moves, no input) still wakes for the next try, so the save is
+// made soon after the lock is free, not at the player's next touch; once it is made, the
+// game rests as long as it likes again.
+TEST(ProgressLock, AGameAtRestWakesToSaveOnceTheLockIsFree) {
+  TempDir data;
+  engine::AppOptions o = testing_support::headless_options(data.path);
+  o.virtual_clock = false;  // the null platform's clock moves only by the game's own waits
+  auto app = testing_support::make_app(o);
+  game::StartOptions no_screen;
+  no_screen.first_screen = false;
+  game::install(*app, no_screen);
+  Global* g = game::global(*app);
+  const fs::path lock = game::save_file(data.path).string() + ".lock";
+  auto stalled = std::make_unique<engine::io::FileLock>(lock);
+  g->selection = {"green", kGreen, 3};
+  g->save_game(2);
+  ASSERT_TRUE(g->pending());
+
+  engine::Window& clock = app->platform().window();
+  ::testing::internal::CaptureStderr();
+  double rested = 0;
+  while (rested < 10) {
+    const double before = clock.clock_seconds();
+    app->loop_once(5);
+    const double rest = clock.clock_seconds() - before;
+    EXPECT_LE(rest, 1.0 + 0.02) << "the save waited a whole rest";
+    rested += rest;
+  }
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(g->pending());
+  stalled.reset();
+  for (int i = 0; i < 2 && g->pending(); ++i) app->loop_once(5);
+  EXPECT_FALSE(g->pending());
+  EXPECT_EQ(Global(game::save_file(data.path), kPass).stars[kGreen][2], 2);
+  const double before = clock.clock_seconds();
+  app->loop_once(5);
+  EXPECT_NEAR(clock.clock_seconds() - before, 5.0, 0.02);
+}
+
+// A link at the lock's place (here to nowhere) is never followed, nor written through:
+// the folder's lock keeps the turns instead, and the save is made at once, unsaid.
 TEST(ProgressLock, ALockThatCannotBeTakenStillSaves) {
   RunningGame run;
   const fs::path lock = run.file().string() + ".lock";
@@ -510,13 +657,14 @@ TEST(ProgressLock, ALockThatCannotBeTakenStillSaves) {
   run.g->selection = {"green", kGreen, 2};
   ::testing::internal::CaptureStderr();
   run.g->save_game(1);
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("without holding '" + lock.string() + "'"), std::string::npos) << said;
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(run.g->pending());
   const std::string saved = bytes_of(run.file());
   EXPECT_EQ(Global(run.file(), kPass).stars[kGreen][1], 1);
   EXPECT_EQ(run.quit(), "");
   EXPECT_EQ(bytes_of(run.file()), saved) << "saved again at exit";
   EXPECT_FALSE(fs::exists(run.data.path / "elsewhere"));
+  EXPECT_TRUE(fs::is_symlink(lock)) << "the link is the player's business";
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ using engine::Color;
 using engine::Vec2;
 using game::Ball;
 using game::Cell;
-using game::Square;
 using game::ColorGroup;
+using game::ColorId;
+using game::Square;
 using game::PatternCell;
 using game::Pattern;
 using testing_support::TestApp;
@@ -94,22 +95,24 @@ TEST_F(Tray, GroupsFillTheTrayColumnByColumnFromACentredFirstColumn) {
     for (auto& c : board_box->children()) c->queue_free();
     t.drive->frames(1);
     build_random(row.groups);
-    ASSERT_EQ(tray.all_groups.size(), static_cast<std::size_t>(row.groups));
-    EXPECT_FLOAT_EQ(tray.offset, 60);
+    const std::vector<const ColorGroup*> all = tray.all_groups(), shown_groups = tray.shown_groups();
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(row.groups));
+    EXPECT_FLOAT_EQ(tray.offset(), 60);
     const std::size_t shown = static_cast<std::size_t>(std::min(row.groups, 16));
     std::vector<Ball*> balls = balls_in(tray_box);
     ASSERT_EQ(balls.size(), shown);
-    ASSERT_EQ(tray.shown_groups.size(), shown);
+    ASSERT_EQ(shown_groups.size(), shown);
     EXPECT_EQ(tray.waiting_groups(), std::max(0, row.groups - 16));
     int lo = 99, hi = -1;
     for (std::size_t k = 0; k < shown; ++k) {
       // The k-th group in shuffled order: top row first, then the next column.
-      EXPECT_EQ(tray.shown_groups[k], tray.all_groups[k]);
+      EXPECT_EQ(shown_groups[k], all[k]);
       Vec2 want{60.0f * static_cast<float>(row.first + static_cast<int>(k / 2)), 60.0f * static_cast<float>(k % 2)};
       EXPECT_EQ(balls[k]->position(), want) << "group " << k;
       EXPECT_EQ(balls[k]->initial_position, want);
-      EXPECT_EQ(balls[k]->color(), tray.all_groups[k]->color);
-      EXPECT_EQ(balls[k]->trail()->default_color(), tray.all_groups[k]->color);
+      EXPECT_EQ(balls[k]->color_id(), all[k]->color);
+      EXPECT_EQ(balls[k]->color(), board.tint(all[k]->color));
+      EXPECT_EQ(balls[k]->trail()->default_color(), board.tint(all[k]->color));
       int col = static_cast<int>(std::lround(balls[k]->position().x / 60));
       lo = std::min(lo, col);
       hi = std::max(hi, col);
@@ -138,19 +141,20 @@ TEST_F(Tray, FiveGroupsInCellsOfSixty) {
 
 TEST_F(Tray, AFullRandomBoardShowsSixteenBallsAndKeepsFortyEightWaiting) {
   build_random(64);
-  ASSERT_EQ(tray.all_groups.size(), 64u);
-  for (ColorGroup* g : tray.all_groups) EXPECT_EQ(g->count, 1);
+  ASSERT_EQ(tray.all_groups().size(), 64u);
+  for (const ColorGroup* g : tray.all_groups()) EXPECT_EQ(g->count, 1);
   std::vector<Ball*> balls = balls_in(tray_box);
   ASSERT_EQ(balls.size(), 16u);
-  EXPECT_EQ(tray.shown_groups.size(), 16u);
+  EXPECT_EQ(tray.shown_groups().size(), 16u);
   EXPECT_EQ(tray.waiting_groups(), 48);
   for (std::size_t k = 0; k < 16; ++k)
     EXPECT_EQ(balls[k]->position(), (Vec2{60.0f * static_cast<float>(k / 2), 60.0f * static_cast<float>(k % 2)}));
   // Shuffled: the groups do not come in the board's column order.
-  std::vector<Color> in_group_order;
-  for (ColorGroup* g : tray.all_groups) in_group_order.push_back(g->color);
-  EXPECT_NE(in_group_order, board.square_colors);
-  EXPECT_TRUE(std::is_permutation(in_group_order.begin(), in_group_order.end(), board.square_colors.begin()));
+  std::vector<ColorId> in_group_order;
+  for (const ColorGroup* g : tray.all_groups()) in_group_order.push_back(g->color);
+  const std::vector<ColorId> in_board_order = board.model().colors_in_column_order();
+  EXPECT_NE(in_group_order, in_board_order);
+  EXPECT_TRUE(std::is_permutation(in_group_order.begin(), in_group_order.end(), in_board_order.begin()));
 }
 
 TEST_F(Tray, TenSquaresInThreeHuesMakeThreeCountedGroups) {
@@ -160,13 +164,13 @@ TEST_F(Tray, TenSquaresInThreeHuesMakeThreeCountedGroups) {
   for (int i : greens) p[static_cast<std::size_t>(i)] = colour("#00ff00");
   for (int i : blues) p[static_cast<std::size_t>(i)] = colour("#0000ff");
   build(p, false);
-  ASSERT_EQ(tray.all_groups.size(), 3u);
-  std::map<int, Color> by_count;
-  for (ColorGroup* g : tray.all_groups) by_count[g->count] = g->color;
+  ASSERT_EQ(tray.all_groups().size(), 3u);
+  std::map<int, ColorId> by_count;
+  for (const ColorGroup* g : tray.all_groups()) by_count[g->count] = g->color;
   ASSERT_EQ(by_count.size(), 3u);
-  EXPECT_EQ(by_count[5], board.at({0, 0})->self_modulate());
-  EXPECT_EQ(by_count[3], board.at({7, 0})->self_modulate());
-  EXPECT_EQ(by_count[2], board.at({0, 5})->self_modulate());
+  EXPECT_EQ(by_count[5], board.color_at({0, 0}));
+  EXPECT_EQ(by_count[3], board.color_at({7, 0}));
+  EXPECT_EQ(by_count[2], board.color_at({0, 5}));
   std::vector<Ball*> balls = balls_in(tray_box);
   ASSERT_EQ(balls.size(), 3u);
   EXPECT_EQ(balls[0]->position(), (Vec2{180, 0}));
@@ -174,21 +178,25 @@ TEST_F(Tray, TenSquaresInThreeHuesMakeThreeCountedGroups) {
   EXPECT_EQ(balls[2]->position(), (Vec2{240, 0}));
 }
 
-TEST_F(Tray, ColoursOfOneHueShareTheFirstOnesGroup) {
-  // Not something a built board holds, but the grouping goes by hue alone.
-  const Color pastel{0.75f, 0.25f, 0.25f, 1}, pure{1, 0, 0, 1}, grey{0.5f, 0.5f, 0.5f, 1}, blue{0, 0, 1, 1};
-  tray.make_groups({pastel, blue, pure, grey, blue});
-  ASSERT_EQ(tray.all_groups.size(), 2u);
-  std::map<int, Color> by_count;
-  for (ColorGroup* g : tray.all_groups) by_count[g->count] = g->color;
-  EXPECT_EQ(by_count[3], pastel);
-  EXPECT_EQ(by_count[2], blue);
+TEST_F(Tray, EachColourIdentityIsOneGroupCountingAllItsSquares) {
+  // The grouping goes by identity alone, wherever the squares stand in the list.
+  const ColorId a{0}, b{1}, c{2};
+  const ColorId squares[] = {a, c, a, b, c, a};
+  tray.make_groups(squares);
+  ASSERT_EQ(tray.all_groups().size(), 3u);
+  std::map<int, ColorId> by_count;
+  for (const ColorGroup* g : tray.all_groups()) by_count[g->count] = g->color;
+  EXPECT_EQ(by_count[3], a);
+  EXPECT_EQ(by_count[2], c);
+  EXPECT_EQ(by_count[1], b);
+  EXPECT_TRUE(tray.shown_groups().empty());
+  EXPECT_EQ(tray.waiting_groups(), 3);
 }
 
 TEST_F(Tray, ABoardWithoutSquaresGivesNoBalls) {
   build(Pattern{}, true);
-  EXPECT_TRUE(tray.all_groups.empty());
-  EXPECT_TRUE(tray.shown_groups.empty());
+  EXPECT_TRUE(tray.all_groups().empty());
+  EXPECT_TRUE(tray.shown_groups().empty());
   EXPECT_TRUE(balls_in(tray_box).empty());
 }
 
@@ -213,35 +221,35 @@ class BallDrag : public ::testing::Test {
       if (!b->disabled()) out.push_back(b);
     return out;
   }
-  Ball* ball_of(const Color& c) const {
+  Ball* ball_of(ColorId c) const {
     for (Ball* b : free_balls())
-      if (b->color() == c) return b;
+      if (b->color_id() == c) return b;
     return nullptr;
   }
   // The ball's tray cell on screen now.
   Vec2 home(const Ball* b) const { return tray->global_position() + *b->initial_position; }
-  Cell empty_cell_of(const Color& c) const {
+  Cell empty_cell_of(ColorId c) const {
     for (Cell cell : game->board.cells_in_column_order())
-      if (game->board.at(cell)->ball == nullptr && game->board.at(cell)->self_modulate() == c) return cell;
-    ADD_FAILURE() << "no empty square of " << c;
+      if (game->board.at(cell)->ball == nullptr && game->board.color_at(cell) == c) return cell;
+    ADD_FAILURE() << "no empty square of " << ::testing::PrintToString(c);
     return {};
   }
-  Cell cell_not_of(const Color& c) const {
+  Cell cell_not_of(ColorId c) const {
     for (Cell cell : game->board.cells_in_column_order())
-      if (game->board.at(cell)->self_modulate() != c) return cell;
-    ADD_FAILURE() << "every square is " << c;
+      if (game->board.color_at(cell) != c) return cell;
+    ADD_FAILURE() << "every square is " << ::testing::PrintToString(c);
     return {};
   }
   Vec2 centre_of(Cell cell) const { return game->board.at(cell)->global_rect().center(); }
   void drag(Ball* b, Vec2 to) { t.drive->drag(b->global_rect().center(), to, 8.0 / 60.0); }
   std::size_t index_of(const Ball* b) const { return b->index_in_parent(); }
-  ColorGroup* group_of(const Color& c) const {
-    for (ColorGroup* g : game->tray.all_groups)
+  const ColorGroup* group_of(ColorId c) const {
+    for (const ColorGroup* g : game->tray.all_groups())
       if (g->color == c) return g;
     return nullptr;
   }
   bool shown(const ColorGroup* g) const {
-    const auto& s = game->tray.shown_groups;
+    const std::vector<const ColorGroup*> s = game->tray.shown_groups();
     return std::find(s.begin(), s.end(), g) != s.end();
   }
   void settle() { t.drive->frames(32); }  // a glide or a bounce lasts half a second
@@ -256,7 +264,7 @@ TEST_F(BallDrag, APressAndReleaseInTheTrayCountsNoMoveAndBouncesBack) {
   Ball* b = free_balls().at(3);
   const Vec2 cell = b->global_position();
   ASSERT_EQ(cell, home(b));
-  const std::size_t shown_before = game->tray.shown_groups.size();
+  const std::size_t shown_before = game->tray.shown_groups().size();
   const Vec2 c = b->global_rect().center();
   t.drive->press(c);
   EXPECT_TRUE(b->moving);
@@ -269,15 +277,15 @@ TEST_F(BallDrag, APressAndReleaseInTheTrayCountsNoMoveAndBouncesBack) {
   EXPECT_EQ(b->global_position(), cell);
   EXPECT_FALSE(b->disabled());
   EXPECT_EQ(b->trail()->point_count(), 0u);
-  EXPECT_EQ(group_of(b->color())->count, 1);
-  EXPECT_EQ(game->tray.shown_groups.size(), shown_before);
+  EXPECT_EQ(group_of(b->color_id())->count, 1);
+  EXPECT_EQ(game->tray.shown_groups().size(), shown_before);
   EXPECT_EQ(free_balls().size(), 16u);
 }
 
 TEST_F(BallDrag, RefusedDropsOnTheBoardCountAMoveAndSendTheBallHome) {
   ASSERT_TRUE(start("red", 1));
   Ball* b = free_balls().at(0);
-  const Color mine = b->color();
+  const ColorId mine = b->color_id();
   const Vec2 cell = b->global_position();
   // Another colour's square.
   drag(b, centre_of(cell_not_of(mine)));
@@ -316,8 +324,8 @@ TEST_F(BallDrag, RefusedDropsOnTheBoardCountAMoveAndSendTheBallHome) {
 TEST_F(BallDrag, AnAcceptedDropGlidesOntoTheCellAndTheNextBallOfTheGroupTakesItsPlace) {
   ASSERT_TRUE(start("red", 1));
   // The shown group with the most squares.
-  ColorGroup* grp = nullptr;
-  for (ColorGroup* g : game->tray.shown_groups)
+  const ColorGroup* grp = nullptr;
+  for (const ColorGroup* g : game->tray.shown_groups())
     if (!grp || g->count > grp->count) grp = g;
   ASSERT_GE(grp->count, 3);
   const int squares = grp->count;
@@ -343,8 +351,9 @@ TEST_F(BallDrag, AnAcceptedDropGlidesOntoTheCellAndTheNextBallOfTheGroupTakesIts
       ASSERT_EQ(balls_in(tray).size(), balls_before + 1);
       next = dynamic_cast<Ball*>(tray->children().at(index_of(b) + 1).get());
       ASSERT_NE(next, nullptr);
-      EXPECT_EQ(next->color(), grp->color);
-      EXPECT_EQ(next->trail()->default_color(), grp->color);
+      EXPECT_EQ(next->color_id(), grp->color);
+      EXPECT_EQ(next->color(), game->board.tint(grp->color));
+      EXPECT_EQ(next->trail()->default_color(), game->board.tint(grp->color));
       EXPECT_FALSE(next->disabled());
       EXPECT_FALSE(next->moving);
       EXPECT_EQ(next->trail()->point_count(), 0u);
@@ -377,8 +386,8 @@ TEST_F(BallDrag, TwentyGroupsBringInTheLastFourOnTheFirstFourAcceptedDrops) {
   ASSERT_TRUE(rec->random_colors);
   ASSERT_TRUE(start("rainbow", 18));
   game::BallTray& p = game->tray;
-  ASSERT_EQ(p.all_groups.size(), 20u);
-  const std::vector<ColorGroup*> all = p.all_groups;
+  ASSERT_EQ(p.all_groups().size(), 20u);
+  const std::vector<const ColorGroup*> all = p.all_groups();
   ASSERT_EQ(free_balls().size(), 16u);
   EXPECT_EQ(p.waiting_groups(), 4);
 
@@ -387,7 +396,7 @@ TEST_F(BallDrag, TwentyGroupsBringInTheLastFourOnTheFirstFourAcceptedDrops) {
     // Take the ball of the top-left-most shown cell that still has one.
     Ball* b = free_balls().front();
     const Vec2 cell = home(b);
-    drag(b, centre_of(empty_cell_of(b->color())));
+    drag(b, centre_of(empty_cell_of(b->color_id())));
     ASSERT_TRUE(b->disabled());
     std::vector<Ball*> in_cell;
     for (Ball* o : free_balls())
@@ -395,14 +404,14 @@ TEST_F(BallDrag, TwentyGroupsBringInTheLastFourOnTheFirstFourAcceptedDrops) {
     if (k <= 4) {
       // The 16 + k-th group in shuffled order comes into the emptied cell.
       ASSERT_EQ(in_cell.size(), 1u);
-      EXPECT_EQ(in_cell[0]->color(), all[static_cast<std::size_t>(15 + k)]->color);
+      EXPECT_EQ(in_cell[0]->color_id(), all[static_cast<std::size_t>(15 + k)]->color);
       EXPECT_EQ(in_cell[0]->index_in_parent(), b->index_in_parent() + 1);
-      EXPECT_EQ(p.shown_groups.size(), 16u);
-      EXPECT_EQ(p.shown_groups.back(), all[static_cast<std::size_t>(15 + k)]);
+      EXPECT_EQ(p.shown_groups().size(), 16u);
+      EXPECT_EQ(p.shown_groups().back(), all[static_cast<std::size_t>(15 + k)]);
       EXPECT_EQ(p.waiting_groups(), 4 - k);
     } else {
       EXPECT_TRUE(in_cell.empty());
-      EXPECT_EQ(p.shown_groups.size(), static_cast<std::size_t>(20 - k));
+      EXPECT_EQ(p.shown_groups().size(), static_cast<std::size_t>(20 - k));
       EXPECT_EQ(p.waiting_groups(), 0);
     }
     EXPECT_EQ(free_balls().size(), static_cast<std::size_t>(std::min(16, 20 - k)));
@@ -441,7 +450,7 @@ TEST_F(BallDrag, TheTrailKeepsTwentyCentresAndEmptiesWhenTheBallComesToRest) {
   EXPECT_FALSE(b->trail_move);
 
   // And along an accepted glide.
-  drag(b, centre_of(empty_cell_of(b->color())));
+  drag(b, centre_of(empty_cell_of(b->color_id())));
   ASSERT_TRUE(b->disabled());
   t.drive->frames(5);
   EXPECT_GT(trail->point_count(), 0u);
@@ -467,7 +476,7 @@ TEST_F(BallDrag, ARefusedBallFindsItsCellAfterTheTrayHasMoved) {
   // The next ball of an accepted one also stands in the moved cell.
   Ball* a = free_balls().at(0);
   const Vec2 a_cell = home(a);
-  drag(a, centre_of(empty_cell_of(a->color())));
+  drag(a, centre_of(empty_cell_of(a->color_id())));
   ASSERT_TRUE(a->disabled());
   Ball* next = dynamic_cast<Ball*>(tray->children().at(a->index_in_parent() + 1).get());
   ASSERT_NE(next, nullptr);

@@ -66,6 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"4K at 2x", {0, 0, 3840, 2160}, 2, 0, 0, WindowFit{{1403, 162, 1033, 1836}, 720, 960}},
         // A display turned upright is narrow: 85 % of its width, 9 : 16 of that.
         Case{"a narrow upright display", {0, 0, 500, 1900}, 1, 0, 0, WindowFit{{37, 572, 425, 756}, 360, 480}},
+        // Upright and a little wider than 9 : 16 of 85 %: 1010 / 1920 lies between 0.478 and
+        // 0.5625, so 85 % of the height would make a window 918 wide, which fits the 1010 free
+        // but not 85 % of them: 85 % of the width, 859, and 9 : 16 of that.
+        Case{"an upright full HD display with a 70 px side dock", {70, 0, 1010, 1920}, 1, 0, 0,
+             WindowFit{{145, 197, 859, 1526}, 360, 480}},
         // Shorter than the minimum's 480 / 0.85: the whole usable height.
         Case{"a 800 x 480 netbook", {0, 0, 800, 480}, 1, 0, 0, WindowFit{{220, 0, 360, 480}, 360, 480}},
         // Smaller than the minimum itself: the minimum shrinks to the screen, and so does the

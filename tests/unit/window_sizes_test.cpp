@@ -16,6 +16,7 @@
 #include "engine/app.hpp"
 #include "engine/driver.hpp"
 #include "engine/widgets/label.hpp"
+#include "game/app/autoplay.hpp"
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
 #include "game/daily/daily.hpp"
@@ -106,9 +107,9 @@ Rect text_rect(const engine::Label& l) {
   return {{box.pos.x + (box.size.x - w) / 2, box.pos.y + (box.size.y - h) / 2}, {w, h}};
 }
 
-class WindowSizes : public ::testing::TestWithParam<ScreenCase> {
- protected:
-  WindowSizes() : app(testing_support::make_test_platform(), testing_support::headless_options(dir.path)), d(app) {
+// The game with its stand-in ads (a banner at the bottom), before any screen.
+struct WithAds {
+  WithAds() : app(testing_support::make_test_platform(), testing_support::headless_options(dir.path)), d(app) {
     game::StartOptions s;
     s.first_screen = false;
     s.demo_ads = true;
@@ -124,6 +125,8 @@ class WindowSizes : public ::testing::TestWithParam<ScreenCase> {
   engine::App app;
   engine::Driver d;
 };
+
+class WindowSizes : public ::testing::TestWithParam<ScreenCase>, protected WithAds {};
 
 TEST_P(WindowSizes, NothingCutOffOrCoveredAndTheHeaderHugsTheTop) {
   const ScreenCase& c = GetParam();
@@ -206,6 +209,44 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowSizes,
                                            ScreenCase{"game", game::layouts::kGame, {{"volver", 87, -1}, {"CPuntuacion", 60, -1}}},
                                            ScreenCase{"results", game::layouts::kResultsScreen, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The game screen once its board is complete: the picture's name shows under the top bar
+// (on its side, over the emptied tray), and a back request then (during the completion
+// sound) must not hide it. At every size the notice and the name stand apart, both in the
+// window, and the notice covers nothing that can still be tapped (the token is, until the
+// switch).
+class FinishedBoard : public ::testing::Test, protected WithAds {};
+
+TEST_F(FinishedBoard, TheBackNoticeNeverHidesThePicturesName) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+    d.resize(size.w, size.h);
+    game::global(app)->selection = {"red", 1, 1};
+    ASSERT_TRUE(app.change_scene(game::layouts::kGame));
+    d.frames(1);
+    ASSERT_TRUE(game::autoplay(d).completed);
+    d.frames(1);
+    ASSERT_EQ(d.state()["game"]["nivel_completado"], true);
+    d.wait(0.2);
+    const engine::Element* name = app.current_scene()->find_child("nombre_fin");
+    ASSERT_TRUE(name && name->visible());
+    std::vector<const engine::Element*> taps;
+    std::vector<const engine::Label*> texts;
+    collect(app.root(), taps, texts);
+    ASSERT_FALSE(taps.empty());
+
+    d.back();
+    ASSERT_EQ(app.current_scene()->name(), std::string("Game")) << "still the finished board";
+    const engine::Element* notice = game::exit_guard(app)->find_child("Popup");
+    ASSERT_TRUE(notice && notice->visible());
+    const Vec2 window = app.logical_size();
+    const Rect n = notice->global_rect(), m = name->global_rect();
+    EXPECT_FALSE(overlap(n, m)) << describe(*notice) << " hides " << describe(*name);
+    for (const Rect& r : {n, m}) EXPECT_TRUE(inside_window(r, window));
+    for (const engine::Element* t : taps) EXPECT_FALSE(overlap(n, t->global_rect())) << "the notice covers " << describe(*t);
+    d.wait(game::kExitGuardSeconds);  // the guard is idle again
+  }
+}
 
 // A board cell in points: the logical cell times the window's points per logical pixel.
 float cell_points(engine::App& app, engine::Driver& d) {

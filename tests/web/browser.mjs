@@ -25,11 +25,14 @@ export function findChromium() {
   throw new Error('no chromium on PATH (Debian: apt-get install chromium), or set CHROMIUM');
 }
 
-// A headless chromium with a fresh profile, which is removed again by close(). Requests
-// that leave the test server are refused, so a test can never reach the network.
-// `args` are chromium switches on top of ours.
-export async function launch({ origin, viewport = { width: 640, height: 400 }, args = [], ...options } = {}) {
-  const profile = await mkdtemp(path.join(os.tmpdir(), 'velmo-chromium-'));
+// A headless chromium with a fresh profile, which is removed again by close(); or with the
+// profile folder given, which stays (a second launch on it is the same browser started
+// again). Requests that leave this machine are refused, so a test can never reach the
+// network: they all go to a proxy that is not there (the browser's own requests to
+// 127.0.0.1 never take a proxy). Nothing is intercepted, so the browser's HTTP cache works
+// as it does for a player. `args` are chromium switches on top of ours.
+export async function launch({ viewport = { width: 640, height: 400 }, args = [], profile: kept, ...options } = {}) {
+  const profile = kept || (await mkdtemp(path.join(os.tmpdir(), 'velmo-chromium-')));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
@@ -43,19 +46,16 @@ export async function launch({ origin, viewport = { width: 640, height: 400 }, a
       '--disable-sync',
       '--no-first-run',
       '--disable-quic',
+      '--proxy-server=http://127.0.0.1:9',
       ...args,
     ],
     ...options,
   });
-  if (origin) {
-    await context.route('**/*', (route) =>
-      route.request().url().startsWith(origin) ? route.continue() : route.abort());
-  }
   return {
     context,
     async close() {
       await context.close();
-      await rm(profile, { recursive: true, force: true });
+      if (!kept) await rm(profile, { recursive: true, force: true });
     },
   };
 }

@@ -354,8 +354,9 @@ std::string proposal_text(const Report& report, const Proposal& p) {
   std::string s = p.family + ": a climbing order keeping the fixed places, ramp " + (p.rho ? cut(*p.rho, 2) : "none") +
                   "\n";
   for (const auto& [to, from] : p.order) {
+    const int source = from;  // clang before 16 cannot capture a structured binding
     auto m = std::find_if(report.levels.begin(), report.levels.end(),
-                          [&](const LevelMeasure& l) { return l.family == p.family && l.number == from; });
+                          [&](const LevelMeasure& l) { return l.family == p.family && l.number == source; });
     if (m == report.levels.end()) continue;
     s += "  " + pad(std::to_string(to), 2, true) + " <- " + pad(std::to_string(from), 2, true) + " " + pad(m->name, 24) +
          pad(std::to_string(m->squares), 3, true) + " x " + std::to_string(m->colours) + (to == from ? "" : "  (moves)") +

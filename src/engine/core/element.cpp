@@ -163,7 +163,10 @@ void Element::set_anchor(Vec2 anchor, Vec2 offset) {
 }
 
 void Element::apply_anchors() {
-  if (anchored_ && parent_) position_ = parent_->size_ * anchor_ - size_ * anchor_ + anchor_offset_;
+  if (anchored_ && parent_) {
+    const Insets& in = parent_->frame_insets_;
+    position_ = in.top_left() + (parent_->size_ - in.total()) * anchor_ - size_ * anchor_ + anchor_offset_;
+  }
   for (auto& c : children_) c->apply_anchors();
 }
 

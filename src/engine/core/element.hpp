@@ -121,8 +121,14 @@ class Element : public Trackable {
   Rect global_rect() const;
 
   // Keeps the element at a fixed place relative to its parent's size: position =
-  // parent size × anchor − own size × anchor + offset. Re-applied on every resize.
+  // parent size × anchor − own size × anchor + offset. Re-applied on every resize. The
+  // parent's frame insets shrink the room its anchored children are placed in (see below).
   void set_anchor(Vec2 anchor, Vec2 offset = {0, 0});
+  // Edges of this element that its anchored children keep clear of, as if it were that
+  // much smaller: a screen keeps its content off a phone's notch this way while its own
+  // ground still fills the window.
+  void set_frame_insets(Insets i) { frame_insets_ = i; }
+  Insets frame_insets() const { return frame_insets_; }
   void clear_anchor() { anchored_ = false; }
   void apply_anchors();  // this element and its subtree, parents first
 
@@ -182,6 +188,7 @@ class Element : public Trackable {
   Vec2 position_{0, 0}, size_{0, 0}, scale_{1, 1}, pivot_{0, 0};
   bool anchored_ = false;
   Vec2 anchor_{0, 0}, anchor_offset_{0, 0};
+  Insets frame_insets_;
   bool visible_ = true;
   int z_ = 0;
   int layer_ = -1;  // -1: inherit

@@ -67,4 +67,25 @@ std::string printable(std::string_view s) {
   return out;
 }
 
+std::vector<std::string_view> utf8_characters(std::string_view s) {
+  std::vector<std::string_view> out;
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t n = static_cast<unsigned char>(s[i]) >= 0x80 ? utf8_printable(s.substr(i)) : 1;
+    if (n == 0) n = 1;
+    out.push_back(s.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+char32_t code_point(std::string_view c) {
+  if (c.empty()) return 0xFFFD;
+  const auto lead = static_cast<unsigned char>(c[0]);
+  if (c.size() == 1) return lead < 0x80 ? lead : 0xFFFD;
+  if (utf8_printable(c) != c.size()) return 0xFFFD;
+  char32_t v = lead & (c.size() == 2 ? 0x1F : c.size() == 3 ? 0x0F : 0x07);
+  for (std::size_t i = 1; i < c.size(); ++i) v = (v << 6) | (static_cast<unsigned char>(c[i]) & 0x3F);
+  return v;
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -16,5 +17,11 @@ std::optional<std::uint64_t> plain_whole(std::string_view s);
 // bytes (C0, DEL, and C1 as UTF-8) and bytes that are not part of valid UTF-8. Letters
 // of any script stay as they are.
 std::string printable(std::string_view s);
+
+// The characters of a UTF-8 text one by one, each as its bytes; a byte that starts no
+// valid printable character stands alone.
+std::vector<std::string_view> utf8_characters(std::string_view s);
+// The code point of one character of utf8_characters (U+FFFD for a byte standing alone).
+char32_t code_point(std::string_view character);
 
 }  // namespace engine

@@ -31,4 +31,17 @@ struct Rect {
   constexpr Vec2 center() const { return pos + size * 0.5f; }
 };
 
+// Room kept clear along each edge of a rectangle (a phone's notch, its home indicator).
+struct Insets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  constexpr Vec2 top_left() const { return {left, top}; }
+  constexpr Vec2 total() const { return {left + right, top + bottom}; }
+  constexpr Insets operator/(float k) const { return {left / k, top / k, right / k, bottom / k}; }
+  constexpr bool operator==(const Insets&) const = default;
+};
+
+inline void PrintTo(const Insets& i, std::ostream* os) {
+  *os << "(left " << i.left << ", top " << i.top << ", right " << i.right << ", bottom " << i.bottom << ")";
+}
+
 }  // namespace engine

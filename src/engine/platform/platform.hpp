@@ -61,6 +61,13 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void render(const DrawList& list, const Painters& painters, Vec2 logical, bool present) = 0;
+  // Paints and keeps the pictures the list's frame needs, drawing nothing, for `seconds`
+  // at most (0: all of them; at least one a call): the frame's render then only draws.
+  // True once all are painted (at once where nothing is kept).
+  virtual bool prepare(const DrawList& list, const Painters& painters, Vec2 logical, double seconds) {
+    (void)list, (void)painters, (void)logical, (void)seconds;
+    return true;
+  }
   // RGBA pixels of the frame last rendered (before presenting); false when there are none.
   virtual bool read_pixels(std::vector<unsigned char>& rgba, int& w, int& h) = 0;
   // A present waits for the display's next refresh, so frames never come faster.

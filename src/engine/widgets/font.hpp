@@ -20,6 +20,11 @@ class Font : public Ownable {
   const std::string& file() const { return file_; }
   // Width of the text on one line at the current size, logical pixels.
   float text_width(std::string_view text) const;
+  // Lowers the size `step` pixels at a time until the text fits `width`, never below
+  // `smallest`.
+  void shrink_to_fit(std::string_view text, float width, int smallest, int step = 1) {
+    while (size_ - step >= smallest && text_width(text) > width) set_size(size_ - step);
+  }
 
  private:
   TextService* text_;

@@ -19,14 +19,12 @@ bool next_move(Game& g, Ball*& ball, Square*& square) {
     auto* b = dynamic_cast<Ball*>(c.get());
     if (!b || b->disabled() || b->queued_for_removal() || b->moving) continue;
     if (auto* a = b->animator(); a && a->running()) continue;
-    for (Cell cell : g.board.cells_in_column_order()) {
-      Square* sq = g.board.at(cell);
-      if (sq->ball == nullptr && sq->self_modulate() == b->color()) {
+    for (Cell cell : g.board.cells_in_column_order())
+      if (g.board.accepts(cell, b->color_id())) {
         ball = b;
-        square = sq;
+        square = g.board.at(cell);
         return true;
       }
-    }
   }
   return false;
 }

@@ -9,9 +9,11 @@
 #include "game/daily/daily.hpp"
 #include "game/flow/game.hpp"
 #include "game/flow/results_screen.hpp"
+#include "game/language/language.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/daily_screen.hpp"
 #include "game/menus/exit_guard.hpp"
+#include "game/menus/language_menu.hpp"
 #include "game/menus/level_choice.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/menus/set_choice.hpp"
@@ -50,11 +52,13 @@ void add_describers(engine::Describers& d) {
   describe_with<Global>(d);
   describe_with<Settings>(d);
   describe_with<Daily>(d);
+  describe_with<Translator>(d);
   describe_with<Ads>(d);
   describe_with<DemoAdView>(d);
   describe_with<ExitGuard>(d);
   describe_with<MainMenu>(d);
   describe_with<SetChoice>(d);
+  describe_with<LanguageMenu>(d);
   describe_with<LevelChoice>(d);
   describe_with<DailyScreen>(d);
   describe_with<Game>(d);

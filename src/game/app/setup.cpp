@@ -5,6 +5,7 @@
 #include "game/colors/colormap.hpp"
 #include "game/daily/daily.hpp"
 #include "game/design.hpp"
+#include "game/language/language.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/menus/button.hpp"
 #include "game/menus/exit_guard.hpp"
@@ -42,8 +43,11 @@ void install(engine::App& app, const StartOptions& start) {
   app.focus().set_style(ring);
   // The process-wide objects: none uses another when it is created.
   const std::filesystem::path dir = app.data_dir();
-  app.add_global(std::make_unique<Global>(save_file(dir), default_save_pass()));
-  app.add_global(std::make_unique<Settings>(dir / kSettingsFile));
+  // The progress file is read by the first screen that shows ratings, not before the
+  // window: its key costs as much as a frame.
+  app.add_global(std::make_unique<Global>(save_file(dir), default_save_pass(), Global::Read::when_needed));
+  auto* settings = app.add_global(std::make_unique<Settings>(dir / kSettingsFile));
+  app.add_global(std::make_unique<Translator>(start.language, settings->language(), start.system_languages));
   auto* day = app.add_global(std::make_unique<Daily>(dir / kDailyFile));
   if (start.date) day->fix_date(*start.date);
   app.add_global(std::make_unique<RandomColor>());

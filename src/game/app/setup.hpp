@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/app.hpp"
 #include "engine/core/calendar.hpp"
@@ -15,6 +16,8 @@ struct StartOptions {
   bool demo_ads = false;
   bool dump_levels = false;
   bool first_screen = true;  // tests may build an App without opening a screen
+  std::string language;  // --language: spoken whatever the settings and the system say
+  std::vector<std::string> system_languages;  // what the system asks for, most wanted first
   std::optional<engine::Date> date;  // today for the daily board, instead of the calendar's
 };
 

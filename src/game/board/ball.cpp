@@ -1,14 +1,11 @@
 #include "game/board/ball.hpp"
 
-#include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
 #include "game/assets.hpp"
 #include "game/board/ball_tray.hpp"
 #include "game/board/board_host.hpp"
-#include "game/board/square_board.hpp"
 #include "game/ui/paths.hpp"
 
 namespace game {
@@ -16,11 +13,12 @@ namespace game {
 using engine::Color;
 using engine::Vec2;
 
-void Ball::set_data(Vec2 position, Color color) {
+void Ball::set_data(Vec2 position, ColorId color, Color tint) {
   set_position(position);
   initial_position = position;
-  if (auto* b = ball()) b->set_self_modulate(color);
-  if (auto* t = trail()) t->set_default_color(color);
+  color_ = color;
+  if (auto* b = ball()) b->set_self_modulate(tint);
+  if (auto* t = trail()) t->set_default_color(tint);
 }
 
 Color Ball::color() const {
@@ -74,7 +72,7 @@ void Ball::on_release() {
   engine::SoundPlayer* s = sound();
   Vec2 centre = global_position() + size() * 0.5f;
   std::optional<Vec2> target;
-  if (host) target = host->square_board().judge_drop(this, centre, color());
+  if (host) target = host->drop(*this, centre);
   // The glide and the bounce run in the tray container's own coordinates: the same
   // screen path while nothing moves, and still the right cell when a window resize moves
   // the containers while the ball is on its way.
@@ -109,15 +107,16 @@ void Ball::place_at(Vec2 global_pos) {
   set_global_position(global_pos);
 }
 
-Ball* Ball::spawn_sibling(Color c) {
+Ball* Ball::spawn_sibling(ColorId color, Color tint) {
   engine::App* app = engine::app_of(*this);
   if (!app || !parent()) return nullptr;
   auto fresh = app->instance_as<Ball>(layouts::kBall);
   if (!fresh) return nullptr;
   Ball* b = add_sibling_after(std::move(fresh));
   b->initial_position = initial_position;
-  if (auto* sb = b->ball()) sb->set_self_modulate(c);
-  if (auto* t = b->trail()) t->set_default_color(c);
+  b->color_ = color;
+  if (auto* sb = b->ball()) sb->set_self_modulate(tint);
+  if (auto* t = b->trail()) t->set_default_color(tint);
   b->set_global_position(initial_position.value_or(position()) + parent()->global_position());
   return b;
 }
@@ -126,42 +125,7 @@ void Ball::restock_tray() {
   BoardHost* host = board_host(*this);
   if (!host) return;
   BallTray& tray = host->ball_tray();
-  Color c = color();
-  auto it = std::find_if(tray.all_groups.begin(), tray.all_groups.end(),
-                         [&](const ColorGroup* g) { return g->color == c; });
-  if (it == tray.all_groups.end()) return;
-  ColorGroup* g = *it;
-  g->count = std::max(0, g->count - 1);
-  if (g->count == 0) {
-    replace_exhausted_group(g);
-    return;
-  }
-  spawn_sibling(c);
-}
-
-bool Ball::group_shown(const Color& c) const {
-  BoardHost* host = board_host(*this);
-  if (!host) return false;
-  float hue = c.h();
-  const auto& shown = host->ball_tray().shown_groups;
-  return std::any_of(shown.begin(), shown.end(), [hue](const ColorGroup* g) { return g->color.h() == hue; });
-}
-
-void Ball::replace_exhausted_group(ColorGroup* exhausted) {
-  BoardHost* host = board_host(*this);
-  if (!host) return;
-  BallTray& tray = host->ball_tray();
-  float hue = exhausted->color.h();
-  auto shown = std::find_if(tray.shown_groups.begin(), tray.shown_groups.end(),
-                            [hue](const ColorGroup* g) { return g->color.h() == hue; });
-  if (shown != tray.shown_groups.end()) tray.shown_groups.erase(shown);
-  for (ColorGroup* g : tray.all_groups) {
-    if (g->count > 0 && !group_shown(g->color)) {
-      spawn_sibling(g->color);
-      tray.shown_groups.push_back(g);
-      return;
-    }
-  }
+  if (std::optional<ColorId> next = tray.restock(color_)) spawn_sibling(*next, tray.tint(*next));
 }
 
 void Ball::describe_into(nlohmann::json& out) const {

@@ -15,11 +15,10 @@
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
+#include "game/board/board_model.hpp"
 #include "game/ui/names.hpp"
 
 namespace game {
-
-struct ColorGroup;
 
 class Ball : public engine::Button {
  public:
@@ -30,7 +29,11 @@ class Ball : public engine::Button {
   bool trail_move = false;
   int trail_length = 20;
 
-  void set_data(engine::Vec2 position, engine::Color color);
+  // Its tray cell, its colour's identity and the colour it is drawn in.
+  void set_data(engine::Vec2 position, ColorId color, engine::Color tint);
+  // The identity of its colour, by which the board judges it.
+  ColorId color_id() const { return color_; }
+  // The colour it is drawn in.
   engine::Color color() const;
   bool placed() const { return placed_; }
 
@@ -43,9 +46,8 @@ class Ball : public engine::Button {
   void on_animation_finished();
 
   void move_trail();
+  // After an accepted drop: the tray's next ball takes this ball's cell, if one is due.
   void restock_tray();
-  void replace_exhausted_group(ColorGroup* exhausted);
-  bool group_shown(const engine::Color& c) const;
   // The board moves a placed ball with its square: straight to the cell, glide or not.
   void place_at(engine::Vec2 global_pos);
 
@@ -58,7 +60,8 @@ class Ball : public engine::Button {
 
  private:
   // A fresh ball of this colour in this ball's cell, drawn over it.
-  Ball* spawn_sibling(engine::Color color);
+  Ball* spawn_sibling(ColorId color, engine::Color tint);
+  ColorId color_;
   bool placed_ = false;
 };
 

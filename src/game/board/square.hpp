@@ -1,6 +1,6 @@
 // `Square` (element `Cuadrado`), one square of the board: a rounded tile whose own tint
-// is its colour, the ball bound to it, its points, and its score pop-up ("+100" growing
-// and fading, and a flash).
+// is the colour its identity is drawn in (the board's model knows the identity), the ball
+// bound to it, its points, and its score pop-up ("+100" growing and fading, and a flash).
 #pragma once
 #include "engine/core/animator.hpp"
 #include "engine/widgets/label.hpp"

@@ -1,14 +1,16 @@
-// The square board `SquareBoard`: the model of the 8 × 8 field. It builds the
-// level's squares into the board container, colours them, converts between cells and
-// screen positions, judges every drop of a ball, and reorders the squares by hue.
+// The square board `SquareBoard`: the 8 × 8 field on screen. It builds the level's board
+// model (`BoardModel`) and a square element for each of its squares in the board
+// container, tinted with its colour; converts between cells and screen positions; judges
+// every drop of a ball against the model; and moves the squares, with their balls, when
+// the model rearranges them. It counts nothing: the game screen counts moves and score.
 #pragma once
 #include <optional>
 #include <span>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/color.hpp"
 #include "engine/core/element.hpp"
+#include "game/board/board_model.hpp"
 #include "game/levels/catalogue.hpp"
 
 namespace game {
@@ -16,59 +18,76 @@ namespace game {
 class Ball;
 class Square;
 
-struct Cell {
-  int column = 0, row = 0;
-  bool operator==(const Cell&) const = default;
+// What the board made of a ball let go over a point.
+struct DropResult {
+  bool on_board = false;               // over one of the board's cells: the drop is a move
+  std::optional<engine::Vec2> corner;  // accepted: the cell's top-left corner on screen
+  int points = 0;                      // accepted: what filling the square earns
 };
 
 class SquareBoard {
  public:
-  int width = 8;
-  int height = 8;
-  float offset = 0;
-  float x_start = 0, y_start = 0;
-  engine::Element* main_container = nullptr;
-  std::vector<engine::Color> square_colors;
-  int filled_squares = 0;
-  int hole_count = 0;
-  std::vector<std::vector<Square*>> squares;  // [column][row], nullptr for a hole
-
+  // Builds the level's board in the container: the model from the pattern, its colours
+  // from the picture or the selected set's palette, and a square for each of its squares.
   void init(engine::Element* container, int columns, int rows, std::span<const PatternCell> pattern, bool random_colors);
-  // The screen position of the cell's top-left corner when the drop is accepted.
-  std::optional<engine::Vec2> judge_drop(Ball* ball, engine::Vec2 point, engine::Color color);
+  // A ball of identity `color` let go with its centre at `point` (screen coordinates). An
+  // accepted ball is bound to its square, whose score pop-up starts.
+  DropResult judge_drop(Ball* ball, engine::Vec2 point, ColorId color);
   void resize(engine::Element* container);
+
+  const BoardModel& model() const { return model_; }
+  int width() const { return model_.columns(); }
+  int height() const { return model_.rows(); }
+  // The side of a cell, from the container's width when the board was built.
+  float offset() const { return offset_; }
+  // The board's origin on screen: the container's top-left corner, read again at resize.
+  float x_start() const { return x_start_; }
+  float y_start() const { return y_start_; }
+  int square_count() const { return model_.square_count(); }
+  int hole_count() const { return model_.hole_count(); }
+  int filled_squares() const { return model_.filled_count(); }
+  bool complete() const { return model_.complete(); }
 
   engine::Vec2 cell_position(Cell c) const;
   engine::Vec2 cell_global_position(Cell c) const;
   Cell cell_at(engine::Vec2 p) const;
 
-  // Reordering of the squares (balls go with their squares).
-  void hue_sort();
-  void shuffle_ball_colors();
-  // Returns the number of passes made.
-  int reorder();
-  static bool hue_before(const engine::Color& a, const engine::Color& b);
-  // The first square of this colour in column order, or nothing.
-  std::optional<Cell> find_square_of_color(const engine::Color& c) const;
-  bool in_order() const;
-  // One walk of the list against the squares in column order; reorder repeats it.
-  void pass();
-  int passes_last() const { return passes_last_; }
-
-  // The numbers assist: every distinct colour of the board numbered from 1 in hue
-  // order, highest hue first as the hue sort orders them; colour i has number i + 1.
-  // Set by init; a colour keeps its number when the squares are reordered.
-  std::vector<engine::Color> numbered_colors;
-  void number_colors();
-  int number_of(const engine::Color& c) const;  // 0 for a colour the board does not hold
-
   Square* at(Cell c) const;
   // Every square cell in column order (holes skipped).
-  std::vector<Cell> cells_in_column_order() const;
+  std::vector<Cell> cells_in_column_order() const { return model_.cells_in_column_order(); }
+  std::optional<ColorId> color_at(Cell c) const { return model_.color_at(c); }
+  // Whether the square on `c` is empty and of identity `color`.
+  bool accepts(Cell c, ColorId color) const { return model_.accepts(c, color); }
+  // The colour a square of this identity is drawn in.
+  const engine::Color& tint(ColorId id) const { return model_.color(id); }
+  // Every square's colour in column order, as drawn.
+  std::vector<engine::Color> square_colors() const;
+  // The numbers assist's number of an identity (BoardModel::number_of).
+  int number_of(ColorId id) const { return model_.number_of(id); }
+
+  // Rearranging the squares (balls go with their squares, at once). The board's colour
+  // list is one identity per square in column order; it becomes each rearrangement's
+  // target, which the squares then match.
+  void hue_sort();
+  void shuffle_ball_colors();
+  // Toward any target; returns the number of passes made.
+  int rearrange(std::vector<ColorId> target);
+  // One pass toward the target, the squares following the model.
+  void pass(std::span<const ColorId> target);
+  bool in_order() const { return model_.matches(color_list_); }
+  const std::vector<ColorId>& color_list() const { return color_list_; }
+  int passes_last() const { return passes_last_; }
 
  private:
-  void spawn_squares(std::span<const PatternCell> pattern, const std::vector<engine::Color>& colors);
-  void read_square_colors();
+  void spawn_squares();
+  void follow(const Swap& swap);
+
+  BoardModel model_;
+  engine::Element* main_container_ = nullptr;
+  float offset_ = 0;
+  float x_start_ = 0, y_start_ = 0;
+  std::vector<std::vector<Square*>> squares_;  // [column][row], nullptr for a hole
+  std::vector<ColorId> color_list_;
   int passes_last_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "game/daily/daily.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -73,37 +74,66 @@ void Daily::choose(Global& g) const {
   g.selection.daily_day = b.day;
 }
 
-bool Daily::finish(std::int64_t day, int moves, int squares) {
+void Daily::finish(std::int64_t day, int moves, int squares) {
   const DailyResult result = daily_result(day, moves, squares);
   unsaved_.push_back(result);
   record_ = with_result(record_, result);
-  return save();
+  // In the game the file is written on the next frame: the frame that finds the result
+  // has a board to finish.
+  if (in_tree()) {
+    retry_at_ = 0;
+    host()->keep_awake();
+  } else {
+    save();
+  }
 }
 
 std::string Daily::result_line() const {
   const std::optional<DailyResult> r = today_result();
   if (!r) return {};
-  return texts::result_line(engine::date_of(r->day), r->stars, r->moves, r->squares, streak());
+  return texts::result_line(engine::app_of(*this), engine::date_of(r->day), r->stars, r->moves, r->squares, streak());
 }
 
-bool Daily::save() {
-  ++writes_;
+bool Daily::save(std::chrono::milliseconds patience) {
+  if (unsaved_.empty()) return true;
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
   std::filesystem::path lock_file = file_;
   lock_file += ".lock";
-  const engine::io::FileLock lock(lock_file, lock_patience);
-  const std::string failure = write_merged();
+  const engine::io::FileLock lock(lock_file, patience);
+  std::string failure;
+  if (lock.state() == engine::io::FileLock::State::busy) {
+    // Another copy of the game is writing it: tried again a moment later, never waited for
+    // in a frame, never written beside the other's turn.
+    retry_pause_ = std::clamp(retry_pause_ * 2, 0.02, 1.0);
+    retry_at_ = (in_tree() ? host()->now() : 0.0) + retry_pause_;
+    return false;
+  }
+  retry_pause_ = 0;
+  retry_at_.reset();
+  if (!lock.held()) {
+    failure = "no lock can be had on " + quoted(lock_file) + " (" + cause(lock.error()) + "), and writing without one could lose a streak";
+  } else {
+    ++writes_;
+    failure = write_merged();
+  }
   if (!failure.empty()) {
     say("could not save the daily picture's result to " + quoted(file_) + ": " + failure +
         "; it is kept and saved again with the next one and at exit");
     return false;
   }
-  // Written beside a copy that kept the lock, whose own write may yet replace it: merged
-  // and written again at exit.
-  if (lock.state() != engine::io::FileLock::State::busy) unsaved_.clear();
+  unsaved_.clear();
   base_ = record_;
+  last_said_.clear();
   return true;
+}
+
+void Daily::process(double) {
+  if (!retry_at_ || unsaved_.empty()) return;
+  engine::App* app = engine::app_of(*this);
+  if (!app) return;
+  if (app->now() >= *retry_at_) save();
+  if (retry_at_) app->wake_by(*retry_at_);
 }
 
 // The file's record and this run's together, then written whole; "" when written.
@@ -143,8 +173,9 @@ std::string Daily::write_merged() {
 }
 
 void Daily::exited() {
-  // The last chance for a result whose save failed.
-  if (!unsaved_.empty()) save();
+  // The last chance for a result not written yet: here the lock may be waited for.
+  if (!unsaved_.empty() && !save(lock_patience))
+    say("could not save the daily picture's result to " + quoted(file_) + "; the result of this run is lost");
 }
 
 void Daily::say(const std::string& message) {

@@ -50,22 +50,29 @@ class Daily : public engine::Element {
 
   // Chooses today's board in global's selection, as a level button chooses a level.
   void choose(Global& g) const;
-  // A finished daily board of `day`: the record takes it and the file is written.
-  // False when the file could not be written (the result holds for this run, and is
-  // written again with the next one and at exit).
-  bool finish(std::int64_t day, int moves, int squares);
+  // A finished daily board of `day`: the record takes it at once, and the file is written
+  // on the next frame (at once when the object is in no game). The lock is never waited
+  // for in a frame: while another copy of the game holds it, the write is tried again a
+  // moment later; a write that fails is made again with the next result and at exit (where
+  // the lock may be waited for), and says why in one line on standard error.
+  void finish(std::int64_t day, int moves, int squares);
+  // Writes what the file lacks now; false when it could not (see finish).
+  bool save(std::chrono::milliseconds patience = std::chrono::milliseconds{0});
+  // The file may lack a result held here.
+  bool pending() const { return !unsaved_.empty(); }
   // The day's result as one line of text, to paste elsewhere ("" before it is played).
   std::string result_line() const;
 
   const std::filesystem::path& file() const { return file_; }
-  int writes() const { return writes_; }
+  int writes() const { return writes_; }  // writes made (the lock held)
+  // How long the last write at exit waits for another copy of the game to let go of the lock.
   std::chrono::milliseconds lock_patience{2000};
 
+  void process(double dt) override;  // a write to be made on this frame, or tried again
   void exited() override;
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
-  bool save();
   std::string write_merged();
   void say(const std::string& message);
 
@@ -75,6 +82,8 @@ class Daily : public engine::Element {
   std::vector<DailyResult> unsaved_;  // this run's results the file may lack, in order
   DailyRecord record_;                // base_ with the unsaved results
   bool foreign_ = false;                // the file on disk is not a daily record of ours
+  std::optional<double> retry_at_;      // App time of the next try, while a write waits
+  double retry_pause_ = 0;
   int writes_ = 0;
   std::string last_said_;
 };

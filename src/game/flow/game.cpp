@@ -13,7 +13,9 @@
 #include "game/colors/ink.hpp"
 #include "game/daily/daily.hpp"
 #include "game/flow/power_up_token.hpp"
+#include "game/flow/results_screen.hpp"
 #include "game/levels/catalogue.hpp"
+#include "game/menus/exit_guard.hpp"
 #include "game/state/global.hpp"
 #include "game/state/settings.hpp"
 #include "game/state_keys.hpp"
@@ -30,15 +32,13 @@ namespace {
 
 // A player's very first level: not one rating anywhere in the table yet.
 bool no_ratings(const Global& g) {
-  for (const auto& row : g.stars)
+  for (const auto& row : g.ratings())
     for (int e : row)
       if (e != 0) return false;
   return true;
 }
 
-Vec2 cell_center(const SquareBoard& t, Cell c) { return t.cell_global_position(c) + Vec2{t.offset, t.offset} * 0.5f; }
-
-bool on_board(const SquareBoard& t, Cell c) { return c.column >= 0 && c.row >= 0 && c.column < t.width && c.row < t.height; }
+Vec2 cell_center(const SquareBoard& t, Cell c) { return t.cell_global_position(c) + Vec2{t.offset(), t.offset()} * 0.5f; }
 
 // Every ball of the tray container, placed ones too, in the tray's order.
 template <class F>
@@ -70,8 +70,11 @@ void Game::ready() {
     if (const LevelRecord* rec = find_level(g->selection.family, g->selection.level_number)) {
       pattern = rec->pattern;
       random_colors = rec->random_colors;
-      if (name_label) name_label->set_text(rec->name);
+      picture_name_ = rec->name;
+      if (name_label) name_label->set_text(picture_name(a, rec->name));
     }
+  // The name keeps its full size where it fits, and shrinks where it is a long one.
+  if (name_label && name_label->font()) name_label->font()->shrink_to_fit(name_label->text(), name_label->size().x - kNameMargin, kNameSmallestPx);
 
   a.window_resized.connect(this, [this](Vec2) { resize(); });
   // A new order of colours and groups every game; the daily board's is the day's own, the
@@ -81,17 +84,17 @@ void Game::ready() {
   else
     a.randomize();
   board.init(get(names::kBoardBox), kBoardColumns, kBoardRows, pattern, random_colors);
-  tray.across = !a.landscape();
+  tray.set_across(!a.landscape());
   tray.init(get(names::kTrayBox), kTrayColumns, kTrayRows, board);
   if (layouts::Arrangement* arrange = layouts::arrangement_of(*this))
     arrange->turned.connect(this, [this](bool landscape) { turn(landscape); });
-  if (g) g->total_squares = static_cast<int>(board.square_colors.size());
+  if (g) g->total_squares = board.square_count();
   init_power_ups();
 
   if (auto* s = find_as<engine::SoundPlayer>("Sound")) s->finished.connect(this, [this] { on_sound_finished(); });
 
   // The first hint waits for the first press of a ball, from the pointer or a key.
-  hint_active_ = g && no_ratings(*g) && !board.square_colors.empty();
+  hint_active_ = g && no_ratings(*g) && board.square_count() > 0;
   next_hint_at_ = a.now() + kHintDelay;
   a.element_pressed.connect(this, [this](engine::Element* e) {
     if (dynamic_cast<Ball*>(e)) end_hint();
@@ -111,6 +114,8 @@ void Game::init_power_ups() {
   slot->set_token_home(slot->global_position());
 }
 
+bool Game::complete() const { return board.complete(); }
+
 void Game::process(double) {
   engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
@@ -118,8 +123,10 @@ void Game::process(double) {
     if (auto* l = get_as<engine::Label>(names::kMovesCounter)) l->set_text(std::to_string(g->moves));
     if (auto* l = get_as<engine::Label>(names::kScoreCounter)) l->set_text(std::to_string(g->score));
   }
-  if (!completed && board.filled_squares == static_cast<int>(board.square_colors.size())) {
+  if (!completed && complete()) {
     completed = true;
+    // The keys are done with this board: the ring goes, and the next key finds nothing to do.
+    a.focus().hide_ring();
     completion();
   }
   show_numbers();
@@ -137,9 +144,9 @@ void Game::show_numbers() {
   Settings* player_settings = app ? settings(*app) : nullptr;
   const bool on = player_settings && player_settings->numbers();
   // A number is written once, when its square or ball first shows; colours never change.
-  auto write_number = [this](engine::Label& l, Color c, bool ball) {
+  auto write_number = [this](engine::Label& l, ColorId id, Color c, bool ball) {
     if (!l.text().empty()) return true;
-    int n = board.number_of(c);
+    int n = board.number_of(id);
     if (n == 0) return false;
     l.set_text(std::to_string(n));
     if (ball) {
@@ -155,12 +162,14 @@ void Game::show_numbers() {
     }
     return true;
   };
-  for (const auto& col : board.squares)
-    for (Square* sq : col)
-      if (sq)
-        if (auto* l = sq->find_as<engine::Label>(names::kNumber)) l->set_visible(on && !sq->ball && write_number(*l, sq->self_modulate(), false));
+  for (Cell c : board.cells_in_column_order()) {
+    Square* sq = board.at(c);
+    const ColorId id = *board.color_at(c);
+    if (auto* l = sq ? sq->find_as<engine::Label>(names::kNumber) : nullptr)
+      l->set_visible(on && !board.model().filled(c) && write_number(*l, id, board.tint(id), false));
+  }
   for_each_ball(get(names::kTrayBox), [&](Ball& b) {
-    if (auto* l = b.find_as<engine::Label>(names::kNumber)) l->set_visible(on && write_number(*l, b.color(), true));
+    if (auto* l = b.find_as<engine::Label>(names::kNumber)) l->set_visible(on && write_number(*l, b.color_id(), b.color(), true));
   });
 }
 
@@ -189,11 +198,11 @@ Ball* Game::dragged_ball() const {
 
 void Game::show_guides() {
   engine::App& a = *engine::app_of(*this);
-  const Vec2 cell{board.offset, board.offset};
+  const Vec2 cell{board.offset(), board.offset()};
   // A dragged ball's centre is under the pointer: a release there is judged on this cell.
   if (engine::Element* target = find_child(names::kDropTarget, false)) {
     Cell c = board.cell_at(a.pointer_position());
-    bool show = dragged_ball() && on_board(board, c);
+    bool show = dragged_ball() && board.model().on_board(c);
     if (show) {
       // A little larger than the cell, so it shows round the ball over it.
       const Vec2 m = cell * kTargetMargin;
@@ -203,7 +212,7 @@ void Game::show_guides() {
     target->set_visible(show);
   }
   if (engine::Element* mark = find_child("cursor", false)) {
-    bool show = a.focus().ring_shown() && board.offset > 0;
+    bool show = a.focus().ring_shown() && board.offset() > 0;
     if (show) {
       mark->set_size(cell);
       mark->set_global_position(board.cell_global_position(cursor));
@@ -224,14 +233,12 @@ void Game::move_hint() {
   Square* destination = nullptr;
   for_each_ball(get(names::kTrayBox), [&](Ball& b) {
     if (ball || b.disabled() || b.moving || (b.animator() && b.animator()->running())) return;
-    for (Cell c : board.cells_in_column_order()) {
-      Square* sq = board.at(c);
-      if (!sq->ball && sq->self_modulate() == b.color()) {
+    for (Cell c : board.cells_in_column_order())
+      if (board.accepts(c, b.color_id())) {
         ball = &b;
-        destination = sq;
+        destination = board.at(c);
         return;
       }
-    }
   });
   if (!ball) return;
   const Vec2 from = ball->global_rect().center(), to = destination->global_rect().center();
@@ -261,6 +268,9 @@ void Game::end_hint() {
 }
 
 bool Game::key_pressed(const engine::InputEvent& key) {
+  // A finished board takes no key: a Return meant for the results screen must not spend
+  // the token and cost the rating five moves.
+  if (complete()) return true;
   engine::App& a = *engine::app_of(*this);
   engine::Focus& focus = a.focus();
   Cell step{0, 0};
@@ -282,22 +292,14 @@ bool Game::key_pressed(const engine::InputEvent& key) {
     focus.show(*this);  // the first key only shows the focus and the cursor
     return true;
   }
-  cursor.column = std::clamp(cursor.column + step.column, 0, std::max(0, board.width - 1));
-  cursor.row = std::clamp(cursor.row + step.row, 0, std::max(0, board.height - 1));
+  cursor.column = std::clamp(cursor.column + step.column, 0, std::max(0, board.width() - 1));
+  cursor.row = std::clamp(cursor.row + step.row, 0, std::max(0, board.height() - 1));
   return true;
 }
 
 void Game::completion() {
-  // A long name fits its band: its font is lowered until it does.
-  if (auto* name_label = find_as<engine::Label>(names::kPictureName); name_label && name_label->font()) {
-    engine::Font* f = name_label->font();
-    while (f->size() > 24 && f->text_width(name_label->text()) > name_label->size().x - 16) f->set_size(f->size() - 2);
-  }
-  // The daily board's result is kept as soon as the board is complete.
-  engine::App* app = engine::app_of(*this);
-  Global* g = app ? global(*app) : nullptr;
-  if (Daily* d = app ? daily(*app) : nullptr; d && g && g->selection.daily_day)
-    d->finish(*g->selection.daily_day, g->moves, static_cast<int>(board.square_colors.size()));
+  // The name shows where the back notice would: the notice moves to the emptied tray.
+  if (engine::Element* band = find_child(names::kNoticeSpot, false)) band->hide();
   if (auto* name_label = find_as<engine::Label>(names::kPictureName)) {
     name_label->show();
     if (auto* anim = name_label->find_as<engine::Animator>("Animator")) {
@@ -311,6 +313,51 @@ void Game::completion() {
     s->set_stream(sounds::kLevelComplete);
     s->play();
   }
+  hand_over_rating(false);
+}
+
+// Nothing earned waits on the completion sound or the results screen: the board's rating
+// is recorded at completion, and again when the screen goes, by the results screen or by
+// the back guard or at the end of the game, with the moves as the results screen counts
+// them; each is saved on the frame after (or at exit). The results screen only shows it;
+// its own hand-over is then no rise.
+void Game::hand_over_rating(bool moves_final) {
+  engine::App* app = engine::app_of(*this);
+  Global* g = app ? global(*app) : nullptr;
+  if (!g) return;
+  int moves = g->moves;
+  // The start token may still be let go until the screen goes, and its moves count: the
+  // rating sure at completion is the one it would leave (it is used up by that release).
+  auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
+  if (!moves_final && slot && slot->token() && !slot->token()->queued_for_removal()) moves += kPowerUpCost;
+  // The daily board's result is its own, kept apart from the stars table.
+  if (g->selection.daily_day) {
+    if (Daily* d = daily(*app)) d->finish(*g->selection.daily_day, moves, g->total_squares);
+    return;
+  }
+  g->save_game_next_frame(stars_earned(g->total_squares, moves));
+}
+
+void Game::exited() {
+  if (completed) hand_over_rating(true);
+}
+
+Global* Game::counters() const {
+  engine::App* app = engine::app_of(*this);
+  return app ? global(*app) : nullptr;
+}
+
+std::optional<Vec2> Game::drop(Ball& ball, Vec2 centre) {
+  const DropResult result = board.judge_drop(&ball, centre, ball.color_id());
+  if (Global* g = counters()) {
+    if (result.on_board) g->moves += 1;  // every drop on the board is a move
+    g->score += result.points;
+  }
+  return result.corner;
+}
+
+void Game::spend_moves(int moves) {
+  if (Global* g = counters()) g->moves += moves;
 }
 
 void Game::on_sound_finished() {
@@ -324,7 +371,7 @@ void Game::turn(bool landscape) {
   // way back to it) to its cell, which is now the same cell seen the other way round; a
   // ball under the pointer stays under it.
   board.resize(get(names::kBoardBox));
-  tray.across = !landscape;
+  tray.set_across(!landscape);
   for (Cell c : board.cells_in_column_order())
     if (Square* sq = board.at(c); sq && sq->ball) sq->ball->place_at(board.cell_global_position(c));
   for_each_ball(get(names::kTrayBox), [](Ball& b) {
@@ -338,6 +385,11 @@ void Game::turn(bool landscape) {
     if (auto* anim = hint->find_as<engine::Animator>("Animator")) anim->stop_all();
     hint->hide();
   }
+  // The picture's name in the band it has now.
+  if (auto* name_label = find_as<engine::Label>(names::kPictureName); name_label && name_label->font()) {
+    name_label->font()->set_size(kNamePx);
+    name_label->font()->shrink_to_fit(name_label->text(), name_label->size().x - kNameMargin, kNameSmallestPx);
+  }
 }
 
 void Game::resize() {
@@ -350,15 +402,15 @@ void Game::describe(nlohmann::json& out) const {
   const Settings* player_settings = app ? settings(*app) : nullptr;
   const bool numbers = player_settings && player_settings->numbers();
   nlohmann::json b;
-  b["x_start"] = board.x_start;
-  b["y_start"] = board.y_start;
-  b["offset"] = board.offset;
-  b[keys::kFilledSquares] = board.filled_squares;
+  b["x_start"] = board.x_start();
+  b["y_start"] = board.y_start();
+  b["offset"] = board.offset();
+  b[keys::kFilledSquares] = board.filled_squares();
   nlohmann::json squares = nlohmann::json::array();
   for (Cell c : board.cells_in_column_order()) {
-    const Square* sq = board.at(c);
-    squares.push_back({{"cell", {c.column, c.row}}, {"color", sq->self_modulate().to_hex()}, {"ball", sq->ball != nullptr}});
-    if (numbers) squares.back()["number"] = board.number_of(sq->self_modulate());
+    const ColorId id = *board.color_at(c);
+    squares.push_back({{"cell", {c.column, c.row}}, {"color", board.tint(id).to_hex()}, {"ball", board.model().filled(c)}});
+    if (numbers) squares.back()["number"] = board.number_of(id);
   }
   b["squares"] = squares;
   out["board"] = b;
@@ -368,7 +420,7 @@ void Game::describe(nlohmann::json& out) const {
     if (ball.disabled()) return;
     nlohmann::json j;
     ball.describe_into(j);
-    if (numbers) j["number"] = board.number_of(ball.color());
+    if (numbers) j["number"] = board.number_of(ball.color_id());
     balls.push_back(j);
   });
   out["tray"] = {{"balls", balls}, {"waiting", tray.waiting_groups()}};
@@ -377,12 +429,14 @@ void Game::describe(nlohmann::json& out) const {
   if (app && out.contains("focus") && out["focus"].is_object())
     if (auto* ball = dynamic_cast<const Ball*>(app->focus().current())) {
       out["focus"]["color"] = ball->color().to_hex();
-      if (numbers) out["focus"]["number"] = board.number_of(ball->color());
+      if (numbers) out["focus"]["number"] = board.number_of(ball->color_id());
     }
 
   nlohmann::json gj;
   gj[keys::kCompleted] = completed;
-  if (auto* name_label = find_as<engine::Label>(names::kPictureName)) gj[keys::kPictureName] = {{"text", name_label->text()}, {"visible", name_label->visible()}};
+  // `text` as the level table spells it, `shown` as the player reads it.
+  if (auto* name_label = find_as<engine::Label>(names::kPictureName))
+    gj[keys::kPictureName] = {{"text", picture_name_}, {"shown", name_label->text()}, {"visible", name_label->visible()}};
   if (auto* l = get_as<engine::Label>(names::kMovesCounter))
     gj[keys::kMoves] = {{"text", l->text()}, {"font_size", l->font() ? l->font()->size() : 0}};
   if (auto* l = get_as<engine::Label>(names::kScoreCounter))

@@ -3,14 +3,19 @@
 // when every square holds a ball, shows the picture's name with the completion sound,
 // and when that sound has ended switches to the results screen.
 #pragma once
+#include <string>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/widgets/sprite.hpp"
 #include "game/board/ball_tray.hpp"
 #include "game/board/board_host.hpp"
 #include "game/board/square_board.hpp"
+#include "game/language/language.hpp"
 
 namespace game {
+
+class Global;
 
 inline constexpr int kBoardColumns = 8;
 inline constexpr int kBoardRows = 8;
@@ -31,6 +36,13 @@ inline constexpr double kBallNumberContrast = 7.0;
 inline constexpr float kSquareShade = 0.94f;
 // The drag target's outline reaches this share of a cell beyond the cell on every side.
 inline constexpr float kTargetMargin = 0.07f;
+// What the end of a level without a record says in place of a picture's name.
+// TRANSLATORS: shown when a board without a picture is full, where a picture's name would be.
+inline constexpr const char* kNameWithoutLevel = tr_later("well done!");
+// A long name shrinks to fit inside its box, this far from its ends, down to this size.
+inline constexpr int kNamePx = 56;
+inline constexpr float kNameMargin = 24;
+inline constexpr int kNameSmallestPx = 32;
 
 class Game : public engine::ColorRect, public BoardHost {
  public:
@@ -45,11 +57,16 @@ class Game : public engine::ColorRect, public BoardHost {
 
   SquareBoard& square_board() override { return board; }
   BallTray& ball_tray() override { return tray; }
+  bool complete() const override;
+  // The one place where the counters change: a ball's drop and a token's cost.
+  std::optional<engine::Vec2> drop(Ball& ball, engine::Vec2 centre) override;
+  void spend_moves(int moves) override;
 
   void ready() override;    // the set-up
   void process(double dt) override;  // the frame step
   void completion();
   void on_sound_finished();
+  void exited() override;  // a finished board's rating is handed over, whatever the way out
   void resize();
   // The window turned between portrait and landscape: the board and the tray have new
   // places, and every ball goes to its own.
@@ -57,6 +74,7 @@ class Game : public engine::ColorRect, public BoardHost {
   void init_power_ups();
 
   // Keys on the game screen (frame table):
+  //   board complete -> nothing: no key spends the token by surprise (the pointer still can)
   //   arrow key      -> the cursor moves a cell (it stops at the board's edge)
   //   Enter / Space  -> the focused ball is pressed and let go on the cursor's cell,
   //                     through its own press and release, as a drag would do it
@@ -66,6 +84,8 @@ class Game : public engine::ColorRect, public BoardHost {
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
+  // The shared state that holds the moves and the score.
+  Global* counters() const;
   // The ball that the pointer or a key holds, if any.
   Ball* dragged_ball() const;
   void show_numbers();
@@ -73,8 +93,10 @@ class Game : public engine::ColorRect, public BoardHost {
   void follow_focus();
   void move_hint();
   void end_hint();
+  void hand_over_rating(bool moves_final);
   bool hint_active_ = false;
   double next_hint_at_ = 0;  // App time of the next glide
+  std::string picture_name_ = kNameWithoutLevel;  // the name at the end, in English
 };
 
 }  // namespace game

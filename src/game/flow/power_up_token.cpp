@@ -3,13 +3,17 @@
 #include "engine/app.hpp"
 #include "game/board/board_host.hpp"
 #include "game/board/square_board.hpp"
-#include "game/state/global.hpp"
 
 namespace game {
 
 void PowerUpToken::ready() {
   pressed.connect(this, [this] { on_press(); });
   released.connect(this, [this] { on_release(); });
+}
+
+bool PowerUpToken::focusable() const {
+  const BoardHost* host = board_host(*this);
+  return engine::Button::focusable() && !(host && host->complete());
 }
 
 void PowerUpToken::on_press() {
@@ -29,7 +33,7 @@ void PowerUpToken::process(double) {
 void PowerUpToken::on_release() {
   engine::App* app = engine::app_of(*this);
   if (!app) return;
-  if (Global* g = global(*app)) g->moves += kPowerUpCost;  // whatever the power-up yields
+  if (BoardHost* host = board_host(*app)) host->spend_moves(kPowerUpCost);  // whatever the power-up yields
   if (fire()) {
     moving = false;
     queue_free();

@@ -27,6 +27,8 @@ class PowerUpToken : public engine::Button {
 
   void ready() override;
   void process(double dt) override;
+  // Not for the keys once the board is complete: the focus never lands on the token then.
+  bool focusable() const override;
   void on_press();
   void on_release();
   bool fire();

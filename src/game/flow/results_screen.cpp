@@ -10,6 +10,7 @@
 #include "engine/widgets/sound_player.hpp"
 #include "game/ads/ads.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/language/language.hpp"
 #include "game/levels/limits.hpp"
 #include "game/state/global.hpp"
 #include "game/state_keys.hpp"
@@ -25,6 +26,16 @@ using engine::Vec2;
 double efficiency(int total_squares, int moves) {
   if (moves <= 0) return 100.0;
   return static_cast<double>(total_squares) / static_cast<double>(moves) * 100.0;
+}
+
+int stars_earned(int total_squares, int moves) {
+  // The bar's animation ends on its target exactly, which it is handed as a float.
+  engine::ProgressBar bar;
+  bar.set_value(static_cast<float>(game::efficiency(total_squares, moves)));
+  int n = 0;
+  for (const StarTier& tier : kStarTiers)
+    if (bar.value() >= tier.threshold) ++n;
+  return n;
 }
 
 NextButton::NextButton() : Button(names::kNextButton) {}
@@ -71,7 +82,15 @@ void ResultsScreen::ready() {
       Color c = Color::hex(fam->font_color);
       if (progress_bar && c.s() > 0.1f) progress_bar->set_fill(c.lerp(engine::colors::white, 0.5f));
     }
-    label->set_text(g && g->selection.daily_day ? std::string(texts::kDaily) : color + " " + std::to_string(level_number));
+    if (g && g->selection.daily_day) {
+      label_ = texts::kDaily;
+      label->set_text(tr(a, texts::kDaily));
+    } else {
+      label_ = color + " " + std::to_string(level_number);
+      // TRANSLATORS: the results screen's title: a colour set's name and a level's number ("red 7").
+      label->set_text(engine::fill(tr(a, "{set} {number}"), {{"set", colour_set_name(a, color)}, {"number", std::to_string(level_number)}}));
+    }
+    if (engine::Font* f = label->font()) f->shrink_to_fit(label->text(), label->size().x - kTitleMargin, kTitleSmallestPx);
   }
 
   efficiency = g ? game::efficiency(g->total_squares, g->moves) : 0.0;
@@ -152,7 +171,8 @@ void ResultsScreen::describe(nlohmann::json& out) const {
   const auto* label = find_as<engine::Label>(names::kLevelTitle);
   out[keys::kResultsScreen] = {{"progress_bar", progress_bar ? progress_bar->value() : 0.0},
                    {"efficiency", efficiency},
-                   {"label", label ? label->text() : std::string()},
+                   {"label", label ? label_ : std::string()},  // in English; as shown:
+                   {"label_shown", label ? label->text() : std::string()},
                    {"stars", stars},
                    {"shown", shown},
                    {keys::kStars, earned},

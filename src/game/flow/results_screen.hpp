@@ -5,6 +5,7 @@
 // count to `global`.
 #pragma once
 #include <array>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -35,10 +36,16 @@ inline constexpr std::array<StarTier, 3> kStarTiers{{
 inline constexpr double kBarSeconds = 3.0;
 inline constexpr double kFlashSeconds = 1.0;
 inline constexpr int kAdPauseMs = 500;
+// A long title shrinks to fit inside its box, this far from its ends, down to this size.
+inline constexpr float kTitleMargin = 24;
+inline constexpr int kTitleSmallestPx = 48;
 
 // Squares ÷ moves in percent. A board without squares completes before any move, so
 // with no move made nothing was wasted: 100.
 double efficiency(int total_squares, int moves);
+// The stars the results screen awards a finished board: the bar fills up to the
+// efficiency (as the bar holds it) and a star is shown for every threshold it reaches.
+int stars_earned(int total_squares, int moves);
 
 // The next button (`siguiente`): opens the next level of the same colour set (after level 25, the level
 // choice), with the press feedback of every navigation button. A level without a record
@@ -73,6 +80,7 @@ class ResultsScreen : public engine::ColorRect {
 
   engine::Animator* animator_ = nullptr;
   engine::Animator* entrance_ = nullptr;  // the buttons' pop-in; apart, so it never re-arms the finish
+  std::string label_;  // the title in English: "red 7"
 };
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // The game screen: the top bar (the way back, the power-up slot with its cost, the
-// numbers toggle and the scoreboard), the picture's name, the 8 × 8 board with the drag
+// sound and numbers toggles and the scoreboard), the picture's name, the 8 × 8 board with the drag
 // target and the keyboard's cursor, the 8 × 2 tray, the first hint's ghost ball, and
 // room for a banner at the bottom. Portrait: the top bar hugs the window's top; the board
 // and the tray stay centred in a taller window, the band under the top bar (where the back
@@ -17,8 +17,10 @@
 #include "game/flow/game.hpp"
 #include "game/flow/power_up_token.hpp"
 #include "game/flow/scoreboard.hpp"
+#include "game/language/language.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/menus/button.hpp"
+#include "game/menus/mute.hpp"
 #include "game/menus/numbers_toggle.hpp"
 #include "game/pictures/textures.hpp"
 #include "game/state/global.hpp"
@@ -72,7 +74,7 @@ void register_game_layouts(App& app) {
     hint_rim->set_size({66, 66});
     hint->add_child(std::make_unique<Animator>("Animator"));
 
-    // The top bar: the power-up slot with what it costs, the numbers toggle, the
+    // The top bar: the power-up slot with what it costs, the sound and numbers toggles, the
     // scoreboard, and the way back to the level choice at the left (last in the
     // keyboard's order, after the balls and the token).
     // Landscape: the way back and the numbers toggle side by side, the slot under them, the
@@ -91,15 +93,27 @@ void register_game_layouts(App& app) {
         cost->add_child(std::make_unique<Label>(names::kText, a.make_font(*cost, 28), "+" + std::to_string(kPowerUpCost)));
     cost_label->set_size({58, 40});
     cost_label->set_font_color(Color::hex("ffffff"));
-    auto* numbers_toggle = score->add_child(make_numbers_toggle(a, 96));
-    arrange.add(numbers_toggle, Pin::inside, {{142, 27}, {96, 96}}, {{248, 0}, {96, 96}});
+    // The sound and the numbers toggles, one over the other: the same master mute as the
+    // main menu's, showing the mute as it is (landscape: side by side at the column's top).
+    auto* mute = score->add_child(std::make_unique<Mute>());
+    arrange.add(mute, Pin::inside, {{155, 1}, {70, 70}}, {{204, 13}, {70, 70}});
+    mute->set_self_modulate(Color::hex("ffffff"));
+    auto* speaker = mute->add_child(std::make_unique<Sprite>("icon", textures::kIconSoundOn));
+    speaker->set_position({12, 12});
+    speaker->set_size({46, 46});
+    speaker->set_self_modulate(kIcon);
+    if (Global* g = global(a); g && g->mute) mute->set_pressed(true);
+    auto* numbers_toggle = score->add_child(make_numbers_toggle(a, 70));
+    arrange.add(numbers_toggle, Pin::inside, {{155, 79}, {70, 70}}, {{274, 13}, {70, 70}});
     auto* scoreboard = score->add_child(std::make_unique<Scoreboard>());
     arrange.add(scoreboard, Pin::inside, {{250, 0}, {282, 150}}, {{31, 280}, {282, 150}});
     scoreboard->set_self_modulate(Color::hex("ffffff"));
-    Font* caption = a.make_font(*scoreboard, 26);
+    Font* caption = a.make_font(*scoreboard, 26);  // shared: both captions at one size
     Font* numbers = a.make_font(*scoreboard, 64);  // shared: both counters shrink together
-    const char* captions[2] = {"moves", "score"};
+    // TRANSLATORS: the captions over the game screen's two counters: drops made, points won.
+    const std::string captions[2] = {tr(a, "moves"), tr(a, "score")};
     const char* names[2] = {names::kMovesLabel, names::kScoreLabel};
+    for (const std::string& c : captions) caption->shrink_to_fit(c, 126, 12);
     for (int i = 0; i < 2; ++i) {
       float x = 8.0f + 136.0f * static_cast<float>(i);
       auto* cap = scoreboard->add_child(std::make_unique<Label>(std::string("caption_") + names[i], caption, captions[i]));
@@ -123,11 +137,17 @@ void register_game_layouts(App& app) {
     back_icon->set_size({64, 64});
     back_icon->set_self_modulate(Color::hex("6f58a8"));
     arrange.add(add_notice_spot(root.get(), {}, {}), Pin::top, {{40, 215}, {640, 66}}, Pin::centre, {{908, 490}, {344, 110}});
+    // Once the board is complete the picture's name stands in that band, and the tray
+    // below the board is empty: the notice goes there (the game hides the band's place).
+    // In landscape the name stands over the emptied tray, and the notice keeps its place.
+    arrange.add(add_notice_spot(root.get(), {}, {}), Pin::centre, {{40, 1027}, {640, 66}}, {{908, 490}, {344, 110}});
 
     // The picture's name at the end: over the band above the board, or in landscape over
     // the tray, which is empty by then.
-    Font* title = a.make_font(*root, 56);
-    auto* name_label = root->add_child(std::make_unique<Label>(names::kPictureName, title, "well done!"));
+    Font* title = a.make_font(*root, kNamePx);
+    // The picture's name once the board is full (the game writes it); a level without a
+    // record says this instead.
+    auto* name_label = root->add_child(std::make_unique<Label>(names::kPictureName, title, tr(a, kNameWithoutLevel)));
     name_label->set_size({1, 1});
     name_label->set_pivot_center();
     arrange.add(name_label, Pin::centre, {{20, 214}, {680, 70}}, {{708, 612}, {544, 80}});

@@ -1,38 +1,42 @@
 // The menus: the main menu `MainMenu`, the colour-set screen `SetChoice`, the level choice `LevelChoice`,
-// and the look of the back-button guard's notice. Every screen keeps its content on one
-// design-sized panel: the main menu's stays centred in a larger window, the two choice
-// screens' hugs the window's top, so their headers never float in a tall one. The buttons
-// sit inside it at fixed places, one on the portrait design and one on the landscape one
-// (see ui/arrangement.hpp), so the top edge a button remembers for its press feedback
-// stays true whatever the window does. The soft round shapes of the ground keep to the
-// window's corners.
+// the languages, and the look of the back-button guard's notice. Every screen keeps its
+// content on one design-sized panel: the main menu's stays centred in a larger window, the
+// choice screens' hugs the window's top, so their headers never float in a tall one. The
+// buttons sit inside it at fixed places, one on the portrait design and one on the
+// landscape one (see ui/arrangement.hpp), so the top edge a button remembers for its press
+// feedback stays true whatever the window does. The soft round shapes of the ground keep
+// to the window's corners.
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/animator.hpp"
 #include "engine/core/easing.hpp"
+#include "engine/core/text_checks.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/ui/paths.hpp"
+#include "game/ui/place.hpp"
 #include "game/layouts/menu_parts.hpp"
 #include "game/layouts/registry.hpp"
+#include "game/language/language.hpp"
+#include "game/ui/inks.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/button.hpp"
-#include "game/menus/exit_guard.hpp"
-#include "game/menus/level_choice.hpp"
+#include "game/menus/set_choice.hpp"
+#include "game/menus/language_menu.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/menus/mute.hpp"
 #include "game/menus/numbers_toggle.hpp"
-#include "game/menus/set_choice.hpp"
 #include "game/menus/star_badge.hpp"
+#include "game/menus/level_choice.hpp"
+#include "game/menus/exit_guard.hpp"
 #include "game/pictures/textures.hpp"
 #include "game/state/global.hpp"
-#include "game/ui/inks.hpp"
 #include "game/ui/names.hpp"
-#include "game/ui/paths.hpp"
-#include "game/ui/place.hpp"
 
 namespace game::layouts {
 
@@ -101,8 +105,25 @@ game::Button* add_back_button(Arrangement& arrange, Element* panel, std::string 
 }
 
 // Lowers a font until the text fits the width.
-void fit(Font* font, std::string_view text, float width) {
-  while (font->size() > 12 && font->text_width(text) > width) font->set_size(font->size() - 2);
+void fit(Font* font, std::string_view text, float width) { font->shrink_to_fit(text, width, 12, 2); }
+
+// Lowers a font shared by several labels until the widest of their texts fits the width.
+void fit_all(Font* font, const std::vector<std::string>& texts, float width) {
+  for (const std::string& t : texts) fit(font, t, width);
+}
+
+// The top of a screen reached from the main menu: its soft ground, the panel that hugs the
+// window's top, the way back to the main menu and the screen's title.
+Element* titled_panel(App& a, Arrangement& arrange, Element& root, const std::array<const char*, 3>& tints, const std::string& title) {
+  root.set_size(kDesignSize);
+  add_blobs(root, tints);
+  Element* panel = content_panel(arrange, root, Panel::top);
+  add_back_button(arrange, panel, layouts::kMain);
+  Font* heading = a.make_font(root, 56);
+  fit(heading, title, 400);
+  arrange.add(add_label(panel, names::kTitle, heading, title, {}, {}, kInk), Pin::inside, {{160, 44}, {400, 112}},
+              {{160, 24}, {400, 112}});
+  return panel;
 }
 
 namespace {
@@ -115,7 +136,7 @@ std::unique_ptr<Element> build_main(App& a) {
   Element* panel = content_panel(arrange, *root, Panel::centred);
 
   // Portrait: one column. Landscape: the title and the balls over one row of the play
-  // button, the daily picture and the two toggles.
+  // button, the daily picture and the three tiles.
   const std::string title_text = "Velmo Pilvex";
   Font* title_font = a.make_font(*root, 104);
   fit(title_font, title_text, 640);
@@ -130,8 +151,11 @@ std::unique_ptr<Element> build_main(App& a) {
   shadow->set_z(-1);
 
   Font* small = a.make_font(*root, 32);
-  arrange.add(add_label(panel, names::kMotto, small, "fill every square with its colour", {}, {}, kCaption), Pin::inside,
-              {{40, 350}, {640, 50}}, {{320, 196}, {640, 50}});
+  // TRANSLATORS: the main menu's line under the game's name: what the game asks of the player.
+  const std::string motto = tr(a, "fill every square with its colour");
+  fit(small, motto, 640);
+  arrange.add(add_label(panel, names::kMotto, small, motto, {}, {}, kCaption), Pin::inside, {{40, 350}, {640, 50}},
+              {{320, 196}, {640, 50}});
 
   // A string of pastel balls pops up one after another when the menu opens.
   auto* anim = root->add_child(std::make_unique<Animator>("Animator"));
@@ -163,46 +187,94 @@ std::unique_ptr<Element> build_main(App& a) {
   const Color mint = Color::hex("b9ead3");
   const Color mint_ink = ink_on(mint, Color::hex("2fb07a"));
   auto* play_button = panel->add_child(std::make_unique<game::Button>(names::kPlayButton, layouts::kSetChoice, textures::kPlayTile));
-  arrange.add(play_button, Pin::inside, {{200, 600}, {320, 150}}, {{164, 410}, {320, 150}});
+  arrange.add(play_button, Pin::inside, {{200, 600}, {320, 150}}, {{96, 410}, {320, 150}});
   play_button->set_self_modulate(mint);
   auto* play = play_button->add_child(std::make_unique<Sprite>("icon", textures::kIconPlay));
   play->set_position({34, 33});
   play->set_size({84, 84});
   play->set_self_modulate(mint_ink);
   Font* big = a.make_font(*root, 60);
-  add_label(play_button, "Label", big, "play", {112, 0}, {180, 150}, mint_ink);
+  // TRANSLATORS: the main menu's big button, to the colour sets.
+  const std::string play_text = tr(a, "play");
+  fit(big, play_text, 180);
+  add_label(play_button, "Label", big, play_text, {112, 0}, {180, 150}, mint_ink);
 
-  // The two toggles side by side: sound, and the numbers assist.
   add_daily_entry(a, arrange, panel);
 
+  // Three tiles side by side: sound, the numbers assist, and the way to the languages.
   auto* mute = panel->add_child(std::make_unique<Mute>());
-  arrange.add(mute, Pin::inside, {{232, 984}, {112, 112}}, {{868, 429}, {112, 112}});
+  arrange.add(mute, Pin::inside, {{160, 984}, {112, 112}}, {{800, 429}, {112, 112}});
   mute->set_self_modulate(kTileWhite);
   auto* speaker = mute->add_child(std::make_unique<Sprite>("icon", textures::kIconSoundOn));
   speaker->set_position({20, 20});
   speaker->set_size({72, 72});
   speaker->set_self_modulate(kIcon);
   auto* numbers_toggle = panel->add_child(make_numbers_toggle(a, 112));
-  arrange.add(numbers_toggle, Pin::inside, {{376, 984}, {112, 112}}, {{1004, 429}, {112, 112}});
+  arrange.add(numbers_toggle, Pin::inside, {{304, 984}, {112, 112}}, {{936, 429}, {112, 112}});
+  auto* language = panel->add_child(std::make_unique<game::Button>("language", layouts::kLanguages, textures::kButtonTile));
+  arrange.add(language, Pin::inside, {{448, 984}, {112, 112}}, {{1072, 429}, {112, 112}});
+  language->set_self_modulate(kTileWhite);
+  auto* globe = language->add_child(std::make_unique<Sprite>("icon", textures::kIconLanguage));
+  globe->set_position({16, 16});
+  globe->set_size({80, 80});
+  globe->set_self_modulate(kIcon);
   arrange.add(add_notice_spot(panel, {}), Pin::inside, {{40, 1104}, {640, 72}}, {{320, 624}, {640, 72}});
+  return root;
+}
+
+// The languages, one tile a language in its own words, in a column under the title; the
+// one spoken now on a lavender tile with a tick.
+std::unique_ptr<Element> build_languages(App& a) {
+  auto root = std::make_unique<LanguageMenu>();
+  Arrangement& arrange = arrangement(a, *root);
+  // TRANSLATORS: the title of the screen where the player picks a language.
+  Element* panel = titled_panel(a, arrange, *root, {"f1ebff", "e3f3fb", "ffe9ef"}, tr(a, "language"));
+
+  const Translator* spoken = translator(a);
+  // One size for every name, the longest's, clear of the tick.
+  const Vec2 tile{520, 86};
+  Font* name = a.make_font(*root, 44);
+  std::vector<std::string> names;
+  for (const engine::Translation& lang : languages()) names.emplace_back(lang.name);
+  fit_all(name, names, tile.x - 140);
+  // Portrait: one column. Landscape: two, the first five languages in the first.
+  float y = 186;
+  int k = 0;
+  for (const engine::Translation& lang : languages()) {
+    const bool current = spoken && &spoken->language() == &lang;
+    auto* b = panel->add_child(std::make_unique<LanguageButton>(lang));
+    const Vec2 wide_at{k < 5 ? 100.0f : 660.0f, 150.0f + static_cast<float>(k % 5) * (tile.y + 12)};
+    arrange.add(b, Pin::inside, {{100, y}, tile}, {wide_at, tile});
+    ++k;
+    b->set_self_modulate(current ? Color::hex("e9e1f5") : kTileWhite);
+    add_label(b, "Label", name, std::string(lang.name), {70, 0}, {tile.x - 140, tile.y}, kInk);
+    auto* tick = b->add_child(std::make_unique<Sprite>("tick", textures::kIconCheck));
+    tick->set_position({tile.x - 70, 14});
+    tick->set_size({58, 58});
+    tick->set_self_modulate(kInk);
+    tick->set_visible(current);
+    y += tile.y + 12;
+  }
+  arrange.add(add_notice_spot(panel, {}), Pin::inside, {{40, 1086}, {640, 72}}, {{640, 624}, {600, 72}});
   return root;
 }
 
 std::unique_ptr<Element> build_set_choice(App& a) {
   auto root = std::make_unique<SetChoice>();
-  root->set_size(kDesignSize);
   Arrangement& arrange = arrangement(a, *root);
-  add_blobs(*root, {"f1ebff", "e3f3fb", "fff0e6"});
-  Element* panel = content_panel(arrange, *root, Panel::top);
-  add_back_button(arrange, panel, layouts::kMain);
-
-  Font* heading = a.make_font(*root, 56);
-  arrange.add(add_label(panel, names::kTitle, heading, "colour sets", {}, {}, kInk), Pin::inside, {{160, 44}, {400, 112}},
-              {{160, 24}, {400, 112}});
+  // TRANSLATORS: the title of the screen of the eight sets of levels, each of its own colours.
+  Element* panel = titled_panel(a, arrange, *root, {"f1ebff", "e3f3fb", "fff0e6"}, tr(a, "colour sets"));
 
   Font* number = a.make_font(*root, 112);
   Font* letters = a.make_font(*root, 76);
+  // The tiles' captions share one size: the rainbow's, and every other set's name.
   Font* caption = a.make_font(*root, 32);
+  // TRANSLATORS: the caption of the rainbow set's button, where the other sets show their colour's name.
+  const std::string every_colour = tr(a, "every colour");
+  std::vector<std::string> captions{every_colour};
+  for (std::string_view key : kFamilies)
+    if (key != "rainbow") captions.push_back(colour_set_name(a, key));
+  fit_all(caption, captions, 310);
 
   // Portrait: four rows of two that leave a band at the bottom for the back notice, above
   // a banner. Landscape: two rows of four, a little smaller, their contents kept centred.
@@ -224,25 +296,30 @@ std::unique_ptr<Element> build_set_choice(App& a) {
       b->set_self_modulate(ground);
       auto* labels = b->add_child(std::make_unique<Container>("Labels"));
       across(labels, {20, 22}, {270, 120}, 18);
-      // The letters sit side by side at their own widths, centred on the tile.
-      const std::string word = "rainbow";
+      // The letters sit side by side at their own widths, centred on the tile (a space
+      // keeps its width and shows nothing).
+      const std::string word = colour_set_name(a, key);
       fit(letters, word, 250);
       float x0 = (270 - letters->text_width(word)) / 2;
-      for (int n = 1; n <= 7; ++n) {
-        std::string letter = word.substr(static_cast<std::size_t>(n - 1), 1);
+      int n = 0;
+      for (std::string_view letter : engine::utf8_characters(word)) {
         float w = letters->text_width(letter);
-        auto* l = add_label(labels, "Label" + std::to_string(n), letters, letter, {x0 - 4, 0}, {w + 8, 120}, colors::white);
-        l->set_outline_size(4);
+        if (letter != " ") {
+          auto* l = add_label(labels, "Label" + std::to_string(++n), letters, std::string(letter), {x0 - 4, 0}, {w + 8, 120},
+                              colors::white);
+          l->set_outline_size(4);
+        }
         x0 += w;
       }
-      across(add_label(b, names::kSetName, caption, "every colour", {}, {}, ink_on(ground, kCaption)), {0, 144}, {310, 44}, 140);
+      across(add_label(b, names::kSetName, caption, every_colour, {}, {}, ink_on(ground, kCaption)), {0, 144}, {310, 44}, 140);
     } else {
       const Color ground = fam ? set_tile(*fam) : kTileWhite;
       b->set_self_modulate(ground);
       auto* l = add_label(b, "Label", number, "", {}, {}, colors::white);
       l->set_outline_size(4);
       across(l, {0, 12}, {310, 132}, 8);
-      across(add_label(b, names::kSetName, caption, key, {}, {}, ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption)),
+      across(add_label(b, names::kSetName, caption, colour_set_name(a, key), {}, {},
+                       ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption)),
              {0, 144}, {310, 44}, 140);
     }
     // The set rating's row of star places in the tile's top corner, clear of the number.
@@ -272,11 +349,17 @@ std::unique_ptr<Element> build_level_choice(App& a) {
   auto* box = panel->add_child(std::make_unique<Container>("LevelBox"));
   arrange.add(box, Pin::inside, {{30, 44}, {660, 1160}}, {{0, 0}, {1280, 720}});
   Font* heading = a.make_font(*root, 84);
-  auto* title = add_label(box, "Label", heading, key.empty() ? "levels" : key, {}, {}, kInk);
+  // TRANSLATORS: the title of the levels' screen where no colour set is chosen.
+  const std::string title_text = key.empty() ? tr(a, "levels") : colour_set_name(a, key);
+  fit(heading, title_text, 400);
+  auto* title = add_label(box, "Label", heading, title_text, {}, {}, kInk);
   arrange.add(title, Pin::inside, {{130, 0}, {400, 112}}, {{60, 200}, {440, 112}});
   title->set_outline_size(4);
   Font* caption = a.make_font(*root, 30);
-  arrange.add(add_label(box, names::kMotto, caption, "pick a picture", {}, {}, kCaption), Pin::inside, {{130, 112}, {400, 44}},
+  // TRANSLATORS: the caption under a colour set's name, over its 25 levels.
+  const std::string caption_text = tr(a, "pick a picture");
+  fit(caption, caption_text, 400);
+  arrange.add(add_label(box, names::kMotto, caption, caption_text, {}, {}, kCaption), Pin::inside, {{130, 112}, {400, 44}},
               {{60, 312}, {440, 44}});
 
   auto* button_rows = box->add_child(std::make_unique<Container>(names::kButtonRows));
@@ -328,7 +411,7 @@ std::unique_ptr<Element> build_guard(App& a) {
   auto* face = popup->add_child(std::make_unique<Sprite>(names::kNoticeFace, textures::kPill));
   face->set_size(size);
   face->set_self_modulate(Color::hex("fffcff"));
-  Font* font = a.make_font(*guard, 30);
+  Font* font = a.make_font(*guard, kNoticePx);
   add_label(popup, names::kNotice, font, back_notice(BackFrom::back_key, true), {0, 0}, size, kInk);
   add_label(popup, names::kNoticeSecondLine, font, "", {0, 0}, size, kInk)->hide();
   return guard;
@@ -341,6 +424,7 @@ void register_menu_layouts(App& app) {
   app.register_layout(layouts::kSetChoice, build_set_choice);
   app.register_layout(layouts::kLevelChoice, build_level_choice);
   app.register_layout(layouts::kExitGuard, build_guard);
+  app.register_layout(layouts::kLanguages, build_languages);
   register_daily_layouts(app);
 }
 

@@ -3,12 +3,14 @@
 // efficiency bar with its percentage, and the three round-cornered buttons that appear
 // at the end.
 #include <memory>
+#include <string>
 
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
 #include "game/flow/results_screen.hpp"
+#include "game/language/language.hpp"
 #include "game/layouts/registry.hpp"
 #include "game/menus/button.hpp"
 #include "game/menus/star_badge.hpp"
@@ -109,7 +111,10 @@ void register_results_layout(App& app) {
     auto* efficiency_box = box->add_child(std::make_unique<Container>(names::kEfficiencyBox));
     arrange.add(efficiency_box, Pin::inside, {{60, 486}, {500, 210}}, {{60, 436}, {500, 210}});
     Font* caption = a.make_font(*root, 30);
-    auto* cap = efficiency_box->add_child(std::make_unique<Label>("caption", caption, "efficiency"));
+    // TRANSLATORS: the caption over the results' bar: squares ÷ moves, in percent.
+    const std::string caption_text = tr(a, "efficiency");
+    caption->shrink_to_fit(caption_text, 500, 12);
+    auto* cap = efficiency_box->add_child(std::make_unique<Label>("caption", caption, caption_text));
     cap->set_size({500, 40});
     cap->set_font_color(kCaption);
     auto* bar = efficiency_box->add_child(std::make_unique<ProgressBar>("progress_bar"));

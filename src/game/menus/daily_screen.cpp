@@ -1,6 +1,7 @@
 #include "game/menus/daily_screen.hpp"
 
 #include <cmath>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,17 @@ const engine::Color kShape = engine::Color::hex("ddd4ee");
 
 DailyScreen::DailyScreen() : engine::ColorRect(names::kDailyScreen, engine::Color::hex("fbf5ff")) {}
 
+// A label's text in the player's language, and in English for the state; at its full size
+// where it fits `width` (its box's on the narrower design), smaller where it is a long one.
+void DailyScreen::write(const char* name, float width, const std::function<std::string(engine::App*)>& text) {
+  auto* l = find_as<engine::Label>(name);
+  if (!l) return;
+  engine::App* a = engine::app_of(*this);
+  english_[name] = text(nullptr);
+  l->set_text(text(a));
+  if (engine::Font* f = l->font()) f->shrink_to_fit(l->text(), width, kTextSmallestPx);
+}
+
 void DailyScreen::ready() {
   engine::App& a = *engine::app_of(*this);
   Daily* d = daily(a);
@@ -33,22 +45,23 @@ void DailyScreen::ready() {
   const DailyBoard board = d->board();
   const std::optional<DailyResult> result = d->today_result();
 
-  if (auto* l = find_as<engine::Label>(names::kDailyDate)) l->set_text(texts::long_date(d->date()));
+  const engine::Date date = d->date();
+  write(names::kDailyDate, 380, [date](engine::App* app) { return texts::long_date(app, date); });
   if (auto* m = find_as<Thumbnail>(names::kThumbnail)) {
     m->cells = finished_colors(a, board.family, board.level_number, board.seed);
     if (!result)
       for (auto& c : m->cells)
         if (c) c = kShape;
   }
-  if (auto* l = find_as<engine::Label>(names::kDailyResult)) {
-    l->set_text(result ? texts::moves_and_efficiency(result->moves, static_cast<int>(std::floor(efficiency(result->squares, result->moves))))
-                       : texts::kNewEveryDay);
-  }
+  write(names::kDailyResult, 440, [result](engine::App* app) {
+    if (!result) return texts::say(app, texts::kNewEveryDay);
+    return texts::moves_and_efficiency(app, result->moves, static_cast<int>(std::floor(efficiency(result->squares, result->moves))));
+  });
   if (result)
     if (engine::Element* card = find_child(names::kDailyCard)) show_rating(*card, result->stars);
   const int streak = d->streak(), best = d->record().best_streak;
-  if (auto* l = find_as<engine::Label>(names::kStreak)) l->set_text(streak > 0 ? texts::days_in_a_row(streak) : "");
-  if (auto* l = find_as<engine::Label>(names::kBestStreak)) l->set_text(best > 0 ? texts::best_streak(best) : "");
+  write(names::kStreak, 620, [streak](engine::App* app) { return streak > 0 ? texts::days_in_a_row(app, streak) : std::string(); });
+  write(names::kBestStreak, 620, [best](engine::App* app) { return best > 0 ? texts::best_streak(app, best) : std::string(); });
 
   if (auto* play = find_as<engine::Button>(names::kDailyPlay))
     play->activated.connect(this, [this] {
@@ -71,10 +84,8 @@ void DailyScreen::copy() {
   Daily* d = daily(a);
   const std::string line = d ? d->result_line() : std::string();
   const bool copied = !line.empty() && a.copy_to_clipboard(line);
-  if (auto* note = find_as<engine::Label>(names::kCopyNote)) {
-    note->set_text(copied ? texts::kCopied : texts::kNotCopied);
-    note->show();
-  }
+  write(names::kCopyNote, 620, [copied](engine::App* app) { return texts::say(app, copied ? texts::kCopied : texts::kNotCopied); });
+  if (engine::Element* note = find_child(names::kCopyNote)) note->show();
   note_until_ = a.now() + kCopyNoteSeconds;
   a.keep_awake();
 }
@@ -93,9 +104,14 @@ const std::array<std::optional<engine::Color>, 64>* DailyScreen::card_cells() co
 }
 
 void DailyScreen::describe(nlohmann::json& out) const {
-  auto text = [this](const char* name) {
+  // Each text in English, whatever the player reads (`shown`), as the rest of the state.
+  nlohmann::json shown = nlohmann::json::object();
+  auto text = [&](const char* name) {
     const auto* l = find_as<engine::Label>(name);
-    return l && l->visible() && !l->text().empty() ? nlohmann::json(l->text()) : nlohmann::json(nullptr);
+    if (!l || !l->visible() || l->text().empty()) return nlohmann::json(nullptr);
+    shown[name] = l->text();
+    auto it = english_.find(name);
+    return it != english_.end() ? nlohmann::json(it->second) : nlohmann::json(l->text());
   };
   const engine::Element* copy_button = find_child(names::kCopyButton);
   const engine::Element* card = find_child(names::kDailyCard);
@@ -106,6 +122,7 @@ void DailyScreen::describe(nlohmann::json& out) const {
                          {"badge", card ? badge_shown(*card) : nlohmann::json(nullptr)},
                          {"copy", copy_button && copy_button->visible()},
                          {"note", text(names::kCopyNote)}};
+  out["daily_screen"]["shown"] = shown;
 }
 
 }  // namespace game

@@ -5,10 +5,14 @@
 // day's result as one line of text to the clipboard.
 #pragma once
 #include <array>
+#include <functional>
+#include <map>
+#include <string>
 #include <optional>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/app.hpp"
 #include "engine/core/color.hpp"
 
 #include "engine/widgets/sprite.hpp"
@@ -17,6 +21,8 @@ namespace game {
 
 // How long "copied" stays after a copy.
 inline constexpr double kCopyNoteSeconds = 2.5;
+// A long text on the screen shrinks to fit its box, never below this size.
+inline constexpr int kTextSmallestPx = 24;
 
 class DailyScreen : public engine::ColorRect {
  public:
@@ -30,7 +36,9 @@ class DailyScreen : public engine::ColorRect {
   const std::array<std::optional<engine::Color>, 64>* card_cells() const;
 
  private:
+  void write(const char* name, float width, const std::function<std::string(engine::App*)>& text);
   double note_until_ = 0;
+  std::map<std::string, std::string, std::less<>> english_;  // the labels' texts in English, by name
 };
 
 }  // namespace game

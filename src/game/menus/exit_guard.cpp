@@ -8,6 +8,7 @@
 #include "engine/widgets/sprite.hpp"
 #include "game/state_keys.hpp"
 #include "game/ui/names.hpp"
+#include "game/language/language.hpp"
 #include "game/ui/paths.hpp"
 
 namespace game {
@@ -22,13 +23,18 @@ namespace game {
 // which the second runs out (input comes before the timer in a frame).
 
 std::string back_notice(engine::BackFrom from, bool leaves) {
-  const char* what = leaves ? "to leave the game" : "for the main menu";
   switch (from) {
-    case engine::BackFrom::escape: return std::string("press Esc again ") + what;
-    case engine::BackFrom::close_button: return std::string("close again ") + what;
+    case engine::BackFrom::escape:
+      // TRANSLATORS: the notice after a first press of a key or button that goes back; a
+      // second press within a second does what it says. "Esc" as your keyboards label the key.
+      return leaves ? tr_later("press Esc again to leave the game") : tr_later("press Esc again for the main menu");
+    case engine::BackFrom::close_button:
+      // TRANSLATORS: as above, after a first click on the window's close button.
+      return leaves ? tr_later("close again to leave the game") : tr_later("close again for the main menu");
     case engine::BackFrom::back_key: break;
   }
-  return std::string("press back again ") + what;
+  // TRANSLATORS: as above, after a first press of a phone's back key.
+  return leaves ? tr_later("press back again to leave the game") : tr_later("press back again for the main menu");
 }
 
 ExitGuard::ExitGuard() : engine::Element(names::kExitGuard) { add_child(std::make_unique<engine::Timer>(names::kExitGuard)); }
@@ -77,8 +83,11 @@ void ExitGuard::request(engine::BackFrom from) {
   place_notice();
 }
 
-void ExitGuard::say(std::string text) {
-  text_ = std::move(text);
+void ExitGuard::say(const std::string& english) {
+  notice_english_ = english;
+  engine::App* app = engine::app_of(*this);
+  notice_shown_text_ = app ? tr(*app, english) : english;
+  laid_out_ = {};
   place_notice();
 }
 
@@ -86,45 +95,78 @@ void ExitGuard::process(double) {
   if (notice_shown()) place_notice();
 }
 
+namespace {
+
+// The first shown place for the notice under `e`, in tree order: a screen may name several,
+// and hide one while something of its own shows there.
+const engine::Element* shown_place(const engine::Element& e) {
+  for (auto& c : e.children()) {
+    if (!c->visible() || c->queued_for_removal()) continue;
+    if (c->name() == names::kNoticeSpot) return c.get();
+    if (const engine::Element* p = shown_place(*c)) return p;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void ExitGuard::place_notice() {
   auto* popup = find_child("Popup");
   engine::App* a = engine::app_of(*this);
   if (!popup || !a) return;
   engine::Element* screen = a->current_scene();
-  engine::Element* spot = screen ? screen->find_child(names::kNoticeSpot) : nullptr;
+  const engine::Element* spot = screen && screen->visible() ? shown_place(*screen) : nullptr;
   engine::Rect r;
-  if (spot && spot->visible_in_tree()) {
+  if (spot) {
     r = spot->global_rect();
   } else {
-    // The window's bottom, a little above its edge.
+    // The window's bottom, a little above its edge (and above a phone's home indicator).
     const engine::Vec2 s = a->logical_size(), size = popup->size();
-    r = {{(s.x - size.x) / 2, s.y - size.y - 24}, size};
+    const engine::Insets safe = a->safe_insets();
+    r = {{safe.left + (s.x - safe.total().x - size.x) / 2, s.y - safe.bottom - size.y - 24}, size};
   }
   popup->set_position(r.pos - (popup->parent() ? popup->parent()->global_position() : engine::Vec2{}));
   popup->set_size(r.size);
-  for (auto& c : popup->children()) c->set_size(r.size);
-  // A place too narrow for the notice on one line has it on two, split at the space
-  // nearest its middle.
-  auto* first = popup->find_as<engine::Label>(names::kNotice);
-  auto* second = popup->find_as<engine::Label>(names::kNoticeSecondLine);
-  if (!first) return;
-  const float room = r.size.x - 32;
+  for (auto& c : popup->children())
+    if (!dynamic_cast<engine::Label*>(c.get())) c->set_size(r.size);  // the pill; its lines are laid out below
+  lay_out_notice(r.size);
+}
+
+// The notice in its place: on one line at its full size where it fits, smaller where it
+// is a long one, and on two lines, split at the space nearest its middle, where even its
+// smallest size is too wide for the place (a narrow one, on a screen on its side).
+void ExitGuard::lay_out_notice(engine::Vec2 place) {
+  auto* popup = find_child("Popup");
+  auto* first = popup ? popup->find_as<engine::Label>(names::kNotice) : nullptr;
+  auto* second = popup ? popup->find_as<engine::Label>(names::kNoticeSecondLine) : nullptr;
+  engine::Font* f = first ? first->font() : nullptr;
+  if (!f) return;
+  if (laid_out_ && laid_out_->first == place && laid_out_->second == notice_shown_text_) return;
+  laid_out_ = std::pair{place, notice_shown_text_};
+  const std::string& text = notice_shown_text_;
+  const float room = place.x - kNoticeMargin;
+  f->set_size(kNoticePx);
+  f->shrink_to_fit(text, room, kNoticeSmallestPx);
   std::size_t split = std::string::npos;
-  if (second && first->font() && first->font()->text_width(text_) > room)
-    for (std::size_t i = 0; i < text_.size(); ++i)
-      if (text_[i] == ' ' && (split == std::string::npos || std::abs(static_cast<double>(i) - text_.size() / 2.0) <
-                                                             std::abs(static_cast<double>(split) - text_.size() / 2.0)))
+  if (second && f->text_width(text) > room)
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == ' ' && (split == std::string::npos ||
+                             std::abs(static_cast<double>(i) - text.size() / 2.0) < std::abs(static_cast<double>(split) - text.size() / 2.0)))
         split = i;
+  first->set_position({0, 0});
   if (split == std::string::npos) {
-    first->set_text(text_);
+    first->set_text(text);
+    first->set_size(place);
     if (second) second->hide();
     return;
   }
-  const engine::Vec2 line{r.size.x, r.size.y / 2};
-  first->set_text(text_.substr(0, split));
-  first->set_position({0, 0});
+  const std::string one = text.substr(0, split), two = text.substr(split + 1);
+  f->set_size(kNoticePx);
+  f->shrink_to_fit(f->text_width(one) > f->text_width(two) ? one : two, room, kNoticeSmallestPx);
+  const engine::Vec2 line{place.x, place.y / 2};
+  first->set_text(one);
   first->set_size(line);
-  second->set_text(text_.substr(split + 1));
+  second->set_text(two);
   second->set_position({0, line.y});
   second->set_size(line);
   second->show();
@@ -137,9 +179,11 @@ bool ExitGuard::notice_shown() const {
 
 void ExitGuard::describe(nlohmann::json& out) const {
   const auto* t = find_as<engine::Timer>(names::kExitGuard);
+  // `text` in English, whatever the player reads (`shown`).
   out["guard"] = {{keys::kArmed, armed},
                   {"notice", notice_shown()},
-                  {"text", notice_shown() ? nlohmann::json(text_) : nlohmann::json(nullptr)},
+                  {"text", notice_shown() ? nlohmann::json(notice_english_) : nlohmann::json(nullptr)},
+                  {"shown", notice_shown() ? nlohmann::json(notice_shown_text_) : nlohmann::json(nullptr)},
                   {"time_left", t ? t->time_left() : 0.0}};
 }
 

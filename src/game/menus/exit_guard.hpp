@@ -3,7 +3,9 @@
 // second one within that second goes home to the main menu, or quits when the main menu
 // is showing.
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -13,9 +15,15 @@
 namespace game {
 
 inline constexpr double kExitGuardSeconds = 1.0;
+// The notice's text size, and how small a long one may get; it keeps this far in from
+// the ends of its pill.
+inline constexpr int kNoticePx = 30;
+inline constexpr int kNoticeSmallestPx = 24;
+inline constexpr float kNoticeMargin = 48;
 
-// What the notice says: the way the player asked, said again, and what a second time
-// does there (`leaves`: it leaves the game, from the main menu; else it goes to the main menu).
+// What the notice says, in English: the way the player asked, said again, and what a
+// second time does there (`leaves`: it leaves the game, from the main menu; else it goes to
+// the main menu).
 std::string back_notice(engine::BackFrom from, bool leaves);
 
 class ExitGuard : public engine::Element {
@@ -26,8 +34,6 @@ class ExitGuard : public engine::Element {
   // The window's close request, Escape and the phone's back key all land here.
   void request(engine::BackFrom from = engine::BackFrom::back_key);
   bool notice_shown() const;
-  // What the notice says now, on one line or two.
-  const std::string& notice_text() const { return text_; }
 
   void entered() override;
   void ready() override;
@@ -38,8 +44,12 @@ class ExitGuard : public engine::Element {
  private:
   void fit_to_window();
   void place_notice();
-  void say(std::string text);
-  std::string text_;
+  void lay_out_notice(engine::Vec2 place);
+  // Shows the notice's English text in the player's language.
+  void say(const std::string& english);
+  std::string notice_english_;     // the notice's English text
+  std::string notice_shown_text_;  // as the player reads it
+  std::optional<std::pair<engine::Vec2, std::string>> laid_out_;  // the place and text it was laid out for
 };
 
 // Creates the guard under the app's root (its look from the layout "timerSalir": the

@@ -107,7 +107,7 @@ void LevelChoice::ready() {
         if (auto* l = b->find_as<engine::Label>("Label")) l->set_text(std::to_string(n));
         // Only 25 level entries precede the set rating in a row.
         if (g && has_row && n <= kLevelsPerSet) {
-          int r = g->stars[static_cast<std::size_t>(row)][static_cast<std::size_t>(n - 1)];
+          int r = g->ratings()[static_cast<std::size_t>(row)][static_cast<std::size_t>(n - 1)];
           b->show_rating(r);
           if (r > 0) b->show_thumbnail(finished_colors(*engine::app_of(*this), g->selection.family, n));
         }

@@ -4,6 +4,8 @@
 
 #include "engine/app.hpp"
 #include "engine/widgets/label.hpp"
+#include "game/daily/daily.hpp"
+#include "game/layouts/menu_parts.hpp"
 #include "game/menus/mute.hpp"
 #include "game/state/global.hpp"
 #include "game/state_keys.hpp"
@@ -25,8 +27,11 @@ void MainMenu::describe(nlohmann::json& out) const {
   j["mute"] = m ? nlohmann::json(m->is_pressed()) : nlohmann::json(nullptr);
   auto* n = find_as<engine::Button>(names::kNumbersToggle);
   j[keys::kNumbers] = n ? nlohmann::json(n->is_pressed()) : nlohmann::json(nullptr);
+  // The streak's line in English, whatever the player reads (`streak_shown`).
   auto* streak = find_as<engine::Label>(names::kStreak);
-  j["streak"] = streak ? nlohmann::json(streak->text()) : nlohmann::json(nullptr);
+  engine::App* app = engine::app_of(*this);
+  j["streak"] = streak && app ? nlohmann::json(layouts::streak_line(nullptr, daily(*app))) : nlohmann::json(nullptr);
+  j["streak_shown"] = streak ? nlohmann::json(streak->text()) : nlohmann::json(nullptr);
   out["main"] = j;
 }
 

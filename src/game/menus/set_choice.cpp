@@ -7,6 +7,8 @@
 #include "engine/app.hpp"
 #include "engine/widgets/label.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/ui/inks.hpp"
+#include "game/ui/paths.hpp"
 #include "game/levels/limits.hpp"
 #include "game/menus/star_badge.hpp"
 #include "game/state/global.hpp"
@@ -36,7 +38,7 @@ void SetButton::ready() {
   const int L = playable ? fam->set_row : -1;
 
   if (playable)
-    if (Global* g = global(*engine::app_of(*this))) show_rating(g->stars[static_cast<std::size_t>(L)][kSetRatingEntry]);
+    if (Global* g = global(*engine::app_of(*this))) show_rating(g->ratings()[static_cast<std::size_t>(L)][kSetRatingEntry]);
   feedback_.attach(*this);
 
   if (playable && family != "rainbow") {
@@ -45,11 +47,20 @@ void SetButton::ready() {
       paint_label(l, *fam);
     }
   } else if (playable) {
-    // Each letter of the rainbow takes the colours of the set with its number.
-    if (engine::Element* labels = find_child("Labels"))
-      for (int n = 1; n <= 7; ++n)
-        if (const ColorFamily* f = color_family(family_of_set_row(n)))
-          paint_label(labels->find_child("Label" + std::to_string(n), false), *f);
+    // Each letter of the rainbow takes the colours of the set with its number, the
+    // seven sets over again for a longer word.
+    if (engine::Element* labels = find_child("Labels")) {
+      int n = 0;
+      for (auto& letter : labels->children()) {
+        const ColorFamily* f = color_family(family_of_set_row(n++ % 7 + 1));
+        if (!f) continue;
+        paint_label(letter.get(), *f);
+        // The letters of a long word are small text: their rims in a tone deep enough for it.
+        auto* l = dynamic_cast<engine::Label*>(letter.get());
+        if (l && l->font() && l->font()->size() < layouts::kLargeTextPx)
+          l->set_outline_color(layouts::ink_on(self_modulate(), l->outline_color()));
+      }
+    }
   }
 
   activated.connect(this, [this, playable, L] {

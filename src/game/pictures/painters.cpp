@@ -151,6 +151,25 @@ Pixels icon(std::string_view name, int w, int h) {
       }
       return kNone;
     });
+  if (name == "language")
+    // A globe in thin lines: its rim, a meridian's two halves and its axis, the equator
+    // and a parallel either side.
+    return icon_shape(w, h, [](float u, float v) {
+      const float rim = 0.05f, line = 0.034f, dx = u - 0.5f, dy = v - 0.5f, r = std::sqrt(dx * dx + dy * dy);
+      if (r > 0.4f + rim) return kNone;
+      if (std::abs(r - 0.4f) < rim) return grey(1);
+      if (r > 0.4f) return kNone;
+      const float ex = dx / 0.18f, ey = dy / 0.4f;
+      const bool meridian = std::abs(std::sqrt(ex * ex + ey * ey) - 1.0f) * 0.18f < line || std::abs(dx) < line;
+      const bool parallel = std::abs(dy) < line || std::abs(std::abs(dy) - 0.2f) < line;
+      return meridian || parallel ? grey(1) : kNone;
+    });
+  if (name == "check")
+    return icon_shape(w, h, [](float u, float v) {
+      return dist_to_segment(u, v, 0.2f, 0.52f, 0.42f, 0.74f) < 0.08f || dist_to_segment(u, v, 0.42f, 0.74f, 0.82f, 0.28f) < 0.08f
+                 ? grey(1)
+                 : kNone;
+    });
   if (name == "calendar")
     // A calendar's page: its two rings over a band, and the days as dots below.
     return icon_shape(w, h, [=](float u, float v) {
@@ -179,14 +198,17 @@ Pixels icon(std::string_view name, int w, int h) {
 
 // The game's icon: a pale pink ball with its shine resting on a deep lavender board square,
 // lit from the top left like the balls in play (the ball stands 3 : 1 out of its square), in
-// the margin that icon themes leave around a square.
-Pixels app_icon(std::string_view, int w, int h) {
+// the margin that icon themes leave around a square. "app_icon:full" fills the whole
+// picture with the square, for systems that cut an icon to a shape of their own (a
+// phone's home screen): the ball stays well inside the circle they all keep.
+Pixels app_icon(std::string_view argument, int w, int h) {
+  const bool full = argument == "full";
   const engine::Color top = engine::Color::hex("7461d4"), bottom = engine::Color::hex("5e4abf");
   const engine::Color pink = engine::Color::hex("ffc2d4");
   const engine::Color kShadow{0.55f, 0.5f, 0.65f};  // multiplied in: a violet dusk, never grey
   return engine::paint_shape(w, h, [=](float x, float y) {
-    constexpr float kMargin = 0.06f, kSide = 1 - 2 * kMargin;
-    if (!in_rounded(x - kMargin, y - kMargin, kSide, kSide, 0.2f)) return kNone;
+    const float kMargin = full ? 0.0f : 0.06f, kSide = 1 - 2 * kMargin;
+    if (!full && !in_rounded(x - kMargin, y - kMargin, kSide, kSide, 0.2f)) return kNone;
     // The square: a soft fall from light to deep lavender, and the ball's shadow on it.
     const float t = std::clamp((y - kMargin) / kSide, 0.0f, 1.0f);
     engine::Color c = top.lerp(bottom, t);

@@ -22,12 +22,15 @@ inline constexpr const char* kIconSoundOn = "icon:sound_on";
 inline constexpr const char* kIconSoundOff = "icon:sound_off";
 inline constexpr const char* kIconSlash = "icon:slash";  // laid over a toggle's picture while it is off
 inline constexpr const char* kIconHueSort = "icon:huesort";
+inline constexpr const char* kIconLanguage = "icon:language";  // a globe: the way to the languages
+inline constexpr const char* kIconCheck = "icon:check";        // the language spoken now
 inline constexpr const char* kIconCalendar = "icon:calendar";  // the daily picture
 inline constexpr const char* kIconCopy = "icon:copy";
 
 // The game's own icon, for the window and the desktop's menus (never drawn on a screen):
 // a pastel ball resting on a board square.
 inline constexpr const char* kAppIcon = "app_icon";
+inline constexpr const char* kAppIconFull = "app_icon:full";  // the square to the picture's edges
 
 // Generic shapes, as the game uses them.
 inline constexpr const char* kGlow = "glow";
@@ -48,6 +51,7 @@ inline constexpr const char* kCursorFrame = "frame:0.24:0.09";
 
 inline constexpr std::array kAll{kBall,       kShine,      kStar,        kIconPlay,     kIconBack,     kIconNext,
                                  kIconHome,   kIconRetry,  kIconSoundOn, kIconSoundOff, kIconSlash,    kIconHueSort,
+                                 kIconLanguage, kIconCheck,
                                  kGlow,       kBlob,       kPill,        kButtonTile,   kPlayTile,     kLevelTile,
                                  kSquareTile, kScorePanel, kBoxPanel,    kBoardPanel,   kTrayPanel,    kEffectRing,
                                  kHintRing,   kTargetFrame, kCursorFrame, kIconCalendar, kIconCopy};

@@ -12,6 +12,9 @@ inline const engine::Color kInk = engine::Color::hex("5f4fa0");      // titles, 
 inline const engine::Color kCaption = engine::Color::hex("6c5f9e");  // captions, a quieter tone
 inline const engine::Color kIcon = engine::Color::hex("7a6cb8");     // icons on white tiles
 
+// Text this large (design pixels) reads at 3 : 1; smaller text needs 4.5 : 1.
+inline constexpr int kLargeTextPx = 48;
+
 // A tile is shaded from its top down to this share of its colour at its lowest text.
 inline constexpr float kTileShade = 0.92f;
 

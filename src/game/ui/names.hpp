@@ -100,8 +100,8 @@ inline constexpr const char* kNoticeFace = "fondo";
 inline constexpr const char* kNotice = "aviso";
 inline constexpr const char* kNoticeSecondLine = "aviso_2";  // the notice's second line, in a narrow place
 // The element a screen names its back notice's place with: a spot where the notice covers
-// nothing that can be tapped. Without one the exit guard keeps its notice to the window's
-// bottom.
+// nothing that can be tapped. The first one shown holds the notice; without one the exit
+// guard keeps its notice to the window's bottom.
 inline constexpr const char* kNoticeSpot = "sitio_aviso";
 
 }  // namespace game::names

@@ -1,46 +1,64 @@
-// The texts the daily board and its screens show, in one place, for translating.
+// The texts the daily picture and its screens show, in one place, marked for the
+// translators. Each function gives the text in the player's language, or in English
+// without an App (what the scripting interface's state reads).
 #pragma once
 #include <array>
 #include <string>
 
 #include "engine/core/calendar.hpp"
+#include "game/language/language.hpp"
+
+namespace engine {
+class App;
+}
 
 namespace game::texts {
 
-inline constexpr const char* kDaily = "daily";                 // the main menu's tile, the results screen's title
-inline constexpr const char* kDailyTitle = "daily picture";    // the daily screen's title
-inline constexpr const char* kPlay = "play";
-inline constexpr const char* kCopyResult = "copy result";
-inline constexpr const char* kCopied = "copied";
-inline constexpr const char* kNotCopied = "could not copy";
-inline constexpr const char* kNewEveryDay = "a new picture every day";
-inline constexpr const char* kDoneToday = "done for today";
-inline constexpr const char* kPlayAgain = "play again";
+// TRANSLATORS: the main menu's tile to the daily picture (one board a day, the same for everyone), and the results screen's title after it.
+inline constexpr const char* kDaily = tr_later("daily");
+// TRANSLATORS: the title of the daily picture's screen.
+inline constexpr const char* kDailyTitle = tr_later("daily picture");
+// TRANSLATORS: the daily screen's button that puts the day's result on the clipboard, to paste elsewhere.
+inline constexpr const char* kCopyResult = tr_later("copy result");
+// TRANSLATORS: said for a moment after that button: the result is on the clipboard.
+inline constexpr const char* kCopied = tr_later("copied");
+// TRANSLATORS: said for a moment when the system or the browser kept the result off the clipboard.
+inline constexpr const char* kNotCopied = tr_later("could not copy");
+// TRANSLATORS: under the main menu's daily tile before a streak, and on the daily card before the day's board is played.
+inline constexpr const char* kNewEveryDay = tr_later("a new picture every day");
+// TRANSLATORS: the streak: on how many days in a row the daily picture was played ({number}: the count).
+inline constexpr const char* kDaysInARow = tr_later("days in a row: {number}");
+// TRANSLATORS: the same, once today's daily picture is played.
+inline constexpr const char* kDaysInARowDone = tr_later("days in a row: {number}, done for today");
+// TRANSLATORS: the longest streak so far, in days ({number}: the count).
+inline constexpr const char* kBestStreak = tr_later("best: {number}");
+// TRANSLATORS: the day's result on the daily card: the moves it took and its efficiency in percent.
+inline constexpr const char* kMovesAndEfficiency = tr_later("moves: {moves}, {percent} %");
+// TRANSLATORS: a date as the daily screen shows it ({month}: the month's name as in a date).
+inline constexpr const char* kDate = tr_later("{day} {month} {year}");
+inline constexpr const char* kResultLine =
+    // TRANSLATORS: the line the daily screen's copy puts on the clipboard, for the player to paste elsewhere. {date} is written 2027-01-05, {stars} as three stars, filled or hollow.
+    tr_later("Velmo Pilvex, daily picture of {date}: {stars}, moves: {moves}, squares: {squares}, days in a row: {streak}");
 
-inline constexpr std::array<const char*, 12> kMonths{"January", "February", "March",     "April",   "May",      "June",
-                                                      "July",    "August",   "September", "October", "November", "December"};
-inline constexpr std::array<const char*, 4> kRatings{"no stars", "bronze", "silver", "gold"};
+inline constexpr std::array<const char*, 12> kMonths{
+    // TRANSLATORS: the months' names as they stand in a date (the daily screen's "5 January 2027").
+    tr_later("month", "January"), tr_later("month", "February"), tr_later("month", "March"),
+    tr_later("month", "April"),   tr_later("month", "May"),      tr_later("month", "June"),
+    tr_later("month", "July"),    tr_later("month", "August"),   tr_later("month", "September"),
+    tr_later("month", "October"), tr_later("month", "November"), tr_later("month", "December")};
 
+// A marked text in the player's language, or in English without an App.
+std::string say(engine::App* app, const char* english);
 // "5 January 2027"
-inline std::string long_date(engine::Date d) {
-  return std::to_string(d.day) + " " + kMonths[static_cast<std::size_t>(d.month - 1) % 12] + " " + std::to_string(d.year);
-}
-// "1 day in a row", "3 days in a row"
-inline std::string days_in_a_row(int n) { return std::to_string(n) + (n == 1 ? " day in a row" : " days in a row"); }
-// "best: 5 days"
-inline std::string best_streak(int n) { return "best: " + std::to_string(n) + (n == 1 ? " day" : " days"); }
-// "42 moves, 90 %"
-inline std::string moves_and_efficiency(int moves, int percent) {
-  return std::to_string(moves) + (moves == 1 ? " move, " : " moves, ") + std::to_string(percent) + " %";
-}
-// The line a player pastes elsewhere: "Velmo Pilvex, daily picture of 2027-01-05: ★★☆ silver,
-// 38 squares in 42 moves, 3 days in a row"
-inline std::string result_line(engine::Date day, int stars, int moves, int squares, int streak) {
-  std::string marks;
-  for (int i = 0; i < 3; ++i) marks += i < stars ? "\u2605" : "\u2606";
-  return "Velmo Pilvex, daily picture of " + engine::to_text(day) + ": " + marks + " " +
-         kRatings[static_cast<std::size_t>(stars) % kRatings.size()] + ", " + std::to_string(squares) + " squares in " +
-         std::to_string(moves) + (moves == 1 ? " move, " : " moves, ") + days_in_a_row(streak);
-}
+std::string long_date(engine::App* app, engine::Date d);
+// "days in a row: 3" (", done for today" once today's is played)
+std::string days_in_a_row(engine::App* app, int n, bool done_today = false);
+// "best: 5"
+std::string best_streak(engine::App* app, int n);
+// "moves: 42, 90 %"
+std::string moves_and_efficiency(engine::App* app, int moves, int percent);
+// The line a player pastes elsewhere: the day, its stars as ★★☆, its moves and squares and
+// the streak.
+std::string result_line(engine::App* app, engine::Date day, int stars, int moves, int squares, int streak);
 
 }  // namespace game::texts

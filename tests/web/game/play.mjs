@@ -1,24 +1,33 @@
 // The web version in Debian's chromium, played by touch as on a phone: the page loads and
 // draws, a level is reached through the menus by taps and played to the end by touch
 // drags, the results screen gives its stars, and after a reload the rating is on the
-// level's button (reached with the mouse this time). Then the daily picture of a given day
-// (?date=) is opened: the same board as the desktop's on that day, played by touch with the
-// phone turned on its side (the landscape layout: the tray beside the board, cells as
-// large as upright), its result copied to the clipboard; and leaving from the main menu
-// shows the goodbye. Every input is a real touch (or key) event of the browser; the page's
+// level's button (reached with the mouse this time). Then the layout follows a rotation,
+// leaving from the main menu shows the goodbye, and a browser that asks for German gets
+// the game in German. Every input is a real touch (or key) event of the browser; the page's
 // read-only hook (velmo_state, velmo_center) only tells where things are. The page is read
 // through the DevTools protocol without a user gesture (playwright's own evaluate counts
 // as one), so that the sound can be seen to wait for the first touch.
+// Also the app around the game: installable (chromium's own check, the manifest and its
+// icons), the first visit's bytes and headers, the progress bar, no frames while nothing
+// moves, a hidden page silent with its clock stopped, the game screen's sound toggle, the
+// phone's back button, emulated safe-area insets, the start with the server stopped (a
+// reload, the browser started again), a new build taking over, and the failure paths
+// (failures.mjs). And the daily picture of a given day (?date=): the same board as the
+// desktop's on that day, played by touch with the phone turned on its side (the landscape
+// layout: the tray beside the board, cells as large as upright), its result copied to the
+// clipboard.
 //   Usage: node play.mjs BUILD_DIR SHOTS_DIR [NATIVE_GAME]
 // NATIVE_GAME, the desktop build's binary, plays the same day for the comparison; without
 // it the comparison is left out (and said so). Prints one line per check and "N passed,
 // M failed"; exit code 1 on any failure.
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { mkdir } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { launch, serve } from '../browser.mjs';
+import { failurePaths } from './failures.mjs';
+import { makeOtherBuild } from './other_build.mjs';
 
 const [dir, shots, native] = process.argv.slice(2);
 if (!dir || !shots) {
@@ -36,16 +45,33 @@ function check(name, ok, detail = '') {
 }
 
 const phone = { width: 390, height: 844 };
-const server = await serve(dir);
-const browser = await launch({
-  origin: server.url,
+const site = path.join(dir, 'site');
+const built = JSON.parse(await readFile(`${site}.json`, 'utf8'));
+let server = await serve(site);
+// The profile stays between launches: the browser is started again on it, offline.
+const profile = await mkdtemp(path.join(os.tmpdir(), 'velmo-profile-'));
+const phoneBrowser = {
   viewport: phone,
   hasTouch: true,
   isMobile: true,
   deviceScaleFactor: 2,
+  profile,
   // As browsers do for sound: only after a gesture (headless chromium lets it start at once).
   args: ['--autoplay-policy=document-user-activation-required'],
-});
+};
+let browser = await launch(phoneBrowser);
+// How often the game asked the browser to keep its storage for good.
+const countPersist = () => {
+  window.velmoPersistAsked = 0;
+  if (navigator.storage && navigator.storage.persist) {
+    const persist = navigator.storage.persist.bind(navigator.storage);
+    navigator.storage.persist = () => {
+      window.velmoPersistAsked++;
+      return persist();
+    };
+  }
+};
+await browser.context.addInitScript(countPersist);
 const problems = [];
 const figures = {};
 
@@ -175,10 +201,105 @@ async function playLevel(misses = 0, shotFirst = null) {
   return drops;
 }
 
+// Until the page's offline worker runs and holds this build's files.
+async function offlineCopy(build) {
+  const end = Date.now() + 20000;
+  for (;;) {
+    const copy = await peek(`(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return { active: !!(r && r.active && r.active.state === 'activated'), caches: await caches.keys() };
+    })()`);
+    if (copy.active && copy.caches.length === 1 && copy.caches[0] === `velmo-pilvex-${build}`) return copy;
+    if (Date.now() > end) throw new Error(`no offline copy of build ${build}: ${JSON.stringify(copy)}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// Everything a check of a screen needs to say where a tappable or written thing lies.
+const layout = () => peek("JSON.parse(Module.ccall('velmo_layout', 'string'))");
+function outsideSafe(l) {
+  const [left, top, right, bottom] = l.safe;
+  const [w, h] = l.size;
+  return l.elements
+    .filter(([, x, y, ew, eh]) => x < left - 0.5 || y < top - 0.5 || x + ew > w - right + 0.5 || y + eh > h - bottom + 0.5)
+    .map(([name, x, y, ew, eh]) => `${name} at ${Math.round(x)},${Math.round(y)} ${Math.round(ew)}x${Math.round(eh)}`);
+}
+
+// The browser's own back button (a phone's): a history navigation asked of the browser.
+async function browserBack() {
+  const h = await cdp.send('Page.getNavigationHistory');
+  if (h.currentIndex < 1) throw new Error('nothing to go back to');
+  await cdp.send('Page.navigateToHistoryEntry', { entryId: h.entries[h.currentIndex - 1].id });
+  await frames(3);
+}
+
 // ---------------------------------------------------------------- the run
 try {
   const first = await open();
   figures.firstFrameMs = await peek('Module.times.firstFrame');
+
+  // ---- installable, light on the network
+  await offlineCopy(built.build);
+  figures.firstVisitBytes = server.sent();
+  const visit = [...server.requests];
+  check('the first visit sends at most 1.1 MB, the offline copy included', figures.firstVisitBytes <= 1.1e6,
+        `${figures.firstVisitBytes} bytes in ${visit.length} answers`);
+  const got = (name) => visit.filter((r) => r.path === `/${name}`);
+  const wasmAnswers = got(built.wasm);
+  check('the code comes once, brotli, as application/wasm, cached for good',
+        wasmAnswers.length === 1 && wasmAnswers[0].encoding === 'br' && wasmAnswers[0].type === 'application/wasm' &&
+        /immutable/.test(wasmAnswers[0].cache), JSON.stringify(wasmAnswers));
+  const pageAnswer = got('')[0];
+  check('the page is asked anew at every visit, compressed', pageAnswer && pageAnswer.encoding === 'br' && pageAnswer.cache === 'no-cache',
+        JSON.stringify(pageAnswer));
+  const missing = visit.filter((r) => r.status >= 400).map((r) => `${r.path} ${r.status}`);
+  const favicon = built.files.find((f) => f.name.startsWith('favicon-32.')).name;
+  check('nothing the page asks for is missing (the favicon neither)', missing.length === 0 && got(favicon).length === 1,
+        missing.join(', '));
+  const installable = await cdp.send('Page.getInstallabilityErrors');
+  const manifest = await cdp.send('Page.getAppManifest');
+  const app = manifest.data ? JSON.parse(manifest.data) : {};
+  check('chromium finds the page installable', installable.installabilityErrors.length === 0 && manifest.errors.length === 0,
+        JSON.stringify([installable.installabilityErrors, manifest.errors]));
+  const icons = await peek(`(async () => {
+    const m = await (await fetch('manifest.webmanifest')).json();
+    const links = [...document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]')].map((l) => ({ src: l.getAttribute('href'), sizes: l.sizes.value || '180x180', purpose: l.rel }));
+    const out = [];
+    for (const i of [...m.icons, ...links]) {
+      const b = await createImageBitmap(await (await fetch(i.src)).blob());
+      out.push([i.src.split('.')[0], i.sizes, i.purpose || 'any', b.width + 'x' + b.height]);
+    }
+    return out;
+  })()`);
+  const sized = icons.every(([, want, , is]) => want === is);
+  const purposes = icons.map(([, size, purpose]) => `${size} ${purpose}`).join(', ');
+  check('the manifest names the game, starts at the page, stands alone in portrait, with its icons',
+        app.name === 'Velmo Pilvex' && app.short_name && app.start_url === './' && app.scope === './' &&
+        app.display === 'standalone' && app.orientation === 'portrait' && app.theme_color && app.background_color &&
+        sized && /192x192 any/.test(purposes) && /512x512 any/.test(purposes) && /512x512 maskable/.test(purposes) &&
+        /180x180 apple-touch-icon/.test(purposes) && /32x32 icon/.test(purposes),
+        purposes + (sized ? '' : `; sizes ${JSON.stringify(icons)}`));
+  check('the page describes itself', (await peek("document.querySelector('meta[name=description]').content")).length > 50);
+  const bar = await peek("[document.getElementById('progress').value, document.getElementById('progress').max, document.getElementById('loading').hidden]");
+  const wasmBytes = built.files.find((f) => f.name === built.wasm).bytes;
+  check('the progress bar counted the code\'s bytes to the whole', bar[0] === wasmBytes && bar[1] === wasmBytes && bar[2] === true,
+        `${bar[0]} of ${bar[1]} (the code is ${wasmBytes} bytes)`);
+
+  // ---- light on the battery: the main menu at rest asks the browser for no frames
+  const rest = async (what) => {
+    const end = Date.now() + 8000;
+    while (!(await peek('Module._velmo_resting()'))) {
+      if (Date.now() > end) throw new Error(`the frame loop never rests on ${what}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const before = await peek('Module._velmo_frames()');
+    await new Promise((r) => setTimeout(r, 1000));
+    return (await peek('Module._velmo_frames()')) - before;
+  };
+  const idleFrames = await rest('the main menu');
+  check('the main menu at rest makes no frames', idleFrames === 0, `${idleFrames} frames in a second`);
+  check('no one asks to keep the storage before there is progress', (await peek('window.velmoPersistAsked')) === 0);
+
   const second = await open();
   await use(first);
   let s = await state();
@@ -190,7 +311,7 @@ try {
         `${s.size[0]} x ${s.size[1]}`);
   check('the page neither scrolls nor zooms under a finger',
         await peek("getComputedStyle(Module.canvas).touchAction === 'none' && /user-scalable=no/.test(document.querySelector('meta[name=viewport]').content)"));
-  const audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state";
+  const audio = "String(Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state)";
   const audioBefore = await peek(audio);
   await shot('01-main.png');
 
@@ -201,11 +322,12 @@ try {
   await tap('Mute');
   s = await state();
   check('one tap toggles mute once', muted === true && s.main.mute === false, `after the taps: ${muted}, ${s.main.mute}`);
-  const audioAfter = await peek(audio);
-  check('sound starts with the first touch', audioBefore === 'suspended' && audioAfter === 'running',
-        `audio ${audioBefore} before, ${audioAfter} after`);
 
+  // The first sound (the play button's click) opens the sound, after a touch.
   await tap('jugar');
+  const audioAfter = await peek(audio);
+  check('sound waits for a touch, then plays', audioBefore !== 'running' && audioAfter === 'running',
+        `audio ${audioBefore} before, ${audioAfter} after`);
   s = await state();
   check('a tap on play opens the colour sets', s.screen === 'Colores', s.screen);
   await shot('02-colour-sets.png');
@@ -217,6 +339,54 @@ try {
   s = await waitFor('the game screen', (t) => t.screen === 'Game');
   check('a tap on level 1 starts it', s.screen === 'Game');
   await shot('04-game.png');
+
+  // The sound toggle on the game screen: the same master mute as the main menu's.
+  await tap('Mute');
+  const mutedInGame = (await state()).global.mute;
+  await tap('Mute');
+  check('the game screen\'s sound toggle mutes and unmutes', mutedInGame === true && (await state()).global.mute === false);
+
+  // Hidden (another tab, the home screen), the level makes no sound and no frames and its
+  // clock stands still; shown again, it goes on from where it was. Headless chromium keeps
+  // every page visible, so the page is told it is hidden the way a browser tells it.
+  await peek(`(() => {
+    const node = Module.SDL2.audio.scriptProcessorNode;
+    const mix = node.onaudioprocess;
+    window.audioBuffers = { all: 0, loud: 0 };
+    node.onaudioprocess = (e) => {
+      mix(e);
+      const out = e.outputBuffer.getChannelData(0);
+      let peak = 0;
+      for (let i = 0; i < out.length; i++) peak = Math.max(peak, Math.abs(out[i]));
+      window.audioBuffers.all++;
+      if (peak > 1e-3) window.audioBuffers.loud++;
+    };
+  })()`);
+  const audioNow = () => peek('({ ...window.audioBuffers, state: Module.SDL2.audioContext.state })');
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  await sleep(600);
+  const playing = await audioNow();
+  const setHidden = (hidden) => peek(`(() => {
+    if (${hidden}) Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    else delete document.visibilityState;
+    document.dispatchEvent(new Event('visibilitychange'));
+  })()`);
+  const before = { ...(await audioNow()), frames: await peek('Module._velmo_frames()'), time: (await state()).time };
+  await setHidden(true);
+  await sleep(1500);
+  const hidden = { ...(await audioNow()), frames: await peek('Module._velmo_frames()'), time: (await state()).time };
+  await setHidden(false);
+  await sleep(600);
+  const shown = { ...(await audioNow()), time: (await state()).time };
+  check('the level\'s music plays while the page is shown', playing.loud > 5 && playing.state === 'running',
+        `${playing.loud} of ${playing.all} buffers loud`);
+  check('a hidden page is silent, makes no frames and its clock stands still',
+        hidden.state === 'suspended' && hidden.loud - before.loud <= 2 && hidden.frames - before.frames <= 1 && hidden.time - before.time < 0.1,
+        `audio ${hidden.state}, ${hidden.loud - before.loud} loud buffers of ${hidden.all - before.all}, ${hidden.frames - before.frames} frames, ` +
+        `the clock ${(hidden.time - before.time).toFixed(2)} s on in 1.5 s`);
+  check('shown again, the level plays on from where it was',
+        shown.state === 'running' && shown.loud - hidden.loud > 5 && shown.time - hidden.time > 0.3 && shown.time - hidden.time < 1.2 &&
+        (await state()).screen === 'Game', `audio ${shown.state}, ${shown.loud - hidden.loud} loud buffers, the clock ${(shown.time - hidden.time).toFixed(2)} s on`);
 
   // Each ball onto an empty square of its colour, by touch, as a player would.
   const stepMsNow = "JSON.parse(Module.ccall('velmo_step_ms', 'string'))";
@@ -267,6 +437,8 @@ try {
   await shot('07-results.png');
 
   await peek('Module.velmoWritten()');
+  check('after the first rating the browser is asked once to keep the progress', (await peek('window.velmoPersistAsked')) === 1,
+        `asked ${await peek('window.velmoPersistAsked')} times`);
 
   // A second tab, open since before that save, plays the same level worse: its save keeps
   // the first tab's gold, which it has read in meanwhile.
@@ -312,9 +484,95 @@ try {
   await page.setViewportSize(phone);
   await waitFor('the portrait layout', (t) => t.design.orientation === 'portrait' && t.size[0] === 720);
 
-  // ---------------------------------------------------------------- the daily picture
-  // The picture of a given day, as everyone has it on that day.
+  // The phone's back button (the browser's history back) is the back request: twice goes
+  // to the main menu, and the notice names that button. Escape is the back request too,
+  // and then the notice names Escape: twice on the main menu leaves the game, and the page
+  // says goodbye instead of leaving a dead canvas.
+  await browserBack();
+  s = await state();
+  const backNotice = s.guard.text;
+  await browserBack();
+  s = await waitFor('the main menu', (t) => t.screen === 'Main');
+  check('the phone\'s back button twice goes back to the main menu, its notice naming it',
+        s.screen === 'Main' && backNotice === 'press back again for the main menu', `notice "${backNotice}"`);
+  await frames(70); // the guard's second runs out
+  await page.keyboard.press('Escape');
+  await frames(2);
+  const escNotice = (await state()).guard.text;
+  await shot('10-leave-notice.png');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#end:not([hidden])', { timeout: 10000 });
+  check('Escape twice on the main menu leaves, its notice naming Escape', escNotice === 'press Esc again to leave the game',
+        `notice "${escNotice}"`);
+  check('leaving from the main menu says thanks for playing',
+        await peek("document.getElementById('end').textContent.includes('Thanks for playing') && document.activeElement === document.getElementById('again')"));
+  await frames(3);
+  check('after the goodbye the back button is the browser\'s again', (await peek('history.state')) === null,
+        JSON.stringify(await peek('history.state')));
+  await shot('11-thanks.png');
+
+  // A player whose browser asks for German meets the game in German from the first screen.
+  const german = await launch({
+    viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: 2, locale: 'de-DE', args: ['--lang=de-DE'],
+  });
+  try {
+    page = await german.context.newPage();
+    page.on('pageerror', (e) => problems.push(`page error in German: ${e.message}`));
+    cdp = await german.context.newCDPSession(page);
+    await page.goto(server.url, { waitUntil: 'load' });
+    await firstFrame();
+    s = await state();
+    check('a browser in German gets the game in German', s.language.code === 'de' && s.language.from === 'system',
+          `${await peek('JSON.stringify(navigator.languages)')}: ${JSON.stringify(s.language)}`);
+    await tap('jugar');
+    s = await waitFor('the colour sets', (t) => t.screen === 'Colores');
+    await shot('11a-german-colour-sets.png');
+    await page.keyboard.press('Escape');
+    await frames(2);
+    s = await state();
+    check('its notices speak German while its state stays English',
+          s.guard.shown === 'noch einmal Esc fürs Hauptmenü' && s.guard.text === 'press Esc again for the main menu', JSON.stringify(s.guard));
+    await shot('11b-german-notice.png');
+  } finally {
+    await german.close();
+  }
+  // ---- at home on a phone: a notch at the top and a home indicator at the bottom
+  // (emulated safe-area insets); nothing tappable or written lies under either.
+  const notched = await browser.context.newPage();
+  const notchedCdp = await browser.context.newCDPSession(notched);
+  await notchedCdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34 } });
+  tabs.push(notched);
+  ({ page, cdp } = { page: notched, cdp: notchedCdp });
+  await page.goto(server.url, { waitUntil: 'load' });
+  await firstFrame();
+  const under = [];
+  let safe = null;
+  for (const [screen, next] of [['Main', 'jugar'], ['Colores', 'rainbow'], ['SubLevel', '1'], ['Game', null]]) {
+    await waitFor(`the screen ${screen}`, (t) => t.screen === screen);
+    await frames(10);
+    const l = await layout();
+    safe = l.safe;
+    under.push(...outsideSafe(l).map((o) => `${screen}: ${o}`));
+    if (next) await tap(next);
+  }
+  await shot('12-notch-game.png');
+  // The notch is 47 CSS pixels of 390 across: 86.8 logical pixels of 720.
+  check('the safe-area insets reach the game', Math.abs(safe[1] - (47 * 720) / phone.width) < 0.5 &&
+        Math.abs(safe[3] - (34 * 720) / phone.width) < 0.5, safe.map((v) => v.toFixed(1)).join(', '));
+  check('nothing tappable or written lies under the notch or the home indicator', under.length === 0, under.slice(0, 6).join('; '));
+  await notched.close();
+  tabs.splice(tabs.indexOf(notched), 1);
+
+  // ---- the daily picture of a given day, as everyone has it on that day, in a tab of its own
   const day = '2027-01-05';
+  const dailyTab = await browser.context.newPage();
+  tabs.push(dailyTab);
+  page = dailyTab;
+  cdp = await browser.context.newCDPSession(dailyTab);
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console error in the daily tab: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`page error in the daily tab: ${e.message}`));
   await page.goto(`${server.url}?date=${day}`, { waitUntil: 'load' });
   await firstFrame();
   const starsBefore = JSON.stringify((await state()).global.estrellas);
@@ -322,7 +580,7 @@ try {
   s = await state();
   check('a tap on the daily picture opens its screen for that day', s.screen === 'Daily' && s.daily.today === day &&
         s.daily_screen.date === '5 January 2027', `${s.screen}, ${s.daily && s.daily.today}`);
-  await shot('12-daily.png');
+  await shot('14-daily.png');
   await tap('play');
   s = await waitFor('the daily board', (t) => t.screen === 'Game');
   const seen = (t) => JSON.stringify([t.board.squares.map((q) => [q.cell, q.color]), t.tray.balls.map((b) => b.color),
@@ -353,13 +611,13 @@ try {
         `${s.tray.balls.length} balls right of ${Math.round(boardRight)}`);
   check('on its side a board cell is as large as upright', sideways >= upright - 0.05,
         `${upright.toFixed(1)} CSS px upright, ${sideways.toFixed(1)} on its side`);
-  await shot('13-daily-board-on-its-side.png');
-  const dailyDrops = await playLevel(0, '14-daily-first-drop.png');
+  await shot('15-daily-board-on-its-side.png');
+  const dailyDrops = await playLevel(0, '16-daily-first-drop.png');
   s = await waitFor('the daily results', (t) => t.screen === 'Perder' && t.perder.siguiente, 20000);
   check('the daily board is played by touch on its side', dailyDrops > 0 && s.daily.result !== null && s.perder.label === 'daily',
         `${dailyDrops} drops, ${JSON.stringify(s.daily.result)}`);
   check('the daily board leaves the stars table as it was', JSON.stringify(s.global.estrellas) === starsBefore);
-  await shot('15-daily-results-on-its-side.png');
+  await shot('17-daily-results-on-its-side.png');
   await tap('siguiente');
   await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
   await tap('copy');
@@ -369,32 +627,71 @@ try {
   check('"copy result" puts the day\'s result on the clipboard as one line',
         s.daily_screen.note === 'copied' && copied.startsWith(`Velmo Pilvex, daily picture of ${day}: `) && !copied.includes('\n') &&
         pasted === copied, `${s.daily_screen.note}: ${pasted}`);
-  check('the streak is on the daily screen', s.daily_screen.streak === '1 day in a row', s.daily_screen.streak);
-  await shot('16-daily-copied-on-its-side.png');
-  await page.setViewportSize(phone);
-  await waitFor('the portrait layout', (t) => t.design.orientation === 'portrait');
+  check('the streak is on the daily screen', s.daily_screen.streak === 'days in a row: 1', s.daily_screen.streak);
+  await shot('18-daily-copied-on-its-side.png');
+  await dailyTab.close();
+  tabs.splice(tabs.indexOf(dailyTab), 1);
 
-  // Escape is the back request: twice goes to the main menu, twice more there leaves
-  // the game, and the page says goodbye instead of leaving a dead canvas.
-  await page.keyboard.press('Escape');
-  await frames(2);
-  await page.keyboard.press('Escape');
-  s = await waitFor('the main menu', (t) => t.screen === 'Main');
-  check('Escape twice goes back to the main menu', s.screen === 'Main');
-  await frames(70); // the guard's second runs out
-  await page.keyboard.press('Escape');
-  await frames(2);
-  await shot('10-leave-notice.png');
-  await page.keyboard.press('Escape');
-  await page.waitForSelector('#end:not([hidden])', { timeout: 10000 });
-  check('leaving from the main menu says thanks for playing',
-        await peek("document.getElementById('end').textContent.includes('Thanks for playing') && document.activeElement === document.getElementById('again')"));
-  await shot('11-thanks.png');
+  // ---- offline: with the server stopped, the game starts from its offline copy, on a
+  // reload and in the browser started again on the same profile, with its progress.
+  const { port } = server;
+  await server.close();
+  const offlineStart = async (what) => {
+    await firstFrame();
+    const t = await state();
+    return check(`${what}: the game starts with the server stopped, its gold kept`,
+                 t.screen === 'Main' && t.global.estrellas[0][0] === 3 && (await peek('Module.build')) === built.build,
+                 `${t.screen}, rainbow 1 at ${t.global.estrellas[0][0]}`);
+  };
+  const lastTab = await browser.context.newPage();
+  tabs.push(lastTab);
+  page = lastTab;
+  cdp = await browser.context.newCDPSession(lastTab);
+  await page.goto(server.url, { waitUntil: 'load' });
+  await offlineStart('a new tab');
+  await page.reload({ waitUntil: 'load' });
+  await offlineStart('a reload');
+  await browser.close();
+  tabs.length = 0;
+  browser = await launch(phoneBrowser);
+  await open();
+  await offlineStart('the browser started again');
+
+  // ---- a new build: the next visit runs it, its script with its own code, and its
+  // offline copy replaces the old one.
+  const other = await makeOtherBuild(dir, path.join(shots, 'other-build'));
+  server = await serve(other.site, port);
+  await page.reload({ waitUntil: 'load' });
+  await firstFrame();
+  const ran = await peek(`({
+    build: Module.build, script: velmoScriptBuild,
+    loaded: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)).filter((n) => /\.(js|wasm)$/.test(n)),
+  })`);
+  const mixed = ran.loaded.filter((n) => n === built.script || n === built.wasm);
+  check('the next visit runs the new build, its script with its own code',
+        ran.build === other.build && ran.script === other.build && ran.loaded.includes(other.wasm) && ran.loaded.includes(other.script) &&
+        mixed.length === 0, JSON.stringify(ran));
+  await offlineCopy(other.build);
+  await server.close();
+  await page.reload({ waitUntil: 'load' });
+  await firstFrame();
+  check('then offline it is the new build that starts', (await peek('Module.build')) === other.build && (await state()).screen === 'Main');
+  await shot('13-new-build-offline.png');
 } catch (e) {
   problems.push(e.stack || e.message);
 } finally {
   await browser.close();
-  await server.close();
+  await server.close().catch(() => {});
+  await rm(profile, { recursive: true, force: true });
+}
+
+// ---- failures in plain words: without WebGL, with the code missing or broken, without
+// WebAssembly (a browser of their own: no 3D APIs, no offline worker).
+try {
+  const failures = await failurePaths(path.join(dir, 'site'), shots, phone);
+  for (const [name, ok, detail] of failures) check(name, ok, detail);
+} catch (e) {
+  problems.push(e.stack || e.message);
 }
 
 for (const p of problems) console.log(`web game: ${p}`);

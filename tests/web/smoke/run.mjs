@@ -35,7 +35,7 @@ function waitFor(checks, ms) {
 }
 
 const server = await serve(dir);
-const browser = await launch({ origin: server.url });
+const browser = await launch();
 let firstReport = null;
 try {
   const page = await browser.context.newPage();

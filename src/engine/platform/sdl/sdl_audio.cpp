@@ -23,20 +23,25 @@ SdlAudio::~SdlAudio() {
   if (device_) SDL_CloseAudioDevice(device_);
 }
 
-void SdlAudio::open(const std::string& program, bool device) {
+void SdlAudio::open(const std::string& program, bool device, bool at_first_sound) {
   program_ = program;
   if (!device) return;
   quiet_alsa_errors();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !open_device()) {
-    say(program_, std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || (!at_first_sound && !open_device())) {
+    say(program_, "no sound device (" + sdl_error() + "): the game runs silent");
     return;
+  }
+  if (at_first_sound) {
+    // As after a rest: the first sound opens it, in exactly the format asked for.
+    device_format_ = wanted();
+    resting_ = true;
   }
   fade_frames_ = device_format_.freq * kFadeMs / 1000;
   sum_.resize(static_cast<std::size_t>(device_format_.samples) * device_format_.channels);
   part_.resize(sum_.size());
 }
 
-bool SdlAudio::open_device() {
+SDL_AudioSpec SdlAudio::wanted() {
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_S16SYS;
@@ -44,6 +49,11 @@ bool SdlAudio::open_device() {
   want.samples = kBufferFrames;
   want.callback = &SdlAudio::mix;
   want.userdata = this;
+  return want;
+}
+
+bool SdlAudio::open_device() {
+  const SDL_AudioSpec want = wanted();
   // Exactly this format (SDL converts to the device's own where that differs), so the
   // sounds made for it stay right when it is opened again. Opened paused.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &device_format_, 0);
@@ -89,7 +99,7 @@ int SdlAudio::play(const std::string& path, bool loop, float volume) {
   quiet_since_.reset();
   if (!device_ && resting_) {
     resting_ = false;
-    if (!open_device()) say(program_, std::string("the sound device went (") + SDL_GetError() + "): the game runs silent");
+    if (!open_device()) say(program_, "the sound device went (" + sdl_error() + "): the game runs silent");
   }
   if (!device_) return generation_;
   const Sound& s = sound(path);
@@ -226,14 +236,14 @@ const SdlAudio::Sound& SdlAudio::sound(const std::string& path) {
           s.ok = count > 0;
           if (!s.ok) why = "no samples";
         } else {
-          why = SDL_GetError();
+          why = sdl_error();
         }
       } else {
-        why = SDL_GetError();
+        why = sdl_error();
       }
       SDL_FreeWAV(buf);
     } else {
-      why = SDL_GetError();
+      why = sdl_error();
     }
   }
   if (!s.ok) say(program_, "sound '" + path + "' cannot be loaded (" + why + "): it stays silent");

@@ -28,6 +28,8 @@ namespace engine::sdl {
 
 // One line on standard error, for what the player should know of the platform.
 void say(const std::string& program, const std::string& line);
+// SDL's word for its last failure, or that it gave none: a message never ends in a bare colon.
+std::string sdl_error();
 
 SDL_Color to_sdl(Color c);
 
@@ -89,6 +91,7 @@ class SdlRenderer final : public Renderer {
   ~SdlRenderer() override;
   std::string open(SdlWindow& window, const AppOptions& o, bool gpu);
   void render(const DrawList& list, const Painters& painters, Vec2 logical, bool present) override;
+  bool prepare(const DrawList& list, const Painters& painters, Vec2 logical, double seconds) override;
   bool read_pixels(std::vector<unsigned char>& rgba, int& w, int& h) override;
   bool vsync() const override { return vsync_; }
 
@@ -120,11 +123,14 @@ class SdlRenderer final : public Renderer {
     Uint32 rgb = 0;
   };
   bool gl_is_software();
-  bool fit_picture();
+  // "" when the picture of its own and its renderer are there, else why not.
+  std::string fit_picture();
   void present_picture();
   Tex make_texture(SDL_Surface* s, bool exact);
   const Seen* seen(const std::string& key, int w, int h, SDL_Color c);
-  void prepaint(const DrawList& list, const Painters& painters, float sx, float sy);
+  // Paints the pictures the list needs that are not kept yet; with `seconds`, one after
+  // another until that time is spent. Gives how many are still to be painted.
+  std::size_t prepaint(const DrawList& list, const Painters& painters, float sx, float sy, double seconds = 0);
   void draw_texture(const DrawCmd& c, float sx, float sy, const Painters& painters);
   void draw_text(const DrawCmd& c, float sx, float sy);
   Faded* faded_copy(const std::string& key, SDL_Surface* glyphs, int w, int h, Uint8 alpha);
@@ -159,8 +165,9 @@ class SdlRenderer final : public Renderer {
 class SdlAudio final : public AudioService {
  public:
   ~SdlAudio() override;
-  // Without `device` (headless runs) nothing is opened and nothing is said.
-  void open(const std::string& program, bool device);
+  // Without `device` (headless runs) nothing is opened and nothing is said. With
+  // `at_first_sound` the device itself is opened by the first sound played.
+  void open(const std::string& program, bool device, bool at_first_sound = false);
   int play(const std::string& path, bool loop, float volume) override;
   void stop(int handle) override;
   void set_master_mute(bool muted) override;
@@ -187,6 +194,7 @@ class SdlAudio final : public AudioService {
     FadeOut fade;
     bool fading = false;
   };
+  SDL_AudioSpec wanted();
   bool open_device();
   bool playing_nothing();  // with the device open
   void quiet_alsa_errors();

@@ -5,9 +5,12 @@
 
 #include "engine/platform/sdl/sdl_platform.hpp"
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/core/text_checks.hpp"
 #include "engine/platform/sdl/renderer_choice.hpp"
@@ -18,6 +21,11 @@ namespace sdl {
 
 void say(const std::string& program, const std::string& line) {
   std::fprintf(stderr, "%s: %s\n", program.c_str(), printable(line).c_str());
+}
+
+std::string sdl_error() {
+  const char* e = SDL_GetError();
+  return e && *e ? std::string(e) : std::string("SDL gave no reason");
 }
 
 namespace {
@@ -33,9 +41,64 @@ bool graphics_device() {
 #endif
 }
 
+// Drivers whose windows no screen shows.
+bool shows_nothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// SDL_VIDEODRIVER names `driver`: one name or a comma-separated list, in any case.
+bool named_by_user(std::string_view driver) {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  std::string_view names = hint ? hint : "";
+  while (!names.empty()) {
+    const std::size_t comma = names.find(',');
+    const std::string_view name = names.substr(0, comma);
+    if (name.size() == driver.size() && SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0) return true;
+    names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+  }
+  return false;
+}
+
+// A game in a window is for a player to see: one that SDL put in a driver with no screen
+// behind it, by itself (no DISPLAY, no WAYLAND_DISPLAY: a terminal over SSH), would run
+// on unseen until killed. Asked for by name, such a driver is what tests and scripts use.
+std::string no_display(const AppOptions& o) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (o.headless || !driver || !shows_nothing(driver) || named_by_user(driver)) return "";
+  return "no display to show the game on (SDL found none and chose its " + std::string(driver) +
+         " driver): play it in a desktop session, or run it with --headless --script FILE";
+}
+
+// Closing the terminal that started the game (SIGHUP) ends it as SIGTERM and SIGINT do:
+// SDL's own handler of those turns them into a quit, and the game saves on its way out.
+// raise() may be called from a handler. A hang-up ignored when the game was started
+// (nohup) stays ignored; and where SDL set no handler, none is put in its place.
+void hang_up_as_terminate(int) { ::raise(SIGTERM); }
+
+bool forward_hang_up() {
+#if defined(__EMSCRIPTEN__)
+  return false;
+#else
+  struct sigaction hup {}, term {};
+  if (::sigaction(SIGHUP, nullptr, &hup) != 0 || (hup.sa_flags & SA_SIGINFO) != 0 || hup.sa_handler != SIG_DFL) return false;
+  if (::sigaction(SIGTERM, nullptr, &term) != 0 || (term.sa_flags & SA_SIGINFO) != 0 || term.sa_handler == SIG_DFL ||
+      term.sa_handler == SIG_IGN)
+    return false;
+  struct sigaction forward {};
+  forward.sa_handler = hang_up_as_terminate;
+  sigemptyset(&forward.sa_mask);
+  return ::sigaction(SIGHUP, &forward, nullptr) == 0;
+#endif
+}
+
+void stop_forwarding_hang_up() {
+#if !defined(__EMSCRIPTEN__)
+  ::signal(SIGHUP, SIG_DFL);
+#endif
+}
+
 class SdlPlatform final : public Platform {
  public:
   ~SdlPlatform() override {
+    if (hang_up_forwarded_) stop_forwarding_hang_up();
     // Textures and glyphs go with the renderer, before the fonts they were made from and
     // the window they were drawn in; SDL itself last.
     renderer_.reset();
@@ -68,8 +131,10 @@ class SdlPlatform final : public Platform {
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropframe");
     SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
     // No SDL_INIT_TIMER: the game sets no SDL timers, and it would start a thread for them.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string("cannot open a window: ") + SDL_GetError();
-    audio_->open(o.program, !o.headless || o.headless_sound);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return "cannot open a window: " + sdl_error();
+    if (std::string none = no_display(o); !none.empty()) return none;
+    hang_up_forwarded_ = forward_hang_up();
+    audio_->open(o.program, !o.headless || o.headless_sound, o.sound_device_at_first_sound);
     text_->open(o.program);
     const bool gpu = want_accelerated({o.headless, o.pixel_density, std::getenv("SDL_RENDER_DRIVER") != nullptr,
                                        !o.headless && graphics_device()});
@@ -92,6 +157,7 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<SdlRenderer> renderer_ = std::make_unique<SdlRenderer>(*text_);
   std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
   SdlUserData user_data_;
+  bool hang_up_forwarded_ = false;
 };
 
 }  // namespace

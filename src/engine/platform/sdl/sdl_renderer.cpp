@@ -26,6 +26,8 @@ namespace {
 // A glow is soft all over: painted at most this large and scaled when drawn.
 constexpr int kGlowMaxPx = 128;
 constexpr int kMaxPicturePx = 2048;
+// The largest side of the picture drawn at more than one pixel a point (16384 square is a gigabyte).
+constexpr long long kMaxPictureSide = 16384;
 constexpr int kTrailHeadPx = 64;  // the round head of a trail
 
 // `s` stretched to w x h in its own format (freed then), or `s` itself where it cannot be.
@@ -119,7 +121,10 @@ SdlRenderer::~SdlRenderer() {
 std::string SdlRenderer::open(SdlWindow& window, const AppOptions& o, bool gpu) {
   window_ = &window;
   density_ = std::clamp(o.pixel_density, 1, 4);
-  if (density_ > 1) return fit_picture() ? "" : std::string("cannot draw in the window: ") + SDL_GetError();
+  if (density_ > 1) {
+    const std::string why = fit_picture();
+    return why.empty() ? "" : "cannot draw in the window: " + why;
+  }
   if (gpu) renderer_ = SDL_CreateRenderer(window.sdl(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ && gl_is_software()) {
     // A GL rasterizer in software (no GPU, e.g. a virtual display) costs about 80 MB
@@ -129,7 +134,7 @@ std::string SdlRenderer::open(SdlWindow& window, const AppOptions& o, bool gpu) 
     if (std::string error = window.create_without_gl(o); !error.empty()) return error;
   }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window.sdl(), -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();
+  if (!renderer_) return "cannot draw in the window: " + sdl_error();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -151,12 +156,12 @@ bool SdlRenderer::gl_is_software() {
 }
 
 // The picture of its own follows the window's size; a renderer made anew has none of the
-// old one's textures and glyphs. Beyond 16384 pixels a side (a gigabyte) it draws nothing.
-bool SdlRenderer::fit_picture() {
+// old one's textures and glyphs. Beyond kMaxPictureSide pixels a side (a gigabyte) it draws nothing.
+std::string SdlRenderer::fit_picture() {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_->sdl(), &ww, &wh);
   const long long pw = static_cast<long long>(std::max(1, ww)) * density_, ph = static_cast<long long>(std::max(1, wh)) * density_;
-  if (picture_ && picture_->w == pw && picture_->h == ph) return renderer_ != nullptr;
+  if (picture_ && picture_->w == pw && picture_->h == ph) return renderer_ ? "" : "no renderer for its picture";
   // Textures belong to the renderer made anew; the painted pictures stay.
   textures_.clear();
   texts_.clear();
@@ -165,12 +170,18 @@ bool SdlRenderer::fit_picture() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (picture_) SDL_FreeSurface(picture_);
   renderer_ = nullptr;
-  picture_ = pw <= 16384 && ph <= 16384
-                 ? SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(pw), static_cast<int>(ph), 32, SDL_PIXELFORMAT_ARGB8888)
-                 : nullptr;
-  if (picture_) renderer_ = SDL_CreateSoftwareRenderer(picture_);
-  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  return renderer_ != nullptr;
+  if (pw > kMaxPictureSide || ph > kMaxPictureSide) {
+    picture_ = nullptr;
+    return "its picture of " + std::to_string(pw) + " x " + std::to_string(ph) + " pixels (" + std::to_string(ww) + " x " +
+           std::to_string(wh) + " points at " + std::to_string(density_) + " pixels a point) is larger than the renderer's limit of " +
+           std::to_string(kMaxPictureSide) + " pixels a side";
+  }
+  picture_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(pw), static_cast<int>(ph), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!picture_) return "cannot make its picture of " + std::to_string(pw) + " x " + std::to_string(ph) + " pixels (" + sdl_error() + ")";
+  renderer_ = SDL_CreateSoftwareRenderer(picture_);
+  if (!renderer_) return sdl_error();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return "";
 }
 
 void SdlRenderer::present_picture() {
@@ -180,8 +191,16 @@ void SdlRenderer::present_picture() {
   SDL_UpdateWindowSurface(window_->sdl());
 }
 
+bool SdlRenderer::prepare(const DrawList& list, const Painters& painters, Vec2 logical, double seconds) {
+  if (density_ > 1 && !fit_picture().empty()) return true;
+  if (!renderer_) return true;
+  int pw = 1, ph = 1;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  return prepaint(list, painters, static_cast<float>(pw) / logical.x, static_cast<float>(ph) / logical.y, seconds) == 0;
+}
+
 void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 logical, bool present) {
-  if (density_ > 1 && !fit_picture()) return;
+  if (density_ > 1 && !fit_picture().empty()) return;
   if (!renderer_) return;
   int pw = 1, ph = 1;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
@@ -514,7 +533,7 @@ void SdlRenderer::draw_polyline(const DrawCmd& c, float sx, float sy, const Pain
 // Every picture of the frame that is not painted yet is painted before the frame is drawn,
 // all in one pass, side by side on the machine's cores (the first frame of a screen
 // paints a dozen, the main menu's large blobs a millisecond or more each).
-void SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float sx, float sy) {
+std::size_t SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float sx, float sy, double seconds) {
   std::vector<std::tuple<std::string, std::string, int, int>> missing;  // key, picture, size
   auto want = [&](const std::string& desc, int w, int h) {
     std::string key = picture_key(desc, w, h);
@@ -531,8 +550,19 @@ void SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float
     const auto [w, h] = picture_size(c, dst);
     want(c.texture, w, h);
   }
-  if (missing.empty()) return;
+  if (missing.empty()) return 0;
   std::vector<Pixels> made(missing.size());
+  if (seconds > 0) {
+    // One after another, for as long as it was given (the first one whatever it takes).
+    const auto clock = [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); };
+    const double until = clock() + seconds;
+    std::size_t done = 0;
+    for (; done < missing.size() && (done == 0 || clock() < until); ++done) {
+      const auto& [key, desc, w, h] = missing[done];
+      pictures_.put(key, painters.paint(desc, w, h), static_cast<std::size_t>(w) * h * 4);
+    }
+    return missing.size() - done;
+  }
   auto paint = [&](std::size_t i) {
     const auto& [key, desc, w, h] = missing[i];
     made[i] = painters.paint(desc, w, h);
@@ -562,6 +592,7 @@ void SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float
     const auto& [key, desc, w, h] = missing[i];
     pictures_.put(key, std::move(made[i]), static_cast<std::size_t>(w) * h * 4);
   }
+  return 0;
 }
 
 // A picture painted at one size and shown at another (the same, or, for a texture

@@ -72,7 +72,7 @@ std::string SdlWindow::create(const AppOptions& o, bool gpu) {
   }
   const Uint32 flags = kWindowFlags | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(o.title.c_str(), windowed_.x, windowed_.y, windowed_.w, windowed_.h, flags);
-  if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
+  if (!window_) return "cannot open a window: " + sdl_error();
   // Only a player's drag is held to it: scripts and tests take any size.
   if (min_w > 0 && min_h > 0) SDL_SetWindowMinimumSize(window_, min_w, min_h);
   return "";

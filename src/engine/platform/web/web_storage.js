@@ -4,7 +4,9 @@
 // written back after every file the game saves (Module.velmoFlush, called by
 // engine::io::write_file_atomic). A copy of the game in another tab of the same browser
 // shares the storage: when one writes, the others read it in again and write back the
-// ratings only they hold.
+// ratings only they hold. Once progress is stored (the first rating's file is written),
+// the browser is asked once to keep this storage for good (navigator.storage.persist()),
+// so that it is not cleared when the device runs short of room.
 (function () {
   var root = '/persistent';
   var usable = false;      // false until read in: a write-back would then erase the stored files
@@ -14,6 +16,26 @@
   var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('velmo-pilvex-storage') : null;
 
   function say(text) { console.error('velmo-pilvex: ' + text); }
+
+  var kProgressFile = 'velmo_pilvex.save';
+  var persistAsked = false;
+  function holdsProgress(dir) {
+    var names;
+    try { names = FS.readdir(dir); } catch (e) { return false; }
+    return names.some(function (n) {
+      if (n === '.' || n === '..') return false;
+      var p = dir + '/' + n;
+      if (n === kProgressFile) return true;
+      try { return FS.isDir(FS.stat(p).mode) && holdsProgress(p); } catch (e) { return false; }
+    });
+  }
+  function keepForGood() {
+    if (persistAsked || !navigator.storage || !navigator.storage.persist || !holdsProgress(root)) return;
+    persistAsked = true;
+    navigator.storage.persist().then(function (granted) {
+      if (!granted) console.warn('velmo-pilvex: the browser may clear the saved progress when short of room');
+    }, function () {});
+  }
 
   function next() {
     if (busy) return;
@@ -28,7 +50,10 @@
       busy = false;
       if (err) say(op === 'read' ? 'the saved progress of another tab could not be read (' + err + ')'
                                  : 'progress could not be written to the browser\'s storage (' + err + ')');
-      else if (op === 'write' && channel) channel.postMessage('written');
+      else if (op === 'write') {
+        if (channel) channel.postMessage('written');
+        keepForGood();
+      }
       // What another tab wrote has replaced this tab's files: the game writes again what
       // only it holds.
       else if (op === 'read' && Module._velmo_storage_read) Module._velmo_storage_read();
