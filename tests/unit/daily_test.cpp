@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +19,7 @@
 
 #include "engine/core/calendar.hpp"
 #include "engine/io/atomic_file.hpp"
+#include "engine/io/file_lock.hpp"
 #include "engine/platform/null/null_platform.hpp"
 #include "game/app/autoplay.hpp"
 #include "game/app/commands.hpp"
@@ -312,6 +315,28 @@ TEST_F(DailyFile, AFailedWriteKeepsTheResultAndTellsWhyAndTheNextWriteHasIt) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->streak, 2) << "the day whose write failed is in the file now";
   EXPECT_EQ(r->days_played, 2);
+}
+
+// In the game the file is written on the frame after the board is complete, and while
+// another copy of the game holds its lock the write waits, never in a frame: it is tried
+// again a moment later, and made once the lock is free.
+TEST_F(DailyFile, AWriteNeverWaitsInAFrameForAnotherCopysLock) {
+  testing_support::TestApp t(dir.path);
+  game::Daily& d = *game::daily(*t.app);
+  d.fix_date({2027, 1, 5});
+  std::optional<engine::io::FileLock> other(std::in_place, fs::path(file()) += ".lock");
+  ASSERT_TRUE(other->held());
+  d.finish(kJan5, 40, 38);
+  EXPECT_EQ(d.streak(), 1) << "the result holds at once";
+  const auto start = std::chrono::steady_clock::now();
+  t.drive->frames(30);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "no frame waited for the lock";
+  EXPECT_TRUE(d.pending());
+  EXPECT_FALSE(fs::exists(file())) << "nothing written beside the other copy's turn";
+  other.reset();
+  t.drive->wait(1.5);
+  EXPECT_FALSE(d.pending());
+  EXPECT_EQ(game::daily_from_text(on_disk())->last->moves, 40);
 }
 
 // ---------------------------------------------------------------- played through the screens
