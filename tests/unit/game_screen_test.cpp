@@ -542,7 +542,9 @@ TEST_F(GameScreen, TurningTheWindowMidGameTakesEveryBallAlongAndTheGameGoesOn) {
   t.drive->frames(10);  // four have landed, the fifth is still gliding
   const nlohmann::json portrait = t.state();
   // One more in the hand, half way.
-  auto [held, target] = next_move();
+  const std::pair<Ball*, Square*> next = next_move();
+  Ball* held = next.first;
+  Square* target = next.second;
   ASSERT_NE(held, nullptr);
   const Vec2 from = held->global_rect().center();
   t.drive->press(from);
