@@ -12,7 +12,7 @@
 //       a text without a translation only shows in English
 //   translations page TEMPLATE OUT_DIR [--allow-missing] PO...
 //       checks, then writes the web page's table of each language, OUT_DIR/CODE.json
-//       (de.json, pt-BR.json), and removes any other .json there
+//       (de.json, pt-BR.json; en.json the English texts), and removes any other .json there
 // Exit status 1 when something is wrong, 2 for a bad command line.
 #include <algorithm>
 #include <cstdio>
@@ -115,12 +115,20 @@ bool check_all(const std::vector<Entry>& tmpl, const std::vector<fs::path>& file
   return good;
 }
 
-// One table a language in `dir`, and no table of a language that is gone.
+// One table a language in `dir`, English's being the template's texts (so that the page
+// can tell that it asks for no text the translators were not given), and no table of a
+// language that is gone.
 bool write_page_tables(const std::vector<Entry>& tmpl, const std::vector<fs::path>& files, const std::vector<PoFile>& read,
                        const fs::path& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  std::vector<fs::path> written;
+  PoFile english;
+  for (const Entry& t : tmpl) {
+    english.entries.push_back(t);
+    english.entries.back().text = t.id;
+  }
+  std::vector<fs::path> written{dir / "en.json"};
+  if (!write(written.back(), page_table(tmpl, english))) return false;
   for (std::size_t i = 0; i < files.size(); ++i) {
     written.push_back(dir / (language_of(files[i]) + ".json"));
     if (!write(written.back(), page_table(tmpl, read[i]))) return false;

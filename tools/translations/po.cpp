@@ -192,9 +192,10 @@ std::string join(const std::vector<std::string>& v) {
   return s.empty() ? "none" : s;
 }
 
-// A C++ string literal of the bytes: UTF-8 as it is, quotes, backslashes and control
-// characters escaped.
-std::string cpp_literal(std::string_view s) {
+// `s` in double quotes: UTF-8 as it is, quotes and backslashes escaped, and each control
+// character as `control` writes it.
+template <class Control>
+std::string quoted(std::string_view s, Control control) {
   std::string out = "\"";
   for (char c : s) {
     const auto u = static_cast<unsigned char>(c);
@@ -202,14 +203,35 @@ std::string cpp_literal(std::string_view s) {
       out += '\\';
       out += c;
     } else if (u < 0x20 || u == 0x7F) {
-      const char digits[] = {'\\', static_cast<char>('0' + (u >> 6)), static_cast<char>('0' + ((u >> 3) & 7)),
-                             static_cast<char>('0' + (u & 7)), 0};
-      out += digits;
+      control(out, u);
     } else {
       out += c;
     }
   }
   return out + "\"";
+}
+
+// A C++ string literal of the bytes (control characters in octal).
+std::string cpp_literal(std::string_view s) {
+  return quoted(s, [](std::string& out, unsigned u) {
+    const char digits[] = {'\\', static_cast<char>('0' + (u >> 6)), static_cast<char>('0' + ((u >> 3) & 7)),
+                           static_cast<char>('0' + (u & 7)), 0};
+    out += digits;
+  });
+}
+
+// A JSON string of the bytes.
+std::string json_quote(std::string_view s) {
+  return quoted(s, [](std::string& out, unsigned u) {
+    static const char kHex[] = "0123456789abcdef";
+    if (u == '\n') {
+      out += "\\n";
+      return;
+    }
+    out += "\\u00";
+    out += kHex[u >> 4];
+    out += kHex[u & 15];
+  });
 }
 
 std::map<Key, const Entry*> index_of(const PoFile& po) {
@@ -226,29 +248,6 @@ const Entry* shown_translation(const std::map<Key, const Entry*>& by_key, const 
   const Entry& e = *it->second;
   if (e.text.empty() || e.fuzzy || e.plural || placeholders(e.id) != placeholders(e.text)) return nullptr;
   return &e;
-}
-
-// A JSON string of the bytes: UTF-8 as it is, quotes, backslashes and control characters
-// escaped.
-std::string json_quote(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (u < 0x20 || u == 0x7F) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace
