@@ -1,9 +1,8 @@
 // The web page's own words (index.html), in English: what it says while the game loads,
 // when the player leaves, and when the game cannot start. They are translated with the
 // game's texts, in po/ (context "web page"): the build gathers them into the translators'
-// template (xgettext reads this file as JavaScript; write every text in double quotes) and
-// makes one small table a language of them for the page (web/package.mjs). A name here is
-// how the page asks for its text.
+// template (xgettext reads this file as JavaScript) and makes one small table a language of
+// them for the page (web/package.mjs). A name here is how the page asks for its text.
 const text = (context, english) => ({ context, english });
 
 // Shown before anything else could come (and without WebAssembly, never anything else):

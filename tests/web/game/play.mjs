@@ -9,8 +9,8 @@
 // are. The page is read through the DevTools protocol without a user gesture (playwright's
 // own evaluate counts as one), so that the sound can be seen to wait for the first touch.
 // Also the app around the game: installable (chromium's own check, the manifest and its
-// icons), the first visit's bytes and headers, the progress bar, no frames while nothing
-// moves, a hidden page silent with its clock stopped, the game screen's sound toggle, the
+// icons), the first visit's bytes and headers, the page's words of every language kept
+// offline, the progress bar, no frames while nothing moves, a hidden page silent with its clock stopped, the game screen's sound toggle, the
 // phone's back button, emulated safe-area insets, the start with the server stopped (a
 // reload, the browser started again), a new build taking over, and the failure paths
 // (failures.mjs).
