@@ -229,7 +229,7 @@ TEST(GamePictures, TheHomeScreenIconFillsItsPictureAndKeepsTheBallInsideTheSafeC
   const int n = 192;
   const engine::Pixels plain = painters.paint(game::textures::kAppIcon, n, n);
   const engine::Pixels full = painters.paint(game::textures::kAppIconFull, n, n);
-  auto px = [n](const engine::Pixels& p, int x, int y) { return &p[(static_cast<std::size_t>(y) * n + x) * 4]; };
+  auto px = [&](const engine::Pixels& p, int x, int y) { return &p[(static_cast<std::size_t>(y) * n + x) * 4]; };
   for (auto [x, y] : {std::pair{0, 0}, std::pair{n - 1, 0}, std::pair{0, n - 1}, std::pair{n - 1, n - 1}}) {
     EXPECT_EQ(px(plain, x, y)[3], 0) << "the desktop's icon leaves its corners clear";
     EXPECT_EQ(px(full, x, y)[3], 255) << "the phone's icon is opaque to its corners";
