@@ -1,10 +1,11 @@
 # The browser's build of the game: velmo-pilvex.js and .wasm, made into the site in
 # site/ of the build folder (web/package.mjs: names that change with the content,
-# precompressed copies, the page, its manifest, icons and offline worker), which any
-# static file server can serve (README: "Play in a browser").
+# precompressed copies, the page, its manifest, icons, offline worker and the tables of its
+# own texts), which any static file server can serve (README: "Play in a browser").
 # Included by CMakeLists.txt in an emscripten build, after the game's libraries.
 set(VELMO_WEB_STORAGE ${CMAKE_SOURCE_DIR}/src/engine/platform/web/web_storage.js)
 set(VELMO_WEB_PAGE_LIFE ${CMAKE_SOURCE_DIR}/src/engine/platform/web/web_page.js)
+set(VELMO_WEB_CLIPBOARD ${CMAKE_SOURCE_DIR}/src/engine/platform/web/web_clipboard.js)
 # SDL2's audio in the browser needs a few JavaScript library functions that nothing else names;
 # scripts/web-deps.sh lists them in a file beside the libraries.
 find_file(VELMO_WEB_LIBRARY_FUNCS js-library-funcs.json PATH_SUFFIXES share/velmo-pilvex REQUIRED)
@@ -20,9 +21,10 @@ target_link_options(velmo-pilvex PRIVATE
   -lidbfs.js
   "SHELL:--pre-js ${VELMO_WEB_STORAGE}"
   "SHELL:--pre-js ${VELMO_WEB_PAGE_LIFE}"
+  "SHELL:--pre-js ${VELMO_WEB_CLIPBOARD}"
   -sEXPORTED_RUNTIME_METHODS=ccall
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${VELMO_WEB_LIBRARY_FUNCS}")
-set_property(TARGET velmo-pilvex APPEND PROPERTY LINK_DEPENDS ${VELMO_WEB_STORAGE} ${VELMO_WEB_PAGE_LIFE})
+set_property(TARGET velmo-pilvex APPEND PROPERTY LINK_DEPENDS ${VELMO_WEB_STORAGE} ${VELMO_WEB_PAGE_LIFE} ${VELMO_WEB_CLIPBOARD})
 
 # The icons, painted by the game's own painter: the browser's tab (16, 32, 48), the
 # manifest's (192, 512, and one to the edges for home screens that cut their own shape) and
@@ -44,14 +46,30 @@ add_custom_command(OUTPUT ${web_icon_files}
   COMMENT "Painting the game's icons for the browser"
   VERBATIM)
 
+# The page's own texts (web/texts.mjs) in every language of po/: one small table a
+# language, checked as the game's are (English's holds the translators' template's texts).
+set(web_text_dir ${CMAKE_BINARY_DIR}/web-texts)
+set(web_text_files ${web_text_dir}/en.json)
+foreach(po ${VELMO_PO_FILES})
+  get_filename_component(language ${po} NAME_WE)
+  string(REPLACE "_" "-" language ${language})
+  list(APPEND web_text_files ${web_text_dir}/${language}.json)
+endforeach()
+add_custom_command(OUTPUT ${web_text_files}
+  COMMAND ${VELMO_TRANSLATIONS} page ${VELMO_POT} ${web_text_dir} ${VELMO_TRANSLATIONS_GAPS} ${VELMO_PO_FILES}
+  DEPENDS ${VELMO_POT} ${VELMO_PO_FILES} ${VELMO_TRANSLATIONS} ${VELMO_PO_DIR}/msgfmt.stamp
+  COMMENT "Making the web page's tables of its texts"
+  VERBATIM)
+
 set(web_templates ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/sw.js
-                  ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest)
+                  ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/texts.mjs)
 set(web_site ${CMAKE_BINARY_DIR}/site)
 add_custom_command(OUTPUT ${web_site}/index.html ${web_site}.json
   COMMAND ${VELMO_NODE} ${CMAKE_SOURCE_DIR}/web/package.mjs --out ${web_site}
           --js $<TARGET_FILE:velmo-pilvex> --wasm ${CMAKE_BINARY_DIR}/velmo-pilvex.wasm
-          --templates ${CMAKE_SOURCE_DIR}/web --icons ${web_icon_dir}
-  DEPENDS velmo-pilvex $<TARGET_FILE:velmo-pilvex> ${web_templates} ${web_icon_files} ${CMAKE_SOURCE_DIR}/web/package.mjs
+          --templates ${CMAKE_SOURCE_DIR}/web --icons ${web_icon_dir} --texts ${web_text_dir}
+  DEPENDS velmo-pilvex $<TARGET_FILE:velmo-pilvex> ${web_templates} ${web_icon_files} ${web_text_files}
+          ${CMAKE_SOURCE_DIR}/web/package.mjs
   COMMENT "Making the web site of the game"
   VERBATIM)
 add_custom_target(web_site ALL DEPENDS ${web_site}/index.html)

@@ -53,7 +53,7 @@ fi
 grep '^web-deps:' build-web/web-deps.log >&2 || true
 # The native build has checked the levels and built the host tools already.
 scripts/web.sh --no-serve -DVELMO_CHECK_LEVELS=OFF -DVELMO_REPORT_LEVELS=OFF
-node tests/web/game/play.mjs build-web build-web/shots
+node tests/web/game/play.mjs build-web build-web/shots build/velmo-pilvex
 took "the web version (after its libraries)" "$t"
 
 # Line tables are enough for readable reports, and -O1 keeps the build quick.

@@ -14,6 +14,7 @@
 #endif
 
 #include "engine/app.hpp"
+#include "engine/core/calendar.hpp"
 #include "engine/core/text_checks.hpp"
 #include "engine/driver.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
@@ -34,6 +35,7 @@ const char* kUsage =
     "  --language CODE       speak this language (e.g. --language de); unset, the one chosen\n"
     "                        on the main menu, else the system's (LC_ALL, LC_MESSAGES, LANG)\n"
     "  --seed N              vary the random seed (whole number)\n"
+    "  --date YYYY-MM-DD     play as on that day (the daily picture and its streak)\n"
     "  --window WxH          window size in points (e.g. 540x960); unset, 85 % of the screen's height\n"
     "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles it)\n"
     "  --pixel-density N     draw N device pixels a point (2 shows a HiDPI screen's picture)\n"
@@ -126,6 +128,11 @@ int main(int argc, char** argv) {
       auto n = engine::plain_whole(*s);
       if (!n) return fail("--seed needs a whole number from 0: '" + *s + "'");
       options.seed = *n;
+    } else if (a == "--date") {
+      auto s = value("YYYY-MM-DD");
+      auto d = s ? engine::parse_date(*s) : std::nullopt;
+      if (!d) return fail("--date needs a day of the calendar like 2027-01-05" + (s ? ": '" + *s + "'" : std::string()));
+      start.date = *d;
     } else if (a == "--window") {
       auto s = value("WxH");
       if (!s) return fail("--window needs a size like 540x960");

@@ -1,6 +1,7 @@
 // Velmo Pilvex in a browser: the same game on the web platform, in the browser's frame
 // loop, with a read-only look into it for the page and its tests (velmo_state,
 // velmo_center, velmo_step_ms, velmo_layout: JSON text, through Module.ccall).
+// `?date=YYYY-MM-DD` in the page's address plays as on that day.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/core/calendar.hpp"
 #include "engine/core/text_checks.hpp"
 #include "engine/driver.hpp"
 #include "engine/platform/web/web_platform.hpp"
@@ -120,6 +122,16 @@ int main() {
   }
   game::StartOptions start;
   start.system_languages = browser_languages();
+  // The page's address may name the day to play as (?date=YYYY-MM-DD), as --date does, for
+  // its tests and for anyone checking a given day's picture.
+  const std::string asked = emscripten_run_script_string("new URLSearchParams(location.search).get('date') || ''");
+  if (!asked.empty()) {
+    if (auto d = engine::parse_date(asked))
+      start.date = *d;
+    else
+      std::fprintf(stderr, "velmo-pilvex: the date in the page's address is no day of the calendar like 2027-01-05: '%s'; "
+                           "today is played\n", engine::printable(asked).c_str());
+  }
   game::install(*app, start);
   observer = std::make_unique<engine::Driver>(*app);
   game::add_describers(observer->describers());

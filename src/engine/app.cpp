@@ -33,7 +33,7 @@ App::App(std::unique_ptr<Platform> platform, AppOptions options)
   }
   window_w_ = w;
   window_h_ = h;
-  logical_ = expand_logical_size(w, h, options_.design_size);
+  fit_design(w, h);
   root_->set_size(logical_);
   now_ = options_.virtual_clock ? 0.0 : platform_->window().clock_seconds();
   last_frame_ = now_;
@@ -175,6 +175,18 @@ bool App::pause_frame() {
   return false;
 }
 
+void App::fit_design(int w, int h) {
+  const Vec2 wide = options_.landscape_design_size;
+  landscape_ = wide.x > 0 && wide.y > 0 && w > h;
+  logical_ = expand_logical_size(w, h, design_size(), safe_points_);
+}
+
+void App::set_landscape_design(Vec2 size) {
+  if (size == options_.landscape_design_size) return;
+  options_.landscape_design_size = size;
+  apply_resize(window_w_, window_h_);
+}
+
 void App::set_safe_area(Insets window_points) {
   auto clean = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
   window_points = {clean(window_points.left), clean(window_points.top), clean(window_points.right),
@@ -188,7 +200,7 @@ void App::apply_resize(int w, int h) {
   if (w <= 0 || h <= 0) return;
   window_w_ = w;
   window_h_ = h;
-  logical_ = expand_logical_size(w, h, options_.design_size, safe_points_);
+  fit_design(w, h);
   // Insets that leave no room are no insets (expand_logical_size ignores them too).
   const bool room = safe_points_.total().x < static_cast<float>(w) && safe_points_.total().y < static_cast<float>(h);
   safe_logical_ = room && logical_.x > 0 ? safe_points_ / (static_cast<float>(w) / logical_.x) : Insets{};

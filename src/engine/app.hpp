@@ -125,6 +125,14 @@ class App : public Trackable, public TreeHost {
   void set_hover_style(const HoverStyle& s) { hover_style_ = s; }
   const HoverStyle& hover_style() const { return hover_style_; }
   Vec2 logical_size() const { return logical_; }
+  // The design the screens are laid out for now: the landscape one in a window wider than
+  // tall (when there is one), else the portrait one. A window's turn from one to the
+  // other raises window_resized like any change of its size.
+  bool landscape() const { return landscape_; }
+  Vec2 design_size() const { return landscape_ ? options_.landscape_design_size : options_.design_size; }
+  // Another landscape design from now on (a banner's band added, say): the screens are
+  // laid out again as for a resize.
+  void set_landscape_design(Vec2 size);
   // Where the window is, how small it may be dragged, whether it fills the screen.
   WindowInfo window_info() const { return platform_->window().info(); }
   Vec2 window_size() const { return {static_cast<float>(window_w_), static_cast<float>(window_h_)}; }
@@ -164,6 +172,8 @@ class App : public Trackable, public TreeHost {
   // first frame is up (never in a headless run).
   void set_window_icon(std::string_view picture);
   static constexpr int kWindowIconPx = 128;  // what task bars and switchers scale down from
+  // Puts the text on the system's clipboard; false when the platform could not.
+  bool copy_to_clipboard(const std::string& text) { return platform_->window().set_clipboard(text); }
   void set_master_mute(bool m);
   bool master_muted() const { return muted_; }
   std::filesystem::path data_dir() const;
@@ -189,6 +199,7 @@ class App : public Trackable, public TreeHost {
   void set_hovered(Element* e);
   void follow_hover();
   void apply_resize(int w, int h);
+  void fit_design(int w, int h);  // the design for the window, and the logical size
   void wait_blocked(int ms);  // a real block, on the window or the virtual clock
   void gather_input(std::vector<InputEvent>& out);
   void hold_input(const std::vector<InputEvent>& during);
@@ -233,7 +244,7 @@ class App : public Trackable, public TreeHost {
   double now_ = 0, last_frame_ = 0;
   double next_frame_ = 0;  // the real clock's earliest start of the next frame
   std::uint64_t frame_ = 0;
-  bool quit_ = false, awake_ = true, hidden_ = false, muted_ = false;
+  bool quit_ = false, awake_ = true, hidden_ = false, muted_ = false, landscape_ = false;
   std::function<void(BackFrom)> back_handler_;
   Random random_;
   PluginRegistry plugins_;

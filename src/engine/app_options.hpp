@@ -34,6 +34,9 @@ struct AppOptions {
   // Logical pixels the screens are laid out for: scaled to fit the window and grown along
   // its longer side. Unset (0 x 0), logical pixels are the window's points.
   Vec2 design_size{0, 0};
+  // The design of a window wider than it is tall, laid out the same way; unset (0 x 0),
+  // `design_size` serves every window.
+  Vec2 landscape_design_size{0, 0};
   std::optional<std::filesystem::path> data_dir;  // overrides the per-user data directory
   std::uint64_t seed = 0;  // mixed into every clock seed
   // On the real clock a seed mixes the clock's whole ticks with the process's number;

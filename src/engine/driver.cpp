@@ -21,6 +21,8 @@ nlohmann::json Driver::state() const {
   out["layout"] = app_.current_scene_path();
   const Vec2 logical = app_.logical_size();
   out["size"] = {logical.x, logical.y};
+  const Vec2 design = app_.design_size();
+  out["design"] = {{"orientation", app_.landscape() ? "landscape" : "portrait"}, {"size", {design.x, design.y}}};
   const WindowInfo window = app_.window_info();
   out["window"] = {{"title", window.title},
                    {"position", {window.x, window.y}},

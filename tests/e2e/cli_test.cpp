@@ -119,6 +119,12 @@ TEST(CommandLine, MistakesExitWithTwoAndSayWhatIsWrong) {
       {{"--language", "C"}, "--language: the game does not speak 'C'"},
       {{"--language", ""}, "--language: the game does not speak ''"},
       {{"--language", "deutsch"}, "--language: the game does not speak 'deutsch'"},
+      {{"--date"}, "--date needs a day of the calendar like 2027-01-05"},
+      {{"--date", "today"}, "--date needs a day of the calendar like 2027-01-05: 'today'"},
+      {{"--date", "2027-02-29"}, "like 2027-01-05: '2027-02-29'"},
+      {{"--date", "2027-1-5"}, "like 2027-01-05: '2027-1-5'"},
+      {{"--date", "05.01.2027"}, "like 2027-01-05: '05.01.2027'"},
+      {{"--date", "0000-01-01"}, "like 2027-01-05: '0000-01-01'"},
   };
   for (const Case& c : cases) {
     std::string what = "velmo-pilvex";
@@ -137,7 +143,7 @@ TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
     RunResult r = run_binary(args);
     ASSERT_TRUE(r.exited_with(0)) << r.describe();
     EXPECT_TRUE(r.err.empty()) << r.err;
-    for (const char* option : {"--headless", "--script", "--real-clock", "--data-dir", "--level", "--seed", "--window",
+    for (const char* option : {"--headless", "--script", "--real-clock", "--data-dir", "--level", "--seed", "--date", "--window",
                                "--fullscreen", "--pixel-density", "--demo-ads", "--dump-levels", "--version", "--help",
                                "--language"})
       EXPECT_NE(r.out.find(option), std::string::npos) << option << " is missing from the help:\n" << r.out;
@@ -186,7 +192,7 @@ TEST(CommandLine, ValuesAtTheEdgesOfTheirRangesAreAccepted) {
   const std::vector<std::vector<std::string>> cases = {
       {"--level", "red", "1"},   {"--level", "pink", "25"},     {"--level", "purple", "25"},  // no record: a palette board
       {"--seed", "0"},           {"--seed", "18446744073709551615"}, {"--window", "100x100"},
-      {"--window", "8192x8192"}, {"--demo-ads"},
+      {"--window", "8192x8192"}, {"--demo-ads"}, {"--date", "0001-01-01"}, {"--date", "9999-12-31"}, {"--date", "2028-02-29"},
   };
   for (const auto& extra : cases) {
     std::vector<std::string> args{"--headless", "--script", "-", "--data-dir", dir.path.string()};

@@ -1,6 +1,6 @@
-// Legibility, read off the rendered screens at 720 × 1280 (drawn by the SDL platform's
-// software renderer): every text, icon and star state of every screen stands out from
-// what lies behind it, in every language the game speaks.
+// Legibility, read off the rendered screens at 720 × 1280, and on their side at 1280 × 720
+// (drawn by the SDL platform's software renderer): every text, icon and star state of
+// every screen stands out from what lies behind it, in every language the game speaks.
 //
 // How a mark is measured: the screen is drawn with every mark hidden (the ground), and
 // once with only the mark shown. The pixels that differ are the mark's: a text's glyphs
@@ -27,6 +27,7 @@
 #include "game/app/autoplay.hpp"
 #include "game/board/square.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/daily/daily.hpp"
 #include "game/flow/game.hpp"
 #include "game/language/language.hpp"
 #include "game/menus/exit_guard.hpp"
@@ -81,9 +82,9 @@ struct Reading {
 // The part of the picture a mark is read in: its rectangle and a margin round it.
 struct Box {
   int x0 = 0, y0 = 0, w = 0, h = 0;
-  int global(int i) const { return (y0 + i / w) * kWidth + x0 + i % w; }
+  int stride = 0;  // the picture's width
+  int global(int i) const { return (y0 + i / w) * stride + x0 + i % w; }
   bool meets(const Box& o) const { return x0 < o.x0 + o.w && o.x0 < x0 + w && y0 < o.y0 + o.h && o.y0 < y0 + h; }
-  static constexpr int kWidth = 720;
 };
 
 Box box_of(const engine::Element& e, const Picture& p) {
@@ -91,7 +92,7 @@ Box box_of(const engine::Element& e, const Picture& p) {
   const int m = 16;
   const int x0 = std::max(0, static_cast<int>(r.pos.x) - m), y0 = std::max(0, static_cast<int>(r.pos.y) - m);
   const int x1 = std::min(p.w, static_cast<int>(r.pos.x + r.size.x) + m), y1 = std::min(p.h, static_cast<int>(r.pos.y + r.size.y) + m);
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0), p.w};
 }
 
 Color colour_at(const Picture& p, int i) { return p.color(i % p.w, i / p.w); }
@@ -191,7 +192,8 @@ struct Meter {
     const auto file = dir / "frame.png";
     EXPECT_TRUE(app.screenshot(file));
     Picture p = testing_support::read_png(file);
-    EXPECT_EQ(p.w, Box::kWidth) << "measured at the design size";
+    EXPECT_EQ(p.w, static_cast<int>(app.design_size().x)) << "measured at the design size";
+    EXPECT_EQ(p.h, static_cast<int>(app.design_size().y)) << "measured at the design size";
     return p;
   }
 
@@ -224,7 +226,7 @@ struct Meter {
     if (ring) {
       app.focus().show(app.focus_scope());
       const Picture with = shot();
-      const Box all{0, 0, with.w, with.h};
+      const Box all{0, 0, with.w, with.h, with.w};
       Reading r{"focus ring", kGraphic};
       r.edge = worst_tenth(with, ground, edge_of(differ(with, ground, all), all));
       readings.push_back(r);
@@ -442,6 +444,45 @@ TEST_P(Legibility, TheTipTheOfferTheToggleWordsAndTheFinishedSet) {
   tip.check();
   for (Meter& w : words) w.check();
   card.check();
+}
+
+TEST_P(Legibility, DailyScreenWithItsResultStreakAndCopyNote) {
+  game::Daily& day = *game::daily(app());
+  day.fix_date({2027, 1, 5});
+  day.finish(day.today() - 1, 30, 24);
+  day.finish(day.today(), 42, 38);
+  open(game::layouts::kDailyScreen);
+  ASSERT_TRUE(drive().tap("copy"));
+  ASSERT_FALSE(t.state()["daily_screen"]["note"].is_null());
+  Meter m = meter("daily");
+  m.measure(screen(), true);
+  m.check();
+}
+
+// On their side, the screens lay their texts on other parts of the ground.
+TEST_P(Legibility, EveryScreenOnItsSide) {
+  rate();
+  game::Daily& day = *game::daily(app());
+  day.fix_date({2027, 1, 5});
+  day.finish(day.today(), 42, 38);
+  drive().resize(1280, 720);
+  ASSERT_TRUE(app().landscape());
+  g().selection = {"red", 1, 7};
+  g().total_squares = 46;
+  g().moves = 57;
+  for (const char* layout : {game::layouts::kMain, game::layouts::kSetChoice, game::layouts::kLevelChoice,
+                             game::layouts::kDailyScreen, game::layouts::kGame, game::layouts::kResultsScreen}) {
+    SCOPED_TRACE(layout);
+    open(layout);
+    drive().wait(5.0);  // the main menu's balls and the results screen's buttons are in
+    Meter m = meter(std::string("side ") + app().current_scene()->name());
+    m.measure(screen(), false);
+    m.check();
+  }
+  drive().back();
+  Meter notice = meter("side notice");
+  notice.measure({game::exit_guard(app())}, false);
+  notice.check();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, Legibility, testing::ValuesIn(testing_support::language_codes()),

@@ -16,8 +16,9 @@
 #include <functional>
 #include <string>
 
-#include "game/colors/colormap.hpp"
 #include "game/app/autoplay.hpp"
+#include "game/colors/colormap.hpp"
+#include "game/daily/daily.hpp"
 #include "game/state/global.hpp"
 #include "game/state/settings.hpp"
 #include "support/game_run.hpp"
@@ -68,6 +69,7 @@ Vec2 first_ball(GameRun& r) {
 struct Screen {
   const char* name;
   std::function<void(GameRun&)> reach;
+  bool lying = false;  // in a window on its side: the landscape design
 };
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
@@ -162,6 +164,22 @@ const Screen kScreens[] = {
        r.d.wait(0.3);
        ASSERT_TRUE(r.state()["guard"]["notice"].get<bool>());
      }},
+    {"daily",
+     [](GameRun& r) {
+       // The day's board played, the day after another: its picture, stars and streak.
+       game::Daily* day = game::daily(r.app);
+       day->finish(day->today() - 1, 30, 24);
+       r.tap("daily");
+       r.tap("play");
+       game::autoplay(r.d);
+       r.d.back();
+       r.d.back();
+       r.tap("daily");
+       r.d.wait(1);
+       ASSERT_TRUE(r.state()["daily_screen"]["copy"].get<bool>());
+     }},
+    {"main_menu_on_its_side", [](GameRun& r) { r.d.wait(1); }, true},
+    {"board_on_its_side", open_red_seven, true},
 };
 
 class ReferenceScreens : public testing::TestWithParam<Screen> {};
@@ -169,15 +187,18 @@ class ReferenceScreens : public testing::TestWithParam<Screen> {};
 TEST_P(ReferenceScreens, LookAsTheirReferencePicture) {
   const Screen& screen = GetParam();
   testing_support::TempDir dir;
-  GameRun r(dir.path, kWindowW, kWindowH);
+  game::StartOptions start;
+  start.date = engine::Date{2027, 1, 5};
+  const int w = screen.lying ? kWindowH : kWindowW, h = screen.lying ? kWindowW : kWindowH;
+  GameRun r(dir.path, w, h, start);
   screen.reach(r);
   if (HasFatalFailure()) return;
   const fs::path shot = dir.path / "screen.png";
   std::string why;
   ASSERT_TRUE(r.app.screenshot(shot, &why)) << why;
   const Picture actual = testing_support::read_png(shot);
-  ASSERT_EQ(actual.w, kWindowW);
-  ASSERT_EQ(actual.h, kWindowH);
+  ASSERT_EQ(actual.w, w);
+  ASSERT_EQ(actual.h, h);
 
   const fs::path reference = reference_dir() / (std::string(screen.name) + ".png");
   if (const char* update = std::getenv("VELMO_UPDATE_REFERENCES"); update && *update && std::string(update) != "0") {

@@ -1,8 +1,9 @@
 // Every text of every screen in every language stays inside its box and legible, measured
 // with the game's font as the SDL platform draws it: its width at the size it is shown at
 // no wider than its box, that size no taller than the box and no smaller than a phone
-// reads. The menus are measured at each of the suite's window sizes, every picture's name
-// and every colour set's results title once a language.
+// reads. The menus are measured at each of the suite's window sizes (upright and on their
+// side), the daily screen too, every picture's name and every colour set's results title
+// once a language, on each design.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "engine/core/translation.hpp"
 #include "engine/widgets/label.hpp"
+#include "game/daily/daily.hpp"
 #include "game/language/language.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/levels/catalogue.hpp"
@@ -31,7 +33,7 @@ constexpr int kSmallestPx = 24;
 struct Size {
   int w, h;
 };
-constexpr Size kSizes[] = {{360, 640}, {720, 1280}, {1080, 2400}, {1280, 720}, {1920, 1080}};
+constexpr Size kSizes[] = {{360, 640}, {720, 1280}, {1080, 2400}, {844, 390}, {1280, 720}, {1366, 768}, {1920, 1080}};
 
 std::string path_of(const engine::Element& e) {
   std::string p = e.name();
@@ -78,6 +80,7 @@ class EveryLanguage : public testing::TestWithParam<std::string> {
   game::StartOptions start() const {
     game::StartOptions s;
     s.language = GetParam();
+    s.date = engine::Date{2027, 1, 5};
     return s;
   }
 };
@@ -113,6 +116,21 @@ TEST_P(EveryLanguage, TheMenusTextsFitAtEveryWindowSize) {
       r.d.frames(1);
       expect_fits(r, at + ", results of " + std::string(key) + " 25");
     }
+    // The daily screen before its board is played, and after, with a streak, its copy and
+    // the copy's note.
+    ASSERT_TRUE(r.app.change_scene(game::layouts::kDailyScreen));
+    r.d.frames(1);
+    expect_fits(r, at + ", daily screen");
+    expect_notice_fits(r, engine::BackFrom::back_key, at + ", notice on the daily screen");
+    game::Daily* day = game::daily(r.app);
+    day->finish(day->today() - 1, 30, 24);
+    day->finish(day->today(), 42, 38);
+    ASSERT_TRUE(r.app.change_scene(game::layouts::kMain));
+    r.d.frames(1);
+    expect_fits(r, at + ", main menu with a streak");
+    r.tap("daily");
+    r.tap("copy");
+    expect_fits(r, at + ", daily screen with its result");
     // The game screen's captions and counters (its picture's name: the next test).
     game::global(r.app)->selection = {"red", 1, 7};
     ASSERT_TRUE(r.app.change_scene(game::layouts::kGame));
@@ -230,8 +248,9 @@ TEST_P(EveryLanguage, TheGalleryTheNextStarAndTheFinishedSetsFit) {
 }
 
 TEST_P(EveryLanguage, EveryPicturesNameFitsTheEndOfItsLevel) {
+  for (const Size& size : {Size{720, 1280}, Size{1280, 720}}) {
   testing_support::TempDir dir;
-  GameRun r(dir.path, 720, 1280, start());
+  GameRun r(dir.path, size.w, size.h, start());
   game::Global* g = game::global(r.app);
   for (std::string_view key : game::kFamilies)
     for (int n = 1; n <= 25; ++n) {
@@ -243,8 +262,10 @@ TEST_P(EveryLanguage, EveryPicturesNameFitsTheEndOfItsLevel) {
       ASSERT_NE(name, nullptr);
       name->show();
       name->set_scale({1, 1});
-      for (const std::string& m : misfits(*name)) ADD_FAILURE() << GetParam() << ", " << key << " " << n << ": " << m;
+      for (const std::string& m : misfits(*name))
+        ADD_FAILURE() << GetParam() << " at " << size.w << "x" << size.h << ", " << key << " " << n << ": " << m;
     }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, EveryLanguage, testing::ValuesIn(testing_support::language_codes()),

@@ -20,7 +20,7 @@ namespace {
 
 using engine::Vec2;
 
-const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Game", "Perder", "Languages", "Gallery"};
+const std::set<std::string> kScreens = {"Main", "Colores", "SubLevel", "Daily", "Game", "Perder", "Languages", "Gallery"};
 
 // Every broken invariant of the current frame, as text (empty when all hold).
 std::vector<std::string> check(engine::App& app) {
@@ -191,8 +191,9 @@ TEST(Monkey, RandomStormsOverEveryScreenKeepTheGameWhole) {
     storm(seed * 7919u, 4000, seen);
     if (HasFatalFailure()) return;
   }
-  // The storms must really get around: the menus, the level choice, the board and the gallery.
-  for (const char* screen : {"Main", "Colores", "SubLevel", "Game", "Languages", "Gallery"})
+  // The storms must really get around: the menus, the level choice, the daily screen, the
+  // board and the gallery.
+  for (const char* screen : {"Main", "Colores", "SubLevel", "Daily", "Game", "Languages", "Gallery"})
     EXPECT_TRUE(seen.count(screen)) << screen << " never reached";
 }
 

@@ -124,7 +124,8 @@ TEST(DesktopWindow, FitsTheDisplayKeepsAMinimumAndGoesFullscreenAndBack) {
   EXPECT_TRUE(window().fullscreen);
   EXPECT_EQ((std::pair{window().w, window().h}), (std::pair{1024, 768}));
   EXPECT_EQ(t.app->window_size(), (Vec2{1024, 768}));
-  EXPECT_EQ(t.app->logical_size(), expand_logical_size(1024, 768, o.design_size)) << "the layout follows";
+  EXPECT_TRUE(t.app->landscape()) << "a screen lying wide takes the landscape design";
+  EXPECT_EQ(t.app->logical_size(), expand_logical_size(1024, 768, o.landscape_design_size)) << "the layout follows";
   EXPECT_EQ(t.app->current_scene()->size(), t.app->logical_size());
 
   push(key_down(SDLK_RETURN, KMOD_LALT));

@@ -120,6 +120,19 @@ TEST(PlatformEvents, TheSystemsQuitEndsTheGameAtOnceWithoutTheGuard) {
 
 // A font or a sound the game cannot load is told once, in one line naming it, and the
 // game goes on: text in that font is not drawn, the sound stays silent and still ends.
+// What the game copies is on SDL's clipboard, whole (every byte of UTF-8, the line as it
+// is), and a later copy replaces it.
+TEST(PlatformClipboard, ACopiedTextIsOnSdlsClipboard) {
+  TestApp t;
+  for (const std::string text : {"Velmo Pilvex 2027-01-05: gold, 40 moves", "ñ · ★ 3", ""}) {
+    ASSERT_TRUE(t.app->copy_to_clipboard(text)) << SDL_GetError();
+    char* got = SDL_GetClipboardText();
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(std::string(got), text);
+    SDL_free(got);
+  }
+}
+
 TEST(PlatformMessages, AMissingFontOrSoundIsSaidOnceAndTheGameGoesOn) {
   static const unsigned char kNotAWav[] = "RIFF\x04\0\0\0WAVEjunk";
   static const std::array<Resource, 1> kDamaged{{{"resources/sounds/damaged.wav", kNotAWav, sizeof kNotAWav}}};

@@ -194,6 +194,31 @@ TEST(AdService, WithoutAPluginEveryOperationIsANoOp) {
   EXPECT_EQ(t.state().at("ads").at("plugin"), false);
 }
 
+// A banner at the bottom takes its band from the landscape design, whose board fills its
+// height otherwise: the design grows by the band, and nothing but the banner lies in it.
+// Without a banner (no plugin, ads off, or a banner on top) the design stays as it is.
+TEST(AdService, ABannerAtTheBottomGrowsTheLandscapeDesignByItsBand) {
+  struct Case {
+    const char* what;
+    bool no_ads, plugin, top;
+    float height;
+  };
+  for (const Case& c : {Case{"a banner at the bottom", false, true, false, 820}, Case{"ads off", true, true, false, 720},
+                        Case{"no plugin", false, false, false, 720}, Case{"a banner on top", false, true, true, 720}}) {
+    SCOPED_TRACE(c.what);
+    AdSettings s = distinct_units();
+    s.no_ads = c.no_ads;
+    s.banner_on_top = c.top;
+    AdsApp a(s, c.plugin);
+    a.t.drive->resize(1280, 720);
+    ASSERT_TRUE(a.t.app->landscape());
+    EXPECT_EQ(a.t.app->design_size(), (Vec2{1280, c.height}));
+    EXPECT_FLOAT_EQ(a.t.app->logical_size().y, c.height);
+    a.t.drive->resize(720, 1280);
+    EXPECT_EQ(a.t.app->design_size(), (Vec2{720, 1280})) << "the portrait design keeps its own band";
+  }
+}
+
 // ---------------------------------------------------------------- the stand-in plugin
 
 TEST(DemoAds, BannerSitsAtTheChosenEdgeAboveTheScreenAndFollowsResizes) {

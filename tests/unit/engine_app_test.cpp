@@ -2,8 +2,10 @@
 // screens, the window's logical size and what a resize re-does, and the back request.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <map>
+#include <random>
 #include <memory>
 #include <set>
 #include <string>
@@ -219,6 +221,39 @@ TEST(Window, ResizeRaisesTheSignalAndReAnchors) {
   EXPECT_EQ(t.app->current_scene()->size(), (Vec2{1280, 1280}));
 }
 
+// A window wider than tall is laid out on the landscape design, with the same rule: scaled
+// to fit and grown along the longer side; a square one, and one taller than wide, on the
+// portrait design. Each turn is a resize to whoever listens, and the state says which
+// design is in use.
+TEST(Window, AWideWindowTakesTheLandscapeDesign) {
+  TestApp t;
+  ASSERT_EQ(t.app->options().landscape_design_size, (Vec2{1280, 720}));
+  std::vector<Vec2> raised;
+  t.app->window_resized.connect([&](Vec2 s) { raised.push_back(s); });
+  struct Case { int w, h; bool landscape; Vec2 logical; };
+  const Case cases[] = {
+      {1920, 1080, true, {1280, 720}},   // a desktop in fullscreen
+      {844, 390, true, {1558, 720}},     // a phone on its side: more to the sides
+      {1024, 768, true, {1280, 960}},    // squarer than the design: more above and below
+      {1000, 1000, false, {1280, 1280}},  // square: portrait, grown to the sides
+      {1001, 1000, true, {1280, 1279}},
+      {390, 844, false, {720, 1558}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.w) + " x " + std::to_string(k.h));
+    const std::size_t before = raised.size();
+    t.drive->resize(k.w, k.h);
+    EXPECT_EQ(t.app->landscape(), k.landscape);
+    EXPECT_EQ(t.app->design_size(), k.landscape ? Vec2(1280, 720) : Vec2(720, 1280));
+    EXPECT_EQ(t.app->logical_size(), k.logical);
+    EXPECT_EQ(t.app->root().size(), k.logical);
+    EXPECT_EQ(raised.size(), before + 1);
+    const nlohmann::json design = t.state()["design"];
+    EXPECT_EQ(design["orientation"], k.landscape ? "landscape" : "portrait");
+    EXPECT_EQ(design["size"], (k.landscape ? nlohmann::json{1280, 720} : nlohmann::json{720, 1280}));
+  }
+}
+
 // A phone's notch and home indicator: the design fits into what the safe area leaves, the
 // screen's ground still fills the window, and its anchored content keeps off the edges.
 TEST(SafeArea, TheDesignFitsInsideTheInsetsAndAnchoredContentKeepsOffThem) {
@@ -233,7 +268,8 @@ TEST(SafeArea, TheDesignFitsInsideTheInsetsAndAnchoredContentKeepsOffThem) {
       // Portrait with a notch: the width still fits, the height has room to spare.
       {"portrait notch", 390, 844, {0, 47, 0, 34}, {720, 1558}},
       // Landscape with the notch at a side: the height left (369) sets the scale.
-      {"landscape notch", 844, 390, {47, 0, 47, 21}, {2928, 1353}},
+      // (A window lying wide takes the landscape design.)
+      {"landscape notch", 844, 390, {47, 0, 47, 21}, {1647, 761}},
       // Insets that leave nothing are no insets.
       {"all of it", 390, 844, {200, 0, 200, 0}, {720, 1558}},
   };
@@ -259,9 +295,9 @@ TEST(SafeArea, TheDesignFitsInsideTheInsetsAndAnchoredContentKeepsOffThem) {
     } else {
       EXPECT_EQ(in, Insets{});
     }
-    // What is left holds the whole design.
-    EXPECT_GE(logical.x - in.total().x + 0.5f, 720.0f);
-    EXPECT_GE(logical.y - in.total().y + 0.5f, 1280.0f);
+    // What is left holds the whole design (the landscape one in a window lying wide).
+    EXPECT_GE(logical.x - in.total().x + 0.5f, t.app->design_size().x);
+    EXPECT_GE(logical.y - in.total().y + 0.5f, t.app->design_size().y);
     // Content anchored to each corner and to the top's middle stays inside the safe rect.
     const Vec2 corners[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0.5f, 0}};
     for (Vec2 a : corners) {
@@ -483,6 +519,35 @@ TEST(Random, SeededFromTheVirtualClockRepeatsAndShufflesEveryOrder) {
   }
   EXPECT_EQ(seen.size(), 6u);
   for (auto& [order, count] : seen) EXPECT_NEAR(count, n / 6, n / 6 * 0.15);
+}
+
+// The board of a day must be the same in every build of the game: the generator's numbers
+// are our own arithmetic, the one GCC's library uses, so on the desktop they are exactly
+// what the standard library's distributions draw (and in the browser's library, whose
+// distributions draw otherwise, they are the same as here).
+TEST(Random, DrawsTheSameNumbersAsTheDesktopsLibraryForEverySpan) {
+#ifndef __GLIBCXX__
+  GTEST_SKIP() << "compares with GCC's library";
+#else
+  const std::pair<std::int64_t, std::int64_t> spans[] = {
+      {0, 0}, {0, 1}, {3, 6}, {-5, 5}, {0, 198}, {0, 63}, {1, 1000}, {0, (std::int64_t{1} << 32) - 1},
+      {0, (std::int64_t{1} << 62) + 12345}, {INT64_MIN / 2, INT64_MAX / 2 + 7}, {INT64_MIN, INT64_MAX}};
+  for (auto [lo, hi] : spans) {
+    SCOPED_TRACE(std::to_string(lo) + " to " + std::to_string(hi));
+    Random ours;
+    ours.seed(20270105);
+    std::mt19937_64 theirs(20270105);
+    for (int i = 0; i < 500; ++i) ASSERT_EQ(ours.range(lo, hi), std::uniform_int_distribution<std::int64_t>(lo, hi)(theirs)) << i;
+  }
+  Random ours;
+  ours.seed(7);
+  std::mt19937_64 theirs(7);
+  for (int i = 0; i < 500; ++i) {
+    const double r = ours.real();
+    ASSERT_EQ(r, std::uniform_real_distribution<double>(0.0, 1.0)(theirs)) << i;
+    ASSERT_TRUE(r >= 0.0 && r < 1.0);
+  }
+#endif
 }
 
 // The first numbers a launch on the real clock draws, with the clock reading `ticks`

@@ -530,6 +530,74 @@ TEST_F(GameScreen, AResizeThatKeepsTheLogicalSizeLaysOutAgainAndMovesNothing) {
   EXPECT_EQ(sq->ball, b);
 }
 
+// The window turns between portrait and landscape in the middle of a game: the board and
+// the tray take their landscape places (the tray standing beside the board), and every
+// ball goes with them: a placed one on its square, one in the tray to its cell, a dragged
+// one stays under the pointer and is judged where it is let go. Nothing of the game is lost.
+TEST_F(GameScreen, TurningTheWindowMidGameTakesEveryBallAlongAndTheGameGoesOn) {
+  ASSERT_TRUE(start("rainbow", 24));  // 56 colours: a full tray and groups waiting
+  for (int k = 0; k < 5; ++k) {
+    auto [b, sq] = next_move();
+    ASSERT_NE(b, nullptr);
+    t.drive->drag(b->global_rect().center(), sq->global_rect().center(), 3.0 / 60.0);
+  }
+  t.drive->frames(10);  // four have landed, the fifth is still gliding
+  const nlohmann::json portrait = t.state();
+  // One more in the hand, half way.
+  const std::pair<Ball*, Square*> next = next_move();
+  Ball* held = next.first;
+  Square* target = next.second;
+  ASSERT_NE(held, nullptr);
+  const Vec2 from = held->global_rect().center();
+  t.drive->press(from);
+  t.drive->move(from + Vec2{-60, -200});
+  engine::Element* tray_box = game->get("CPiezas");
+  auto everything_in_place = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (Cell c : game->board.cells_in_column_order()) {
+      if (Square* sq = game->board.at(c); sq && sq->ball) {
+        EXPECT_EQ(sq->ball->global_position(), game->board.cell_global_position(c));
+      }
+    }
+    const engine::Rect tray = tray_box->global_rect();
+    for (Ball* b : free_balls()) {
+      if (b == held) {
+        EXPECT_EQ(b->global_rect().center(), t.app->pointer_position()) << "under the pointer";
+        continue;
+      }
+      ASSERT_TRUE(b->initial_position);
+      EXPECT_EQ(b->global_position(), tray.pos + *b->initial_position) << "at its cell";
+      EXPECT_TRUE(tray.contains(b->global_rect().center()));
+    }
+  };
+  t.drive->resize(1280, 720);
+  ASSERT_TRUE(t.app->landscape());
+  EXPECT_EQ(tray_box->global_rect().size, (Vec2{160, 640})) << "the tray stands";
+  EXPECT_FLOAT_EQ(game->board.offset(), 80);
+  EXPECT_FLOAT_EQ(game->board.x_start(), game->get("CTablero")->global_position().x);
+  everything_in_place("on its side");
+  const nlohmann::json landscape = t.state();
+  EXPECT_EQ(landscape["global"], portrait["global"]) << "the moves and the score as they were";
+  EXPECT_EQ(landscape["tray"]["waiting"], portrait["tray"]["waiting"]);
+  EXPECT_EQ(landscape["board"]["piezas_colocadas"], portrait["board"]["piezas_colocadas"]);
+  // Let go over its square, where the square is now.
+  const int filled = game->board.filled_squares();
+  t.drive->move(target->global_rect().center());
+  t.drive->release(target->global_rect().center());
+  EXPECT_EQ(target->ball, held);
+  EXPECT_EQ(game->board.filled_squares(), filled + 1);
+  held = nullptr;
+  t.drive->frames(40);
+  everything_in_place("landed");
+  // Back upright, and on to the end.
+  t.drive->resize(720, 1280);
+  ASSERT_FALSE(t.app->landscape());
+  EXPECT_EQ(tray_box->global_rect().size, (Vec2{640, 160}));
+  everything_in_place("upright again");
+  const game::AutoplayResult r = game::autoplay(*t.drive);
+  EXPECT_TRUE(r.completed) << r.error;
+}
+
 // ---------------------------------------------------------------- text fitting
 
 class Fitting : public ::testing::Test {

@@ -244,4 +244,34 @@ TEST_F(Guard, IsTheAppsBackHandlerFromStartUp) {
   EXPECT_FALSE(app().quitting());
 }
 
+// Where a screen gives the notice a narrow place (the game screen on its side), it is said
+// on two lines, split between words, each within the place; a wide place has it on one.
+TEST_F(Guard, ANarrowPlaceHasTheNoticeOnTwoLines) {
+  open(kGame);
+  auto* first = dynamic_cast<engine::Label*>(guard().find_child("aviso"));
+  auto* second = dynamic_cast<engine::Label*>(guard().find_child("aviso_2"));
+  ASSERT_TRUE(first && second);
+  const std::string said = game::back_notice(engine::BackFrom::back_key, false);
+  struct Case { int w, h; bool two_lines; };
+  for (const Case& c : {Case{720, 1280, false}, Case{1280, 720, true}, Case{720, 1280, false}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    drive().resize(c.w, c.h);
+    drive().back();
+    const engine::Rect place = guard().find_child("Popup")->global_rect();
+    EXPECT_EQ(second->visible(), c.two_lines);
+    EXPECT_EQ(t.state()["guard"]["text"], said) << "the whole notice, whichever way it is laid";
+    if (c.two_lines) {
+      EXPECT_EQ(first->text() + " " + second->text(), said);
+      EXPECT_GT(second->global_rect().pos.y, first->global_rect().pos.y);
+    } else {
+      EXPECT_EQ(first->text(), said);
+    }
+    for (const engine::Label* l : {first, second}) {
+      if (!l->visible()) continue;
+      EXPECT_LE(l->font()->text_width(l->text()), place.size.x) << l->text();
+    }
+    drive().wait(game::kExitGuardSeconds);
+  }
+}
+
 }  // namespace

@@ -238,7 +238,7 @@ struct GameBack : ::testing::Test {
 };
 
 TEST_F(GameBack, OpensTheLevelsAfterTheWindowShrinks) {
-  start(1200, 960, "red");
+  start(960, 960, "red");
   t->drive->resize(540, 960);
   ASSERT_TRUE(same_rect(back_button->global_rect(), rest()));
   ASSERT_TRUE(t->drive->tap("volver"));
@@ -247,7 +247,7 @@ TEST_F(GameBack, OpensTheLevelsAfterTheWindowShrinks) {
 
 TEST_F(GameBack, ComesBackToItsSizeAfterASlideOffInAWiderWindow) {
   start(540, 960, "red");
-  t->drive->resize(1200, 960);
+  t->drive->resize(960, 960);  // wider, still on the portrait design
   t->drive->press(rest().center());
   EXPECT_EQ(back_button->modulate(), kGrey);
   t->drive->move({600, 600});

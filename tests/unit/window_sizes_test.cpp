@@ -1,9 +1,13 @@
 // Every screen at the window sizes players have: a small and a large phone, a tall phone,
-// and two desktop screens lying wide, with a banner at the bottom. Nothing that can be
-// tapped is cut off by the window or lies on another; the back notice covers none of it;
-// the headers keep to the window's top; the board keeps its square cells.
+// a phone on its side, and desktop screens lying wide, with a banner at the bottom. Nothing
+// that can be tapped and no text is cut off by the window or lies on another; no text is
+// wider than its box; the back notice covers nothing that can be tapped; the headers keep
+// to the window's top; the board keeps its square cells. And without a banner (as every
+// build without an ad network plays), the landscape layout gives the board cells at least
+// as large as the portrait one gives on the same screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,9 +15,11 @@
 
 #include "engine/app.hpp"
 #include "engine/driver.hpp"
+#include "engine/widgets/label.hpp"
 #include "game/app/autoplay.hpp"
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
+#include "game/daily/daily.hpp"
 #include "game/menus/exit_guard.hpp"
 #include "game/state/global.hpp"
 #include "game/ui/paths.hpp"
@@ -28,13 +34,13 @@ namespace {
 struct Size {
   int w, h;
 };
-constexpr Size kSizes[] = {{360, 640}, {720, 1280}, {1080, 2400}, {1280, 720}, {1920, 1080}};
+constexpr Size kSizes[] = {{360, 640}, {720, 1280}, {1080, 2400}, {390, 844}, {844, 390}, {1280, 720}, {1366, 768}, {1920, 1080}};
 
-// Elements of the header and where they stand on the design: as far from the window's
-// top at every size.
+// Elements of the header and where they stand on each design: as far from the window's
+// top at every size (a top below 0: centred with the rest on that design).
 struct Pinned {
   const char* path;
-  float top;
+  float portrait_top, landscape_top;
 };
 
 struct ScreenCase {
@@ -45,21 +51,42 @@ struct ScreenCase {
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
+// Two rectangles share more than a rounding's width.
 bool overlap(const Rect& a, const Rect& b) {
-  return a.pos.x < b.pos.x + b.size.x && b.pos.x < a.pos.x + a.size.x && a.pos.y < b.pos.y + b.size.y && b.pos.y < a.pos.y + a.size.y;
+  constexpr float e = 0.01f;
+  return a.pos.x + e < b.pos.x + b.size.x && b.pos.x + e < a.pos.x + a.size.x && a.pos.y + e < b.pos.y + b.size.y &&
+         b.pos.y + e < a.pos.y + a.size.y;
+}
+
+// Texts laid on what can be tapped on purpose: the power-up's cost on its token's corner.
+bool meant_to_lie_on(const engine::Label& l, const engine::Element& tap) {
+  return l.parent() && l.parent()->name() == "coste" && tap.name() == "BotonPoder";
+}
+
+bool inside_window(const Rect& r, Vec2 window) {
+  return r.pos.x >= 0 && r.pos.y >= 0 && r.pos.x + r.size.x <= window.x && r.pos.y + r.size.y <= window.y;
 }
 
 std::string describe(const engine::Element& e) {
   const Rect r = e.global_rect();
-  return e.name() + " at (" + std::to_string(r.pos.x) + ", " + std::to_string(r.pos.y) + ") size " + std::to_string(r.size.x) +
+  std::string what = e.name();
+  if (auto* l = dynamic_cast<const engine::Label*>(&e)) what += " \"" + l->text() + "\"";
+  return what + " at (" + std::to_string(r.pos.x) + ", " + std::to_string(r.pos.y) + ") size " + std::to_string(r.size.x) +
          " x " + std::to_string(r.size.y);
 }
 
-// What a player can tap: enabled buttons and the banner, shown.
-void tappable(const engine::Element& e, std::vector<const engine::Element*>& out) {
-  if (!e.visible()) return;
-  if (e.takes_pointer() && e.global_modulate().a > 0) out.push_back(&e);
-  for (auto& c : e.children()) tappable(*c, out);
+bool shown(const engine::Element& e) { return e.visible() && e.global_modulate().a > 0; }
+
+// What a player can tap: enabled buttons and the banner, shown; and what a player reads:
+// the texts shown.
+// The stand-in banner's own small print is no text of the game's.
+void collect(const engine::Element& e, std::vector<const engine::Element*>& taps, std::vector<const engine::Label*>& texts,
+             bool in_ad = false) {
+  if (!shown(e)) return;
+  in_ad = in_ad || e.name() == "ad_demo";
+  if (e.takes_pointer()) taps.push_back(&e);
+  if (auto* l = dynamic_cast<const engine::Label*>(&e); l && !in_ad && !l->text().empty() && l->font()) texts.push_back(l);
+  for (auto& c : e.children()) collect(*c, taps, texts, in_ad);
 }
 
 bool inside_of(const engine::Element& e, const engine::Element& ancestor) {
@@ -68,14 +95,31 @@ bool inside_of(const engine::Element& e, const engine::Element& ancestor) {
   return false;
 }
 
+bool nested(const engine::Element& a, const engine::Element& b) { return &a == &b || inside_of(a, b) || inside_of(b, a); }
+
+// The rectangle a label's text takes: as wide as the text and as tall as a line of its
+// font, centred in the label's box (as every label of the game is aligned).
+Rect text_rect(const engine::Label& l) {
+  const Rect box = l.global_rect();
+  const engine::Vec2 scale = l.global_transform().scale;
+  const float w = l.font()->text_width(l.text()) * scale.x;
+  const float h = std::min(box.size.y, static_cast<float>(l.font()->size()) * 1.15f * scale.y);
+  return {{box.pos.x + (box.size.x - w) / 2, box.pos.y + (box.size.y - h) / 2}, {w, h}};
+}
+
 // The game with its stand-in ads (a banner at the bottom), before any screen.
 struct WithAds {
   WithAds() : app(testing_support::make_test_platform(), testing_support::headless_options(dir.path)), d(app) {
     game::StartOptions s;
     s.first_screen = false;
     s.demo_ads = true;
+    s.date = engine::Date{2027, 1, 5};
     game::install(app, s);
     game::add_describers(d.describers());
+    // A streak and a result of the day, so that the daily screen shows all of its parts.
+    game::Daily& day = *game::daily(app);
+    day.finish(day.today() - 1, 30, 24);
+    day.finish(day.today(), 42, 38);
   }
   testing_support::TempDir dir;
   engine::App app;
@@ -96,40 +140,60 @@ TEST_P(WindowSizes, NothingCutOffOrCoveredAndTheHeaderHugsTheTop) {
     SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
     d.resize(size.w, size.h);
     const Vec2 window = app.logical_size();
+    EXPECT_EQ(app.landscape(), size.w > size.h);
     std::vector<const engine::Element*> taps;
-    tappable(app.root(), taps);
+    std::vector<const engine::Label*> texts;
+    collect(app.root(), taps, texts);
     ASSERT_GE(taps.size(), 2u);
     for (const engine::Element* t : taps) {
-      const Rect r = t->global_rect();
-      EXPECT_TRUE(r.pos.x >= 0 && r.pos.y >= 0 && r.pos.x + r.size.x <= window.x && r.pos.y + r.size.y <= window.y)
-          << describe(*t) << " is cut off by the window";
+      EXPECT_TRUE(inside_window(t->global_rect(), window)) << describe(*t) << " is cut off by the window";
       for (const engine::Element* u : taps) {
-        if (t < u && !inside_of(*t, *u) && !inside_of(*u, *t)) {
-          EXPECT_FALSE(overlap(r, u->global_rect())) << describe(*t) << " lies on " << describe(*u);
+        if (t < u && !nested(*t, *u)) {
+          EXPECT_FALSE(overlap(t->global_rect(), u->global_rect())) << describe(*t) << " lies on " << describe(*u);
+        }
+      }
+    }
+    for (const engine::Label* l : texts) {
+      const Rect r = text_rect(*l);
+      EXPECT_TRUE(inside_window(r, window)) << describe(*l) << " is cut off by the window";
+      EXPECT_LE(r.size.x, l->global_rect().size.x + 0.5f) << describe(*l) << " is wider than its box";
+      for (const engine::Label* m : texts) {
+        if (l < m && !nested(*l, *m)) {
+          EXPECT_FALSE(overlap(r, text_rect(*m))) << describe(*l) << " lies on " << describe(*m);
+        }
+      }
+      for (const engine::Element* t : taps) {
+        if (!nested(*l, *t) && !meant_to_lie_on(*l, *t)) {
+          EXPECT_FALSE(overlap(r, t->global_rect())) << describe(*l) << " lies on " << describe(*t);
         }
       }
     }
 
     for (const Pinned& p : c.pinned) {
+      if (app.landscape() && p.landscape_top < 0) continue;  // centred in landscape, with the board
       const engine::Element* e = app.current_scene()->get(p.path);
       ASSERT_NE(e, nullptr) << p.path;
-      EXPECT_FLOAT_EQ(e->global_rect().pos.y, p.top) << p.path;
+      EXPECT_FLOAT_EQ(e->global_rect().pos.y, app.landscape() ? p.landscape_top : p.portrait_top) << p.path;
     }
     if (app.current_scene()->name() == std::string("Game")) {
       const nlohmann::json board = d.state()["board"];
       EXPECT_EQ(board["offset"].get<float>(), 80.0f) << "square cells of the design's size";
       const Rect b = app.current_scene()->get("CTablero")->global_rect();
       EXPECT_EQ(b.size, (Vec2{640, 640}));
-      EXPECT_TRUE(b.pos.y >= 0 && b.pos.y + b.size.y <= window.y);
+      EXPECT_TRUE(inside_window(b, window));
     }
 
     d.back();
     const engine::Element* notice = game::exit_guard(app)->find_child("Popup");
     ASSERT_TRUE(notice && notice->visible());
     const Rect n = notice->global_rect();
-    EXPECT_TRUE(n.pos.x >= 0 && n.pos.y >= 0 && n.pos.x + n.size.x <= window.x && n.pos.y + n.size.y <= window.y)
-        << describe(*notice) << " is cut off by the window";
+    EXPECT_TRUE(inside_window(n, window)) << describe(*notice) << " is cut off by the window";
     for (const engine::Element* t : taps) EXPECT_FALSE(overlap(n, t->global_rect())) << "the notice covers " << describe(*t);
+    for (const auto& line : notice->children()) {
+      if (auto* l = dynamic_cast<const engine::Label*>(line.get()); l && l->visible()) {
+        EXPECT_LE(text_rect(*l).size.x, n.size.x) << "the notice's " << describe(*l) << " is wider than its place";
+      }
+    }
     d.wait(game::kExitGuardSeconds);  // the guard is idle again
   }
 }
@@ -137,16 +201,14 @@ TEST_P(WindowSizes, NothingCutOffOrCoveredAndTheHeaderHugsTheTop) {
 INSTANTIATE_TEST_SUITE_P(Screens, WindowSizes,
                          ::testing::Values(ScreenCase{"main_menu", game::layouts::kMain, {}},
                                            ScreenCase{"colour_sets", game::layouts::kSetChoice,
-                                                      {{"contenido/volver", 44}, {"contenido/titulo", 44}}},
+                                                      {{"contenido/volver", 44, 24}, {"contenido/titulo", 44, 24}}},
                                            ScreenCase{"level_choice", game::layouts::kLevelChoice,
-                                                      {{"contenido/volver", 44}, {"contenido/LevelBox/Label", 44}}},
-                                           ScreenCase{"game", game::layouts::kGame, {{"volver", 87}, {"CPuntuacion", 60}}},
+                                                      {{"contenido/volver", 44, 24}, {"contenido/LevelBox/Label", 44, 200}}},
+                                           ScreenCase{"daily", game::layouts::kDailyScreen,
+                                                      {{"contenido/volver", 44, 24}, {"contenido/titulo", 44, 24}}},
+                                           ScreenCase{"game", game::layouts::kGame, {{"volver", 87, -1}, {"CPuntuacion", 60, -1}}},
                                            ScreenCase{"results", game::layouts::kResultsScreen, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-
-namespace {
 
 // The game screen once its board is complete: the picture covers the board and its name
 // shows over the emptied tray, and a back request then (during the completion sound) must
@@ -168,7 +230,8 @@ TEST_F(FinishedBoard, TheBackNoticeNeverHidesThePicturesName) {
     const engine::Element* name = app.current_scene()->find_child("nombre_fin");
     ASSERT_TRUE(name && name->visible());
     std::vector<const engine::Element*> taps;
-    tappable(app.root(), taps);
+    std::vector<const engine::Label*> texts;
+    collect(app.root(), taps, texts);
     ASSERT_FALSE(taps.empty());
 
     d.back();
@@ -178,10 +241,37 @@ TEST_F(FinishedBoard, TheBackNoticeNeverHidesThePicturesName) {
     const Vec2 window = app.logical_size();
     const Rect n = notice->global_rect(), m = name->global_rect();
     EXPECT_FALSE(overlap(n, m)) << describe(*notice) << " hides " << describe(*name);
-    for (const Rect& r : {n, m})
-      EXPECT_TRUE(r.pos.x >= 0 && r.pos.y >= 0 && r.pos.x + r.size.x <= window.x && r.pos.y + r.size.y <= window.y);
+    for (const Rect& r : {n, m}) EXPECT_TRUE(inside_window(r, window));
     for (const engine::Element* t : taps) EXPECT_FALSE(overlap(n, t->global_rect())) << "the notice covers " << describe(*t);
     d.wait(game::kExitGuardSeconds);  // the guard is idle again
+  }
+}
+
+// A board cell in points: the logical cell times the window's points per logical pixel.
+float cell_points(engine::App& app, engine::Driver& d) {
+  return d.state()["board"]["offset"].get<float>() * app.window_size().x / app.logical_size().x;
+}
+
+// On its side, a phone's board is as large as upright, and a desktop's larger.
+TEST(WindowSizesWithoutABanner, TheLandscapeBoardHasCellsAtLeastAsLargeAsThePortraitOne) {
+  testing_support::TestApp t(true, 390, 844);
+  game::global(*t.app)->selection = {"red", 1, 7};
+  ASSERT_TRUE(t.app->change_scene(game::layouts::kGame));
+  t.drive->frames(1);
+  for (const Size& size : kSizes) {
+    if (size.w <= size.h) continue;
+    SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+    t.drive->resize(size.h, size.w);
+    const float upright = cell_points(*t.app, *t.drive);
+    t.drive->resize(size.w, size.h);
+    ASSERT_TRUE(t.app->landscape());
+    const float on_its_side = cell_points(*t.app, *t.drive);
+    // (Logical sizes are whole pixels: a rounding of a twentieth of a point either way.)
+    EXPECT_GE(on_its_side, upright - 0.05f) << "portrait " << upright << " pt, landscape " << on_its_side << " pt";
+    if (size.w == 844) {
+      EXPECT_NEAR(upright, 43.3f, 0.1f);
+      EXPECT_NEAR(on_its_side, 43.3f, 0.1f) << "it was 24.4 pt while the portrait layout served it too";
+    }
   }
 }
 

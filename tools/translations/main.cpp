@@ -1,7 +1,8 @@
 // translations: the translators' files and the game.
-//   translations template --code CODE.pot --levels DIR -o OUT.pot
+//   translations template --code CODE.pot [--code MORE.pot...] --levels DIR -o OUT.pot
 //       the template of every text to translate: those marked in the code (xgettext's
-//       CODE.pot) and the colour sets' and levels' names of the level files in DIR
+//       CODE.pot, the game's, then the web page's) and the colour sets' and levels' names
+//       of the level files in DIR
 //   translations check TEMPLATE PO...
 //       holds each translation to the template; says what is wrong or missing
 //   translations missing TEMPLATE PO
@@ -9,7 +10,11 @@
 //   translations compile TEMPLATE OUT.cpp [--allow-missing] PO...
 //       checks, then writes the game's C++ table of every language; with --allow-missing
 //       a text without a translation only shows in English
+//   translations page TEMPLATE OUT_DIR [--allow-missing] PO...
+//       checks, then writes the web page's table of each language, OUT_DIR/CODE.json
+//       (de.json, pt-BR.json; en.json the English texts), and removes any other .json there
 // Exit status 1 when something is wrong, 2 for a bad command line.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,10 +30,11 @@ using namespace translations;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: translations template --code CODE.pot --levels DIR -o OUT.pot\n"
+               "usage: translations template --code CODE.pot [--code MORE.pot...] --levels DIR -o OUT.pot\n"
                "       translations check TEMPLATE PO...\n"
                "       translations missing TEMPLATE PO\n"
-               "       translations compile TEMPLATE OUT.cpp [--allow-missing] PO...\n");
+               "       translations compile TEMPLATE OUT.cpp [--allow-missing] PO...\n"
+               "       translations page TEMPLATE OUT_DIR [--allow-missing] PO...\n");
   return 2;
 }
 
@@ -67,17 +73,23 @@ const char* kHeader =
     "Content-Transfer-Encoding: 8bit\n";
 
 int make(int argc, char** argv) {
-  fs::path code, levels, out;
+  std::vector<fs::path> code;
+  fs::path levels, out;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
-    if (a == "--code") code = argv[i + 1];
+    if (a == "--code") code.emplace_back(argv[i + 1]);
     else if (a == "--levels") levels = argv[i + 1];
     else if (a == "-o") out = argv[i + 1];
     else return usage();
   }
   if (code.empty() || levels.empty() || out.empty() || argc % 2 != 0) return usage();
-  PoFile marked = read_po_file(code);
-  std::vector<std::string> errors = marked.errors;
+  PoFile marked;
+  std::vector<std::string> errors;
+  for (const fs::path& c : code) {
+    PoFile part = read_po_file(c);
+    errors.insert(errors.end(), part.errors.begin(), part.errors.end());
+    marked.entries.insert(marked.entries.end(), part.entries.begin(), part.entries.end());
+  }
   std::vector<Entry> level = level_texts(levels, errors);
   if (!errors.empty()) {
     say(errors, "translations: ");
@@ -101,6 +113,31 @@ bool check_all(const std::vector<Entry>& tmpl, const std::vector<fs::path>& file
     if (!found.faults.empty() || (!found.gaps.empty() && !allow_gaps)) good = false;
   }
   return good;
+}
+
+// One table a language in `dir`, English's being the template's texts (so that the page
+// can tell that it asks for no text the translators were not given), and no table of a
+// language that is gone.
+bool write_page_tables(const std::vector<Entry>& tmpl, const std::vector<fs::path>& files, const std::vector<PoFile>& read,
+                       const fs::path& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  PoFile english;
+  for (const Entry& t : tmpl) {
+    english.entries.push_back(t);
+    english.entries.back().text = t.id;
+  }
+  std::vector<fs::path> written{dir / "en.json"};
+  if (!write(written.back(), page_table(tmpl, english))) return false;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    written.push_back(dir / (language_of(files[i]) + ".json"));
+    if (!write(written.back(), page_table(tmpl, read[i]))) return false;
+  }
+  for (const auto& f : fs::directory_iterator(dir, ec))
+    if (f.path().extension() == ".json" && std::find(written.begin(), written.end(), f.path()) == written.end())
+      fs::remove(f.path(), ec);
+  if (ec) std::fprintf(stderr, "translations: %s: %s\n", dir.c_str(), ec.message().c_str());
+  return !ec;
 }
 
 }  // namespace
@@ -134,7 +171,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "translations: %s lacks %zu of %zu texts\n", argv[3], lacking.size(), tmpl.size());
     return po.errors.empty() ? 0 : 1;
   }
-  if (cmd == "compile") {
+  if (cmd == "compile" || cmd == "page") {
     const fs::path out = argv[3];
     bool allow = false;
     std::vector<fs::path> files;
@@ -150,6 +187,7 @@ int main(int argc, char** argv) {
                    "lacks; configure with -DVELMO_CHECK_TRANSLATIONS=OFF to build with English in their place)\n");
       return 1;
     }
+    if (cmd == "page") return write_page_tables(tmpl, files, read, out) ? 0 : 1;
     std::vector<Language> languages{{"en", nullptr}};
     for (std::size_t i = 0; i < files.size(); ++i) languages.push_back({language_of(files[i]), &read[i]});
     return write(out, compile(tmpl, languages)) ? 0 : 1;

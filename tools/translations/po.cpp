@@ -192,9 +192,10 @@ std::string join(const std::vector<std::string>& v) {
   return s.empty() ? "none" : s;
 }
 
-// A C++ string literal of the bytes: UTF-8 as it is, quotes, backslashes and control
-// characters escaped.
-std::string cpp_literal(std::string_view s) {
+// `s` in double quotes: UTF-8 as it is, quotes and backslashes escaped, and each control
+// character as `control` writes it.
+template <class Control>
+std::string quoted(std::string_view s, Control control) {
   std::string out = "\"";
   for (char c : s) {
     const auto u = static_cast<unsigned char>(c);
@@ -202,14 +203,51 @@ std::string cpp_literal(std::string_view s) {
       out += '\\';
       out += c;
     } else if (u < 0x20 || u == 0x7F) {
-      const char digits[] = {'\\', static_cast<char>('0' + (u >> 6)), static_cast<char>('0' + ((u >> 3) & 7)),
-                             static_cast<char>('0' + (u & 7)), 0};
-      out += digits;
+      control(out, u);
     } else {
       out += c;
     }
   }
   return out + "\"";
+}
+
+// A C++ string literal of the bytes (control characters in octal).
+std::string cpp_literal(std::string_view s) {
+  return quoted(s, [](std::string& out, unsigned u) {
+    const char digits[] = {'\\', static_cast<char>('0' + (u >> 6)), static_cast<char>('0' + ((u >> 3) & 7)),
+                           static_cast<char>('0' + (u & 7)), 0};
+    out += digits;
+  });
+}
+
+// A JSON string of the bytes.
+std::string json_quote(std::string_view s) {
+  return quoted(s, [](std::string& out, unsigned u) {
+    static const char kHex[] = "0123456789abcdef";
+    if (u == '\n') {
+      out += "\\n";
+      return;
+    }
+    out += "\\u00";
+    out += kHex[u >> 4];
+    out += kHex[u & 15];
+  });
+}
+
+std::map<Key, const Entry*> index_of(const PoFile& po) {
+  std::map<Key, const Entry*> by_key;
+  for (const Entry& e : po.entries) by_key.emplace(key_of(e), &e);
+  return by_key;
+}
+
+// The file's translation of a text of the template, where it can be shown in its place:
+// translated, not fuzzy, with the English placeholders; null otherwise.
+const Entry* shown_translation(const std::map<Key, const Entry*>& by_key, const Entry& t) {
+  auto it = by_key.find(key_of(t));
+  if (it == by_key.end()) return nullptr;
+  const Entry& e = *it->second;
+  if (e.text.empty() || e.fuzzy || e.plural || placeholders(e.id) != placeholders(e.text)) return nullptr;
+  return &e;
 }
 
 }  // namespace
@@ -426,16 +464,13 @@ std::string compile(const std::vector<Entry>& tmpl, const std::vector<Language>&
       list += "      {" + cpp_literal(lang.code) + ", " + cpp_literal(name) + ", {}},\n";
       continue;
     }
-    std::map<Key, const Entry*> by_key;
-    for (const Entry& e : lang.po->entries) by_key.emplace(key_of(e), &e);
+    const auto by_key = index_of(*lang.po);
     std::vector<const Entry*> usable;
     for (const Entry& t : tmpl) {
-      auto it = by_key.find(key_of(t));
-      if (it == by_key.end()) continue;
-      const Entry& e = *it->second;
-      if (e.text.empty() || e.fuzzy || e.plural || placeholders(e.id) != placeholders(e.text)) continue;
-      usable.push_back(&e);
-      if (e.context == "language name" && e.id == "English") name = e.text;
+      const Entry* e = t.context == kWebPageContext ? nullptr : shown_translation(by_key, t);
+      if (!e) continue;
+      usable.push_back(e);
+      if (e->context == "language name" && e->id == "English") name = e->text;
     }
     std::sort(usable.begin(), usable.end(), [](const Entry* a, const Entry* b) { return key_of(*a) < key_of(*b); });
     std::string var = "{}";  // C++ has no empty arrays
@@ -455,6 +490,18 @@ std::string compile(const std::vector<Entry>& tmpl, const std::vector<Language>&
          tables + "}  // namespace\n\nstd::span<const engine::Translation> velmo_translations() {\n"
                   "  static const engine::Translation table[] = {\n" +
          list + "  };\n  return table;\n}\n";
+}
+
+std::string page_table(const std::vector<Entry>& tmpl, const PoFile& po) {
+  const auto by_key = index_of(po);
+  std::string out = "{";
+  for (const Entry& t : tmpl) {
+    if (t.context != kWebPageContext) continue;
+    const Entry* e = shown_translation(by_key, t);
+    if (!e) continue;
+    out += (out.size() > 1 ? ",\n " : "\n ") + json_quote(e->id) + ": " + json_quote(e->text);
+  }
+  return out + (out.size() > 1 ? "\n}\n" : "}\n");
 }
 
 }  // namespace translations

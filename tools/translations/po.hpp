@@ -1,7 +1,8 @@
 // The translators' files: reading and writing gettext PO files, the game's template of
-// texts to translate (the texts marked in the code, the colour sets' and the pictures'
-// names from the level files), a translation held to that template, and the C++ source
-// the game is built with. Standard C++ only: the build runs it on the building machine.
+// texts to translate (the texts marked in the code and in the web page's list, the colour
+// sets' and the pictures' names from the level files), a translation held to that
+// template, the C++ source the game is built with and the web page's table of its own
+// texts. Standard C++ only: the build runs it on the building machine.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -9,6 +10,10 @@
 #include <vector>
 
 namespace translations {
+
+// The context of the web page's own texts (web/texts.mjs): the loading line, the goodbye,
+// the failure messages. The page shows them; the game's table leaves them out.
+inline constexpr const char* kWebPageContext = "web page";
 
 struct Entry {
   std::string context;  // empty for none
@@ -65,6 +70,12 @@ struct Language {
 };
 // The C++ source with one table a language (English first, with none): each the template's
 // texts that the file translates, in the order the game looks them up.
+// The web page's texts are left out: the page has a table of its own (page_table).
 std::string compile(const std::vector<Entry>& tmpl, const std::vector<Language>& languages);
+
+// The web page's table of one language, as JSON: {"English text": "its translation", ...},
+// each of the template's texts of the web page's context that the file translates, in the
+// template's order.
+std::string page_table(const std::vector<Entry>& tmpl, const PoFile& po);
 
 }  // namespace translations

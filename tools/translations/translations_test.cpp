@@ -211,4 +211,39 @@ TEST(PoCompile, TheGamesTableHoldsEachLanguagesUsableTextsInLookUpOrder) {
   EXPECT_EQ(language_of("po/pt_BR.po"), "pt-BR");
 }
 
+TEST(PoPageTable, TheWebPagesOwnTextsAloneAsJsonTheGamesTableWithoutThem) {
+  const auto tmpl = template_of({{"", "play"},
+                                 {"web page", "Play again"},
+                                 {"web page", "say \"hi\" \\ or\nnot\t"},
+                                 {"web page", "Loading… {percent} %"},
+                                 {"web page", "Try again"},
+                                 {"web page", "Thanks for playing!"}});
+  const PoFile de = read_po(std::string(kHeader) +
+                                "msgid \"play\"\nmsgstr \"spielen\"\n\n"
+                                // the file's order is not the table's: the template's is
+                                "msgctxt \"web page\"\nmsgid \"say \\\"hi\\\" \\\\ or\\nnot\\t\"\nmsgstr \"sag \\\"hallo\\\" \\\\ oder\\nnicht\\t\"\n\n"
+                                "msgctxt \"web page\"\nmsgid \"Play again\"\nmsgstr \"\"\n\n"
+                                "msgctxt \"web page\"\nmsgid \"Loading… {percent} %\"\nmsgstr \"Lädt… {prozent} %\"\n\n"
+                                "#, fuzzy\nmsgctxt \"web page\"\nmsgid \"Try again\"\nmsgstr \"Noch mal\"\n\n"
+                                "msgctxt \"web page\"\nmsgid \"Thanks for playing!\"\nmsgstr \"Danke fürs Spielen!\"\n\n"
+                                // the same English text in another context is not the page's
+                                "msgid \"Try again\"\nmsgstr \"Nochmal\"\n",
+                            "de.po");
+  ASSERT_TRUE(de.errors.empty()) << de.errors.front();
+  // Only what can stand in the English text's place: not the untranslated, the fuzzy, nor
+  // one with other placeholders. Quotes, backslashes and control characters escaped, other
+  // letters as they are.
+  EXPECT_EQ(page_table(tmpl, de),
+            "{\n"
+            " \"say \\\"hi\\\" \\\\ or\\nnot\\u0009\": \"sag \\\"hallo\\\" \\\\ oder\\nnicht\\u0009\",\n"
+            " \"Thanks for playing!\": \"Danke fürs Spielen!\"\n"
+            "}\n");
+  const PoFile none = read_po(std::string(kHeader) + "msgid \"play\"\nmsgstr \"spielen\"\n", "de.po");
+  EXPECT_EQ(page_table(tmpl, none), "{}\n");
+
+  const std::string cpp = compile(tmpl, {{"en", nullptr}, {"de", &de}});
+  EXPECT_NE(cpp.find("{\"\", \"play\", \"spielen\"}"), std::string::npos) << cpp;
+  EXPECT_EQ(cpp.find("web page"), std::string::npos) << cpp;
+}
+
 }  // namespace

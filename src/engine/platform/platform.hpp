@@ -51,6 +51,9 @@ class Window {
   virtual bool can_block() const { return true; }
   // Frames a second of the display the window is on; 0 when it does not say.
   virtual int refresh_rate() { return 0; }
+  // Puts a text on the system's clipboard, for the player to paste elsewhere; false when
+  // it could not.
+  virtual bool set_clipboard(const std::string& /*text*/) { return false; }
 };
 
 // Draws a frame's draw list into the window; pictures are painted by `painters`.

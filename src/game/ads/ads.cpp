@@ -81,6 +81,9 @@ void Ads::load_banner() {
   if (!admob) return;
   ++calls_[kLoadBannerCall];
   admob->load_banner(settings.is_real ? settings.banner_unit_real : settings.banner_unit_test, settings.banner_on_top);
+  // A banner at the bottom takes its band below the landscape design's content.
+  if (engine::App* app = engine::app_of(*this); app && !settings.banner_on_top)
+    app->set_landscape_design(kLandscapeDesignSize + engine::Vec2{0, kBannerBand});
 }
 
 void Ads::load_interstitial() {

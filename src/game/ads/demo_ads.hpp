@@ -10,11 +10,12 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/ads/ad_plugin.hpp"
+#include "game/design.hpp"
 
 namespace game {
 
 inline constexpr int kDemoAdLayer = 50;          // above every screen and the exit notice
-inline constexpr float kDemoBannerHeight = 100;  // design pixels
+inline constexpr float kDemoBannerHeight = kBannerBand;  // design pixels
 inline constexpr double kDemoInterstitialSeconds = 2.0;
 
 // The full-screen placeholder: it takes every press while shown, so nothing below is

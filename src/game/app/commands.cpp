@@ -6,10 +6,12 @@
 #include "game/ads/demo_ads.hpp"
 #include "game/app/autoplay.hpp"
 #include "game/assets.hpp"
+#include "game/daily/daily.hpp"
 #include "game/flow/game.hpp"
 #include "game/flow/results_screen.hpp"
 #include "game/language/language.hpp"
 #include "game/levels/catalogue.hpp"
+#include "game/menus/daily_screen.hpp"
 #include "game/menus/exit_guard.hpp"
 #include "game/menus/gallery.hpp"
 #include "game/menus/language_menu.hpp"
@@ -50,6 +52,7 @@ void describe_with(engine::Describers& d) {
 void add_describers(engine::Describers& d) {
   describe_with<Global>(d);
   describe_with<Settings>(d);
+  describe_with<Daily>(d);
   describe_with<Translator>(d);
   describe_with<Ads>(d);
   describe_with<DemoAdView>(d);
@@ -59,6 +62,7 @@ void add_describers(engine::Describers& d) {
   describe_with<LanguageMenu>(d);
   describe_with<LevelChoice>(d);
   describe_with<Gallery>(d);
+  describe_with<DailyScreen>(d);
   describe_with<Game>(d);
   describe_with<ResultsScreen>(d);
 }

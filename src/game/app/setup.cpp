@@ -3,6 +3,7 @@
 #include "game/ads/ads.hpp"
 #include "game/assets.hpp"
 #include "game/colors/colormap.hpp"
+#include "game/daily/daily.hpp"
 #include "game/design.hpp"
 #include "game/language/language.hpp"
 #include "game/layouts/registry.hpp"
@@ -25,6 +26,7 @@ engine::AppOptions app_options() {
   o.window_h = 960;
   o.fit_window = true;
   o.design_size = kDesignSize;
+  o.landscape_design_size = kLandscapeDesignSize;
   return o;
 }
 
@@ -46,6 +48,8 @@ void install(engine::App& app, const StartOptions& start) {
   app.add_global(std::make_unique<Global>(save_file(dir), default_save_pass(), Global::Read::when_needed));
   auto* settings = app.add_global(std::make_unique<Settings>(dir / kSettingsFile));
   app.add_global(std::make_unique<Translator>(start.language, settings->language(), start.system_languages));
+  auto* day = app.add_global(std::make_unique<Daily>(dir / kDailyFile));
+  if (start.date) day->fix_date(*start.date);
   app.add_global(std::make_unique<RandomColor>());
   make_ads(app, start.demo_ads);
   make_exit_guard(app);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app.hpp"
+#include "engine/core/calendar.hpp"
 
 namespace game {
 
@@ -17,6 +18,7 @@ struct StartOptions {
   bool first_screen = true;  // tests may build an App without opening a screen
   std::string language;  // --language: spoken whatever the settings and the system say
   std::vector<std::string> system_languages;  // what the system asks for, most wanted first
+  std::optional<engine::Date> date;  // today for the daily board, instead of the calendar's
 };
 
 engine::AppOptions app_options();

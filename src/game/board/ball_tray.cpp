@@ -13,7 +13,9 @@ void BallTray::init(engine::Element* container, int columns, int rows, const Squ
   main_container_ = container;
   width_ = std::max(0, columns);
   height_ = std::max(1, rows);
-  offset_ = (container && width_ > 0) ? container->size().x / static_cast<float>(width_) : 0.0f;
+  // The container's side along the columns, shared out among them.
+  const float along = container ? (across_ ? container->size().x : container->size().y) : 0.0f;
+  offset_ = width_ > 0 ? along / static_cast<float>(width_) : 0.0f;
   colors_ = board.model().colors();
   make_groups(board.model().colors_in_column_order());
   spawn_balls();
@@ -36,6 +38,11 @@ void BallTray::make_groups(std::span<const ColorId> squares) {
   if (app) app->random().shuffle(all_);
 }
 
+engine::Vec2 BallTray::cell_position(int column, int row) const {
+  const engine::Vec2 along{offset_ * static_cast<float>(column), offset_ * static_cast<float>(row)};
+  return across_ ? along : engine::Vec2{along.y, along.x};
+}
+
 int BallTray::first_column(int n) const {
   int offs = (width_ - n / height_) / 2;
   return offs < 0 ? 0 : offs;
@@ -53,7 +60,7 @@ void BallTray::spawn_balls() {
     auto ball = app.instance_as<Ball>(layouts::kBall);
     if (!ball) return;
     Ball* b = main_container_->add_child(std::move(ball));
-    b->set_data({offset_ * static_cast<float>(c + offs), offset_ * static_cast<float>(r)}, g->color, tint(g->color));
+    b->set_data(cell_position(c + offs, r), g->color, tint(g->color));
     shown_.push_back(g);
     if (++r >= height_) {
       r = 0;

@@ -36,6 +36,13 @@ class BallTray {
   float offset() const { return offset_; }
   // First tray column for n groups.
   int first_column(int groups) const;
+  // The tray's columns run across the screen (portrait); or down it, its rows across
+  // (landscape, where the tray stands beside the board). Cells, their order and the
+  // balls' groups are the same either way. Set before init, and at every turn.
+  bool across() const { return across_; }
+  void set_across(bool across) { across_ = across; }
+  // A cell's top-left corner in the tray container.
+  engine::Vec2 cell_position(int column, int row) const;
 
   // Every group, shuffled; the groups shown in the tray, in the order they were shown.
   std::vector<const ColorGroup*> all_groups() const { return {all_.begin(), all_.end()}; }
@@ -59,6 +66,7 @@ class BallTray {
   int width_ = 8;
   int height_ = 2;
   float offset_ = 0;
+  bool across_ = true;
   std::vector<engine::Color> colors_;  // the board's, by identity
   std::vector<std::unique_ptr<ColorGroup>> groups_;
   std::vector<ColorGroup*> all_;    // every group, shuffled

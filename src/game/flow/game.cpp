@@ -1,5 +1,8 @@
 #include "game/flow/game.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
@@ -11,6 +14,7 @@
 #include "game/board/ball.hpp"
 #include "game/board/square.hpp"
 #include "game/colors/ink.hpp"
+#include "game/daily/daily.hpp"
 #include "game/flow/power_up_token.hpp"
 #include "game/colors/color_difference.hpp"
 #include "game/colors/colormap.hpp"
@@ -21,7 +25,9 @@
 #include "game/state/global.hpp"
 #include "game/state/settings.hpp"
 #include "game/state_keys.hpp"
+#include "game/ui/line_break.hpp"
 #include "game/ui/names.hpp"
+#include "game/ui/arrangement.hpp"
 #include "game/ui/paths.hpp"
 
 namespace game {
@@ -78,9 +84,17 @@ void Game::ready() {
   if (name_label && name_label->font()) name_label->font()->shrink_to_fit(name_label->text(), name_label->size().x - kNameMargin, kNameSmallestPx);
 
   a.window_resized.connect(this, [this](Vec2) { resize(); });
-  a.randomize();  // a new order of colours and groups every game
+  // A new order of colours and groups every game; the daily board's is the day's own, the
+  // same for every player on that date.
+  if (g && g->selection.daily_day)
+    a.random().seed(board_of_day(*g->selection.daily_day).seed);
+  else
+    a.randomize();
   board.init(get(names::kBoardBox), kBoardColumns, kBoardRows, pattern, random_colors);
+  tray.set_across(!a.landscape());
   tray.init(get(names::kTrayBox), kTrayColumns, kTrayRows, board);
+  if (layouts::Arrangement* arrange = layouts::arrangement_of(*this))
+    arrange->turned.connect(this, [this](bool landscape) { turn(landscape); });
   if (g) g->total_squares = board.square_count();
   // The picture as the board shows it now, before any power-up moves its squares; a
   // random board's colours in their gradient.
@@ -118,9 +132,46 @@ void Game::tip_power_up() {
   const engine::Element* offer = find_child(names::kNumbersOffer, false);
   auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
   if (!tip || !notes || notes->values().power_up_tip || (offer && offer->visible()) || !slot || !slot->token()) return;
+  lay_out_tip();
   tip->show();
   tip_until_ = a.now() + kTipSeconds;
   notes->mark_power_up_tip_shown();  // seen now, so never again, whatever comes next
+}
+
+void Game::lay_out_tip() {
+  engine::Element* tip = find_child(names::kPowerUpTip, false);
+  auto* first = tip ? tip->find_as<engine::Label>(names::kText + std::string("1")) : nullptr;
+  auto* cost = tip ? tip->find_as<engine::Label>(names::kText + std::string("2")) : nullptr;
+  auto* rest = tip ? tip->find_as<engine::Label>(names::kTipSecondLine) : nullptr;
+  engine::Font* f = first ? first->font() : nullptr;
+  if (!f || !cost || !rest) return;
+  // What it does, whole: kept from the layout's words, which the first line may part.
+  if (tip_words_.empty()) tip_words_ = first->text();
+  const Vec2 card = tip->size();
+  const float width = card.x - 2 * kTipPadding;
+  // On one line where a smaller size fits it; else on two, each as large as both allow.
+  f->set_size(kTipPx);
+  f->shrink_to_fit(tip_words_, width, kTipSmallestPx);
+  TwoLines words{tip_words_, {}};
+  if (f->text_width(tip_words_) > width) {
+    f->set_size(kTipPx);
+    words = break_in_two(*f, tip_words_, width);
+  }
+  for (const std::string& line : {words.one, words.two, cost->text()}) f->shrink_to_fit(line, width, kTipSmallestPx);
+  first->set_text(words.one);
+  rest->set_text(words.two);
+  rest->set_visible(!words.two.empty());
+  // The lines one under the other, in the middle of the card.
+  std::vector<engine::Label*> lines{first};
+  if (!words.two.empty()) lines.push_back(rest);
+  lines.push_back(cost);
+  const float line = std::min(kTipLine, (card.y - 8) / static_cast<float>(lines.size()));
+  float y = (card.y - line * static_cast<float>(lines.size())) / 2;
+  for (engine::Label* l : lines) {
+    l->set_position({0, y});
+    l->set_size({card.x, line});
+    y += line;
+  }
 }
 
 void Game::end_tip() {
@@ -393,6 +444,11 @@ void Game::hand_over_rating(bool moves_final) {
   // rating sure at completion is the one it would leave (it is used up by that release).
   auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
   if (!moves_final && slot && slot->token() && !slot->token()->queued_for_removal()) moves += kPowerUpCost;
+  // The daily board's result is its own, kept apart from the stars table.
+  if (g->selection.daily_day) {
+    if (Daily* d = daily(*app)) d->finish(*g->selection.daily_day, moves, g->total_squares);
+    return;
+  }
   g->save_game_next_frame(stars_earned(g->total_squares, moves));
 }
 
@@ -421,6 +477,35 @@ void Game::spend_moves(int moves) {
 void Game::on_sound_finished() {
   engine::App* app = engine::app_of(*this);
   if (completed && app) app->change_scene(layouts::kResultsScreen);
+}
+
+void Game::turn(bool landscape) {
+  // The containers have their new places: the board's origin first, then every ball to
+  // its place there. A ball on the board goes with its square, one in the tray (or on its
+  // way back to it) to its cell, which is now the same cell seen the other way round; a
+  // ball under the pointer stays under it.
+  board.resize(get(names::kBoardBox));
+  tray.set_across(!landscape);
+  for (Cell c : board.cells_in_column_order())
+    if (Square* sq = board.at(c); sq && sq->ball) sq->ball->place_at(board.cell_global_position(c));
+  for_each_ball(get(names::kTrayBox), [](Ball& b) {
+    if (b.placed() || !b.initial_position) return;
+    b.initial_position = Vec2{b.initial_position->y, b.initial_position->x};
+    if (b.moving) return;
+    b.place_at(*b.initial_position + (b.parent() ? b.parent()->global_position() : Vec2{}));
+  });
+  // The hint's glide was between the old places: it starts again at its next time.
+  if (engine::Element* hint = find_child(names::kHint, false)) {
+    if (auto* anim = hint->find_as<engine::Animator>("Animator")) anim->stop_all();
+    hint->hide();
+  }
+  // The tip's lines in its card's new shape.
+  lay_out_tip();
+  // The picture's name in the band it has now.
+  if (auto* name_label = find_as<engine::Label>(names::kPictureName); name_label && name_label->font()) {
+    name_label->font()->set_size(kPictureNamePx);
+    name_label->font()->shrink_to_fit(name_label->text(), name_label->size().x - kNameMargin, kNameSmallestPx);
+  }
 }
 
 void Game::resize() {

@@ -28,6 +28,10 @@ inline constexpr double kHintDelay = 3.0;
 inline constexpr double kHintInterval = 4.0;
 inline constexpr double kHintGlide = 1.6;
 inline constexpr double kTipSeconds = 6.0;
+// The tip's words: this large, smaller for a long line, never below the smallest size.
+inline constexpr int kTipPx = 28;
+inline constexpr int kTipSmallestPx = 24;
+inline constexpr float kTipPadding = 20, kTipLine = 44;
 // Contrast of the numbers assist's numbers against their colour: a square's number is
 // quiet (the nearest tone that reads, with a little room over 4.5 : 1), a ball's clear.
 inline constexpr double kSquareNumberContrast = 4.6;
@@ -80,6 +84,9 @@ class Game : public engine::ColorRect, public BoardHost {
   void on_sound_finished();
   void exited() override;  // a finished board's rating is handed over, whatever the way out
   void resize();
+  // The window turned between portrait and landscape: the board and the tray have new
+  // places, and every ball goes to its own.
+  void turn(bool landscape);
   void init_power_ups();
 
   // Keys on the game screen (frame table):
@@ -110,7 +117,11 @@ class Game : public engine::ColorRect, public BoardHost {
   // it goes at the first press, or after kTipSeconds.
   void tip_power_up();
   void end_tip();
+  // Its lines in its card as the design in use shapes it: each on one line where the card
+  // is wide enough, what it does on two where it is not.
+  void lay_out_tip();
   double tip_until_ = -1;
+  std::string tip_words_;  // what the tip says the token does, as the player reads it
   double closest_ = 0;  // how far apart the board's closest two colours lie
   bool hint_active_ = false;
   bool points_quieted_ = false;

@@ -17,6 +17,7 @@
 #include "game/state/settings.hpp"
 #include "game/state/tally.hpp"
 #include "game/state_keys.hpp"
+#include "game/ui/texts.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 #include "game/ui/texts.hpp"
@@ -64,6 +65,11 @@ void NextButton::ready() {
     engine::App& a = *engine::app_of(*this);
     Global* g = global(a);
     if (!g) return;
+    // After the daily board: on to its screen, with the day's result and the way to copy it.
+    if (g->selection.daily_day) {
+      a.change_scene(layouts::kDailyScreen);
+      return;
+    }
     if (g->selection.level_number >= kLevelsPerSet) {
       a.change_scene(layouts::kLevelChoice);
       return;
@@ -101,9 +107,14 @@ void ResultsScreen::ready() {
       Color c = Color::hex(fam->font_color);
       if (progress_bar && c.s() > 0.1f) progress_bar->set_fill(c.lerp(engine::colors::white, 0.5f));
     }
-    label_ = color + " " + std::to_string(level_number);
-    // TRANSLATORS: the results screen's title: a colour set's name and a level's number ("red 7").
-    label->set_text(engine::fill(tr(a, "{set} {number}"), {{"set", colour_set_name(a, color)}, {"number", std::to_string(level_number)}}));
+    if (g && g->selection.daily_day) {
+      label_ = texts::kDaily;
+      label->set_text(tr(a, texts::kDaily));
+    } else {
+      label_ = color + " " + std::to_string(level_number);
+      // TRANSLATORS: the results screen's title: a colour set's name and a level's number ("red 7").
+      label->set_text(engine::fill(tr(a, "{set} {number}"), {{"set", colour_set_name(a, color)}, {"number", std::to_string(level_number)}}));
+    }
     if (engine::Font* f = label->font()) f->shrink_to_fit(label->text(), label->size().x - kTitleMargin, kTitleSmallestPx);
   }
 

@@ -75,7 +75,8 @@ int stars_earned(int total_squares, int moves);
 
 // The next button (`siguiente`): opens the next level of the same colour set (after level 25, the level
 // choice), with the press feedback of every navigation button. A level without a record
-// (purple 15) plays as the game screen's default board, as from its level button.
+// (purple 15) plays as the game screen's default board, as from its level button. After the
+// daily board it opens the daily screen.
 class NextButton : public Button {
  public:
   NextButton();

@@ -1,9 +1,11 @@
 // The game screen: the top bar (the way back, the power-up slot with its cost, the
 // sound and numbers toggles and the scoreboard), the picture's name, the 8 × 8 board with the drag
 // target and the keyboard's cursor, the 8 × 2 tray, the first hint's ghost ball, and
-// room for a banner at the bottom. The top bar hugs the window's top; the board and the
-// tray stay centred in a taller window, the band under the top bar (where the back
-// notice shows) growing with it.
+// room for a banner at the bottom. Portrait: the top bar hugs the window's top; the board
+// and the tray stay centred in a taller window, the band under the top bar (where the back
+// notice shows) growing with it. Landscape: the board at the left, the tray standing beside
+// it (its columns run down the screen), and the top bar's parts in a column at the right;
+// all of it stays centred. A board cell is 80 pixels on both designs.
 #include <memory>
 #include <string>
 
@@ -26,6 +28,7 @@
 #include "game/ui/inks.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
+#include "game/ui/arrangement.hpp"
 #include "game/ui/place.hpp"
 #include "game/ui/texts.hpp"
 
@@ -53,9 +56,10 @@ game::Button* add_card_button(App& a, Element& card, const char* name, const std
 
 // The offer of the numbers on a board of close colours (the game shows it once): a card
 // over the board's top, its words and two answers. It takes the taps on it alone.
-void add_numbers_offer(App& a, Element& root) {
+// Portrait: under the top bar. Landscape: over the board's top rows, as upright.
+void add_numbers_offer(App& a, Arrangement& arrange, Element& root) {
   auto* offer = root.add_child(std::make_unique<Popup>(names::kNumbersOffer));
-  place_top(offer, {40, 212}, {640, 184});
+  arrange.add(offer, Pin::top, {{40, 212}, {640, 184}}, Pin::centre, {{40, 40}, {640, 184}});
   offer->set_z(210);  // over the board, the reveal and the name
   auto* panel = offer->add_child(std::make_unique<Sprite>("panel", textures::kBoxPanel));
   panel->set_size(offer->size());
@@ -73,25 +77,25 @@ void add_numbers_offer(App& a, Element& root) {
 }
 
 // The power-up token's tip (the game shows it the first time the token is seen): a deep
-// card under the token with what it does and what it costs. Taps go through it.
-void add_power_up_tip(App& a, Element& root) {
+// card under the token with what it does and what it costs, and its point up at the token.
+// Landscape: in the column under the slot, its first line on two there (the game lays its
+// lines out, see Game::lay_out_tip). Taps go through it.
+void add_power_up_tip(App& a, Arrangement& arrange, Element& root) {
   auto* tip = root.add_child(std::make_unique<Sprite>(names::kPowerUpTip, textures::kBoxPanel));
-  place_top(tip, {40, 214}, {640, 112});
+  arrange.add(tip, Pin::top, {{40, 214}, {640, 112}}, Pin::centre, {{908, 498}, {344, 172}});
   tip->set_self_modulate(kInk);
   tip->set_z(205);
-  Font* font = a.make_font(*tip, 30);
+  Font* font = a.make_font(*tip, kTipPx);
   const std::string lines[2] = {tr(a, texts::kPowerUpTip), texts::power_up_cost(spoken(a), kPowerUpCost)};
-  for (const std::string& line : lines) font->shrink_to_fit(line, tip->size().x - 40, kCardSmallestPx);
   for (int i = 0; i < 2; ++i) {
     auto* l = tip->add_child(std::make_unique<Label>(names::kText + std::to_string(i + 1), font, lines[i]));
-    l->set_position({0, 8.0f + 48.0f * static_cast<float>(i)});
-    l->set_size({640, 48});
     l->set_font_color(colors::white);
   }
-  // Its point, up at the token in the slot (the top bar's slot is 130 wide from 148).
+  tip->add_child(std::make_unique<Label>(names::kTipSecondLine, font, ""))->set_font_color(colors::white);
+  // Its point, up at the token in the slot (portrait: the top bar's slot is 130 wide from
+  // 148; landscape: from 1015).
   auto* point = tip->add_child(std::make_unique<Sprite>("tail", textures::kTail));
-  point->set_position({148 + 65 - 40 - 18, -22});
-  point->set_size({36, 24});
+  arrange.add(point, Pin::inside, {{148 + 65 - 40 - 18, -22}, {36, 24}}, {{1015 + 65 - 908 - 18, -22}, {36, 24}});
   point->set_self_modulate(kInk);
   tip->hide();
 }
@@ -102,18 +106,19 @@ void register_game_layouts(App& app) {
   app.register_layout(layouts::kGame, [](App& a) {
     auto root = std::make_unique<Game>();
     root->set_size(kDesignSize);
+    Arrangement& arrange = arrangement(a, *root);
 
     auto* board_bg = root->add_child(std::make_unique<Sprite>(names::kBoardGround, textures::kBoardPanel));
-    place(board_bg, {28, 288}, {664, 664});
+    arrange.add(board_bg, Pin::centre, {{28, 288}, {664, 664}}, {{28, 28}, {664, 664}});
     board_bg->set_self_modulate(Color::hex("efe4f7"));
     auto* tray_bg = root->add_child(std::make_unique<Sprite>(names::kTrayGround, textures::kTrayPanel));
-    place(tray_bg, {28, 968}, {664, 184});
+    arrange.add(tray_bg, Pin::centre, {{28, 968}, {664, 184}}, {{708, 28}, {184, 664}});
     tray_bg->set_self_modulate(Color::hex("e6f1f7"));
 
     auto* board = root->add_child(std::make_unique<Container>(names::kBoardBox));
-    place(board, {40, 300}, {640, 640});
+    arrange.add(board, Pin::centre, {{40, 300}, {640, 640}}, {{40, 40}, {640, 640}});
     auto* tray = root->add_child(std::make_unique<Container>(names::kTrayBox));
-    place(tray, {40, 980}, {640, 160});
+    arrange.add(tray, Pin::centre, {{40, 980}, {640, 160}}, {{720, 40}, {160, 640}});
 
     // Where a dragged ball would be judged, and the keyboard's cell: outlines over the
     // squares, under the dragged ball. The game places them.
@@ -140,11 +145,13 @@ void register_game_layouts(App& app) {
     // The top bar: the power-up slot with what it costs, the sound and numbers toggles, the
     // scoreboard, and the way back to the level choice at the left (last in the
     // keyboard's order, after the balls and the token).
+    // Landscape: the way back and the two toggles side by side, the scoreboard under them,
+    // the slot under it, in the column right of the tray (x 908 to 1252), so that the
+    // token's tip has the room under the slot.
     auto* score = root->add_child(std::make_unique<Container>(names::kTopBar));
-    place_top(score, {148, 60}, {532, 150});
+    arrange.add(score, Pin::top, {{148, 60}, {532, 150}}, Pin::centre, {{908, 40}, {344, 430}});
     auto* slot = score->add_child(std::make_unique<PowerUpSlot>());
-    slot->set_position({0, 10});
-    slot->set_size({130, 130});
+    arrange.add(slot, Pin::inside, {{0, 10}, {130, 130}}, {{107, 300}, {130, 130}});
     slot->set_self_modulate(Color::hex("fff1c9"));
     auto* cost = slot->add_child(std::make_unique<Sprite>(names::kCostPill, textures::kPill));
     cost->set_position({84, 96});
@@ -156,10 +163,9 @@ void register_game_layouts(App& app) {
     cost_label->set_size({58, 40});
     cost_label->set_font_color(Color::hex("ffffff"));
     // The sound and the numbers toggles, one over the other: the same master mute as the
-    // main menu's, showing the mute as it is.
+    // main menu's, showing the mute as it is (landscape: side by side at the column's top).
     auto* mute = score->add_child(std::make_unique<Mute>());
-    mute->set_position({155, 1});
-    mute->set_size({70, 70});
+    arrange.add(mute, Pin::inside, {{155, 1}, {70, 70}}, {{204, 13}, {70, 70}});
     mute->set_self_modulate(Color::hex("ffffff"));
     auto* speaker = mute->add_child(std::make_unique<Sprite>("icon", textures::kIconSoundOn));
     speaker->set_position({12, 12});
@@ -167,10 +173,9 @@ void register_game_layouts(App& app) {
     speaker->set_self_modulate(kIcon);
     if (Global* g = global(a); g && g->mute) mute->set_pressed(true);
     auto* numbers_toggle = score->add_child(make_numbers_toggle(a, 70));
-    numbers_toggle->set_position({155, 79});
+    arrange.add(numbers_toggle, Pin::inside, {{155, 79}, {70, 70}}, {{274, 13}, {70, 70}});
     auto* scoreboard = score->add_child(std::make_unique<Scoreboard>());
-    scoreboard->set_position({250, 0});
-    scoreboard->set_size({282, 150});
+    arrange.add(scoreboard, Pin::inside, {{250, 0}, {282, 150}}, {{31, 120}, {282, 150}});
     scoreboard->set_self_modulate(Color::hex("ffffff"));
     Font* caption = a.make_font(*scoreboard, 26);  // shared: both captions at one size
     Font* numbers = a.make_font(*scoreboard, 64);  // shared: both counters shrink together
@@ -190,37 +195,44 @@ void register_game_layouts(App& app) {
       value->set_font_color(Color::hex("6b5b95"));
     }
 
-    auto* back_button = root->add_child(std::make_unique<game::Button>(names::kBackButton, layouts::kLevelChoice, textures::kButtonTile));
-    place_top(back_button, {36, 87}, {96, 96});
+    // Back to where the board was chosen: its level choice, or the daily screen.
+    const Global* g = global(a);
+    const char* back_to = g && g->selection.daily_day ? layouts::kDailyScreen : layouts::kLevelChoice;
+    auto* back_button = root->add_child(std::make_unique<game::Button>(names::kBackButton, back_to, textures::kButtonTile));
+    arrange.add(back_button, Pin::top, {{36, 87}, {96, 96}}, Pin::centre, {{908, 40}, {96, 96}});
     back_button->set_self_modulate(Color::hex("e9e1f5"));
     auto* back_icon = back_button->add_child(std::make_unique<Sprite>("icon", textures::kIconBack));
     back_icon->set_position({16, 16});
     back_icon->set_size({64, 64});
     back_icon->set_self_modulate(Color::hex("6f58a8"));
-    // The back notice's place, the band under the top bar: on a finished board too, where
-    // the picture covers the board and its name stands over the emptied tray.
-    place_top(add_notice_spot(root.get(), {}, {}), {40, 215}, {640, 66});
+    // The back notice's place, the band under the top bar (landscape: in the column, under
+    // the slot): on a finished board too, where the picture covers the board and its name
+    // stands over the emptied tray.
+    arrange.add(add_notice_spot(root.get(), {}, {}), Pin::top, {{40, 215}, {640, 66}}, Pin::centre, {{908, 490}, {344, 110}});
 
-    // The finished board as its picture, over the squares, the balls and their pop-ups.
+    // The finished board as its picture, over the squares, the balls and their pop-ups:
+    // where the board is, on either design.
     auto* reveal = root->add_child(std::make_unique<Reveal>());
-    place(reveal, {40, 300}, {640, 640});
+    arrange.add(reveal, Pin::centre, {{40, 300}, {640, 640}}, {{40, 40}, {640, 640}});
     reveal->set_z(120);
     // The picture's name once the board is full (the game writes it; a level without a
     // record says this instead), large, where the tray was: an empty tray at the end,
-    // clear of the pop-ups over the board and of the back notice under the top bar. The
-    // game lowers its font for a long name.
+    // clear of the pop-ups over the board and of the back notice. Landscape: across the
+    // foot of the tray and of the column beside it, under the notice's place. The game
+    // lowers its font for a long name.
     Font* title = a.make_font(*root, kPictureNamePx);
     auto* name_label = root->add_child(std::make_unique<Label>(names::kPictureName, title, tr(a, kNameWithoutLevel)));
-    place(name_label, {28, 968}, {664, 184});
+    name_label->set_size({1, 1});
     name_label->set_pivot_center();
+    arrange.add(name_label, Pin::centre, {{28, 968}, {664, 184}}, {{708, 602}, {544, 98}});
     name_label->set_font_color(kInk);
     name_label->set_outline_color(Color::hex("ffffff"));
     name_label->set_outline_size(6);
     name_label->set_z(200);
     name_label->add_child(std::make_unique<Animator>("Animator"));
 
-    add_numbers_offer(a, *root);
-    add_power_up_tip(a, *root);
+    add_numbers_offer(a, arrange, *root);
+    add_power_up_tip(a, arrange, *root);
 
     auto* music = root->add_child(std::make_unique<SoundPlayer>("Music"));
     music->set_stream(sounds::kMusic);

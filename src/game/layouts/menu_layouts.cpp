@@ -1,8 +1,9 @@
 // The menus: the main menu `MainMenu`, the colour-set screen `SetChoice`, the level choice `LevelChoice`,
-// the gallery `Gallery`, and the look of the back-button guard's notice. Every screen keeps its content on one
-// design-sized panel: the main menu's stays centred in a larger window, the two choice
-// screens' hugs the window's top, so their headers never float in a tall one. The buttons
-// sit inside it at fixed places, so the top edge a button remembers for its press
+// the gallery `Gallery`, the languages, and the look of the back-button guard's notice. Every screen keeps its
+// content on one design-sized panel: the main menu's stays centred in a larger window, the
+// choice screens' hugs the window's top, so their headers never float in a tall one. The
+// buttons sit inside it at fixed places, one on the portrait design and one on the
+// landscape one (see ui/arrangement.hpp), so the top edge a button remembers for its press
 // feedback stays true whatever the window does. The soft round shapes of the ground keep
 // to the window's corners.
 #include <algorithm>
@@ -17,25 +18,26 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/colors/colormap.hpp"
-#include "game/language/language.hpp"
+#include "game/ui/paths.hpp"
+#include "game/ui/place.hpp"
+#include "game/layouts/menu_parts.hpp"
 #include "game/layouts/registry.hpp"
+#include "game/language/language.hpp"
+#include "game/ui/inks.hpp"
 #include "game/levels/catalogue.hpp"
 #include "game/menus/button.hpp"
-#include "game/menus/exit_guard.hpp"
-#include "game/menus/gallery.hpp"
+#include "game/menus/set_choice.hpp"
 #include "game/menus/language_menu.hpp"
-#include "game/menus/level_choice.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/menus/mute.hpp"
 #include "game/menus/numbers_toggle.hpp"
-#include "game/menus/set_choice.hpp"
 #include "game/menus/star_badge.hpp"
+#include "game/menus/level_choice.hpp"
+#include "game/menus/exit_guard.hpp"
+#include "game/menus/gallery.hpp"
 #include "game/pictures/textures.hpp"
 #include "game/state/global.hpp"
-#include "game/ui/inks.hpp"
 #include "game/ui/names.hpp"
-#include "game/ui/paths.hpp"
-#include "game/ui/place.hpp"
 #include "game/ui/texts.hpp"
 
 namespace game::layouts {
@@ -60,14 +62,11 @@ Color set_tile(const ColorFamily& fam) {
   return pastel(fam, mix);
 }
 
-enum class Panel { centred, top };
+}  // namespace
 
-Container* content_panel(Element& root, Panel where) {
+Container* content_panel(Arrangement& arrange, Element& root, Panel where) {
   auto* c = root.add_child(std::make_unique<Container>(names::kContent));
-  if (where == Panel::top)
-    place_top(c, {0, 0}, kDesignSize);
-  else
-    place(c, {0, 0}, kDesignSize);
+  arrange.add(c, where == Panel::top ? Pin::top : Pin::centre, {{0, 0}, kDesignSize}, {{0, 0}, kLandscapeDesignSize});
   return c;
 }
 
@@ -96,10 +95,9 @@ void add_blobs(Element& root, const std::array<const char*, 3>& tints) {
 }
 
 // The way back: a white tile with a soft arrow, large enough for a thumb.
-game::Button* add_back_button(Element* panel, std::string to) {
+game::Button* add_back_button(Arrangement& arrange, Element* panel, std::string to) {
   auto* b = panel->add_child(std::make_unique<game::Button>(names::kBackButton, std::move(to), textures::kButtonTile));
-  b->set_position({32, 44});
-  b->set_size({112, 112});
+  arrange.add(b, Pin::inside, {{32, 44}, {112, 112}}, {{32, 24}, {112, 112}});
   b->set_self_modulate(kTileWhite);
   auto* icon = b->add_child(std::make_unique<Sprite>("icon", textures::kIconBack));
   icon->set_position({18, 18});
@@ -118,23 +116,26 @@ void fit_all(Font* font, const std::vector<std::string>& texts, float width) {
 
 // The top of a screen reached from the main menu: its soft ground, the panel that hugs the
 // window's top, the way back to the main menu and the screen's title.
-Element* titled_panel(App& a, Element& root, const std::array<const char*, 3>& tints, const std::string& title) {
+Element* titled_panel(App& a, Arrangement& arrange, Element& root, const std::array<const char*, 3>& tints, const std::string& title) {
   root.set_size(kDesignSize);
   add_blobs(root, tints);
-  Element* panel = content_panel(root, Panel::top);
-  add_back_button(panel, layouts::kMain);
+  Element* panel = content_panel(arrange, root, Panel::top);
+  add_back_button(arrange, panel, layouts::kMain);
   Font* heading = a.make_font(root, 56);
   fit(heading, title, 400);
-  add_label(panel, names::kTitle, heading, title, {160, 44}, {400, 112}, kInk);
+  arrange.add(add_label(panel, names::kTitle, heading, title, {}, {}, kInk), Pin::inside, {{160, 44}, {400, 112}},
+              {{160, 24}, {400, 112}});
   return panel;
 }
 
+namespace {
+
 // The main menu's top corners: at the left every star earned of the most the game can
-// give ("41/600", filled in by MainMenu), at the right the way to the gallery.
-void add_progress_block(App& a, Element& panel) {
+// give ("41/600", filled in by MainMenu), at the right the way to the gallery; the same
+// corners on both designs, clear of the title.
+void add_progress_block(App& a, Arrangement& arrange, Element& panel) {
   auto* total = panel.add_child(std::make_unique<Sprite>(names::kStarsTotal, textures::kPill));
-  total->set_position({32, 70});
-  total->set_size({236, 60});
+  arrange.add(total, Pin::inside, {{32, 70}, {236, 60}}, {{32, 50}, {236, 60}});
   total->set_self_modulate(kTileWhite);
   const Metal& gold = metal(3);
   auto* star = total->add_child(make_star(names::kStar, 40, Color::hex(gold.fill), Color::hex(gold.rim), 0.12f));
@@ -143,8 +144,7 @@ void add_progress_block(App& a, Element& panel) {
   count->set_align(Align::left);
 
   auto* gallery = panel.add_child(std::make_unique<game::Button>(names::kGalleryButton, layouts::kGallery, textures::kButtonTile));
-  gallery->set_position({576, 44});
-  gallery->set_size({112, 112});
+  arrange.add(gallery, Pin::inside, {{576, 44}, {112, 112}}, {{1136, 24}, {112, 112}});
   gallery->set_self_modulate(kTileWhite);
   auto* icon = gallery->add_child(std::make_unique<Sprite>("icon", textures::kIconGallery));
   icon->set_position({18, 18});
@@ -153,19 +153,24 @@ void add_progress_block(App& a, Element& panel) {
   const std::string caption = tr(a, texts::kGallery);
   Font* font = a.make_font(panel, 28);
   fit(font, caption, 160);
-  add_label(&panel, names::kGalleryCaption, font, caption, {552, 160}, {160, 40}, kCaption);
+  arrange.add(add_label(&panel, names::kGalleryCaption, font, caption, {}, {}, kCaption), Pin::inside, {{552, 160}, {160, 40}},
+              {{1112, 136}, {160, 40}});
 }
 
 std::unique_ptr<Element> build_main(App& a) {
   auto root = std::make_unique<MainMenu>();
   root->set_size(kDesignSize);
+  Arrangement& arrange = arrangement(a, *root);
   add_blobs(*root, {"efe8ff", "dff4ea", "ffe9ef"});
-  Element* panel = content_panel(*root, Panel::centred);
+  Element* panel = content_panel(arrange, *root, Panel::centred);
 
+  // Portrait: one column. Landscape: the title and the balls over one row of the play
+  // button, the daily picture and the three tiles.
   const std::string title_text = "Velmo Pilvex";
   Font* title_font = a.make_font(*root, 104);
   fit(title_font, title_text, 640);
-  auto* title = add_label(panel, names::kTitle, title_font, title_text, {40, 260}, {640, 150}, Color::hex("7a62dc"));
+  auto* title = add_label(panel, names::kTitle, title_font, title_text, {}, {}, Color::hex("7a62dc"));
+  arrange.add(title, Pin::inside, {{40, 190}, {640, 150}}, {{320, 40}, {640, 150}});
   title->set_outline_color(colors::white);
   title->set_outline_size(8);
   // A pale copy a little lower, behind it, gives the title a soft depth.
@@ -178,17 +183,17 @@ std::unique_ptr<Element> build_main(App& a) {
   // TRANSLATORS: the main menu's line under the game's name: what the game asks of the player.
   const std::string motto = tr(a, "fill every square with its colour");
   fit(small, motto, 640);
-  add_label(panel, names::kMotto, small, motto, {40, 420}, {640, 50}, kCaption);
+  arrange.add(add_label(panel, names::kMotto, small, motto, {}, {}, kCaption), Pin::inside, {{40, 350}, {640, 50}},
+              {{320, 196}, {640, 50}});
 
   // A string of pastel balls pops up one after another when the menu opens.
   auto* anim = root->add_child(std::make_unique<Animator>("Animator"));
   for (int i = 0; i < 7; ++i) {
     const ColorFamily* fam = color_family(family_of_set_row(i + 1));
     float x = 92.0f + 80.0f * static_cast<float>(i);
-    float y = 560.0f + (i % 2 == 0 ? 0.0f : 26.0f);
+    float y = i % 2 == 0 ? 0.0f : 26.0f;
     auto* ball = panel->add_child(std::make_unique<Sprite>(names::kMenuBall + std::to_string(i + 1), textures::kBall));
-    ball->set_size({64, 64});
-    ball->set_position({x, y});
+    arrange.add(ball, Pin::inside, {{x, 470 + y}, {64, 64}}, {{x + 280, 272 + y}, {64, 64}});
     ball->set_pivot_center();
     if (fam) ball->set_self_modulate(pastel(*fam, 0.55f));
     auto* shine = ball->add_child(std::make_unique<Sprite>(names::kGlow, textures::kShine));
@@ -211,8 +216,7 @@ std::unique_ptr<Element> build_main(App& a) {
   const Color mint = Color::hex("b9ead3");
   const Color mint_ink = ink_on(mint, Color::hex("2fb07a"));
   auto* play_button = panel->add_child(std::make_unique<game::Button>(names::kPlayButton, layouts::kSetChoice, textures::kPlayTile));
-  play_button->set_position({200, 730});
-  play_button->set_size({320, 150});
+  arrange.add(play_button, Pin::inside, {{200, 600}, {320, 150}}, {{96, 410}, {320, 150}});
   play_button->set_self_modulate(mint);
   auto* play = play_button->add_child(std::make_unique<Sprite>("icon", textures::kIconPlay));
   play->set_position({34, 33});
@@ -224,27 +228,27 @@ std::unique_ptr<Element> build_main(App& a) {
   fit(big, play_text, 180);
   add_label(play_button, "Label", big, play_text, {112, 0}, {180, 150}, mint_ink);
 
+  add_daily_entry(a, arrange, panel);
+
   // Three tiles side by side: sound, the numbers assist, and the way to the languages.
   auto* mute = panel->add_child(std::make_unique<Mute>());
-  mute->set_position({160, 920});
-  mute->set_size({112, 112});
+  arrange.add(mute, Pin::inside, {{160, 984}, {112, 112}}, {{800, 429}, {112, 112}});
   mute->set_self_modulate(kTileWhite);
   auto* speaker = mute->add_child(std::make_unique<Sprite>("icon", textures::kIconSoundOn));
   speaker->set_position({20, 20});
   speaker->set_size({72, 72});
   speaker->set_self_modulate(kIcon);
   auto* numbers_toggle = panel->add_child(make_numbers_toggle(a, 112));
-  numbers_toggle->set_position({304, 920});
+  arrange.add(numbers_toggle, Pin::inside, {{304, 984}, {112, 112}}, {{936, 429}, {112, 112}});
   auto* language = panel->add_child(std::make_unique<game::Button>("language", layouts::kLanguages, textures::kButtonTile));
-  language->set_position({448, 920});
-  language->set_size({112, 112});
+  arrange.add(language, Pin::inside, {{448, 984}, {112, 112}}, {{1072, 429}, {112, 112}});
   language->set_self_modulate(kTileWhite);
   auto* globe = language->add_child(std::make_unique<Sprite>("icon", textures::kIconLanguage));
   globe->set_position({16, 16});
   globe->set_size({80, 80});
   globe->set_self_modulate(kIcon);
-  add_notice_spot(panel, {40, 1070});
-  add_progress_block(a, *panel);
+  arrange.add(add_notice_spot(panel, {}), Pin::inside, {{40, 1104}, {640, 72}}, {{320, 624}, {640, 72}});
+  add_progress_block(a, arrange, *panel);
   return root;
 }
 
@@ -252,8 +256,9 @@ std::unique_ptr<Element> build_main(App& a) {
 // one spoken now on a lavender tile with a tick.
 std::unique_ptr<Element> build_languages(App& a) {
   auto root = std::make_unique<LanguageMenu>();
+  Arrangement& arrange = arrangement(a, *root);
   // TRANSLATORS: the title of the screen where the player picks a language.
-  Element* panel = titled_panel(a, *root, {"f1ebff", "e3f3fb", "ffe9ef"}, tr(a, "language"));
+  Element* panel = titled_panel(a, arrange, *root, {"f1ebff", "e3f3fb", "ffe9ef"}, tr(a, "language"));
 
   const Translator* spoken = translator(a);
   // One size for every name, the longest's, clear of the tick.
@@ -262,12 +267,15 @@ std::unique_ptr<Element> build_languages(App& a) {
   std::vector<std::string> names;
   for (const engine::Translation& lang : languages()) names.emplace_back(lang.name);
   fit_all(name, names, tile.x - 140);
+  // Portrait: one column. Landscape: two, the first five languages in the first.
   float y = 186;
+  int k = 0;
   for (const engine::Translation& lang : languages()) {
     const bool current = spoken && &spoken->language() == &lang;
     auto* b = panel->add_child(std::make_unique<LanguageButton>(lang));
-    b->set_position({100, y});
-    b->set_size(tile);
+    const Vec2 wide_at{k < 5 ? 100.0f : 660.0f, 150.0f + static_cast<float>(k % 5) * (tile.y + 12)};
+    arrange.add(b, Pin::inside, {{100, y}, tile}, {wide_at, tile});
+    ++k;
     b->set_self_modulate(current ? Color::hex("e9e1f5") : kTileWhite);
     add_label(b, "Label", name, std::string(lang.name), {70, 0}, {tile.x - 140, tile.y}, kInk);
     auto* tick = b->add_child(std::make_unique<Sprite>("tick", textures::kIconCheck));
@@ -277,32 +285,32 @@ std::unique_ptr<Element> build_languages(App& a) {
     tick->set_visible(current);
     y += tile.y + 12;
   }
-  add_notice_spot(panel, {40, 1086});
+  arrange.add(add_notice_spot(panel, {}), Pin::inside, {{40, 1086}, {640, 72}}, {{640, 624}, {600, 72}});
   return root;
 }
 
 // A set's stars of the most it can give, along the tile's foot under its name: a small
 // gold star and "41/75" in a deep tone of the set's colour. A set all gold also wears a
-// gold frame and says so; the button fills both in (SetButton::show_tally).
-void add_set_tally(App& a, Element& tile, Color ground, Color hue) {
+// gold frame and says so; the button fills both in (SetButton::show_tally). Each as wide
+// as the tile on either design.
+void add_set_tally(App& a, Arrangement& arrange, Element& tile, Vec2 size, Vec2 wide_size, Color ground, Color hue) {
   auto* tally = tile.add_child(std::make_unique<Container>(names::kSetTally));
-  tally->set_position({0, 156});
-  tally->set_size({310, 38});
+  arrange.add(tally, Pin::inside, {{0, 156}, {size.x, 38}}, {{0, 150}, {wide_size.x, 38}});
   const Metal& gold = metal(3);
   tally->add_child(make_star(names::kStar, 36, Color::hex(gold.fill), Color::hex(gold.rim), 0.14f));
-  auto* count = add_label(tally, names::kText, a.make_font(tile, 28), "", {0, 0}, {200, 38}, ink_on(ground, hue));
+  auto* count = add_label(tally, names::kText, a.make_font(tile, kTallyPx), "", {0, 0}, {200, 38}, ink_on(ground, hue));
   count->set_align(Align::left);
   auto* frame = tile.add_child(std::make_unique<Sprite>(names::kAllGold, textures::kGoldFrame));
-  frame->set_position({-6, -6});
-  frame->set_size(tile.size() + Vec2{12, 12});
+  arrange.add(frame, Pin::inside, {{-6, -6}, size + Vec2{12, 12}}, {{-6, -6}, wide_size + Vec2{12, 12}});
   frame->set_self_modulate(Color::hex(gold.rim));
   frame->hide();
 }
 
 std::unique_ptr<Element> build_set_choice(App& a) {
   auto root = std::make_unique<SetChoice>();
+  Arrangement& arrange = arrangement(a, *root);
   // TRANSLATORS: the title of the screen of the eight sets of levels, each of its own colours.
-  Element* panel = titled_panel(a, *root, {"f1ebff", "e3f3fb", "fff0e6"}, tr(a, "colour sets"));
+  Element* panel = titled_panel(a, arrange, *root, {"f1ebff", "e3f3fb", "fff0e6"}, tr(a, "colour sets"));
 
   Font* number = a.make_font(*root, 96);
   Font* letters = a.make_font(*root, 72);
@@ -315,23 +323,26 @@ std::unique_ptr<Element> build_set_choice(App& a) {
     if (key != "rainbow") captions.push_back(colour_set_name(a, key));
   fit_all(caption, captions, 310);
 
-  // Four rows that leave a band at the bottom for the back notice, above a banner.
-  const Vec2 tile{310, 204};
+  // Portrait: four rows of two that leave a band at the bottom for the back notice, above
+  // a banner. Landscape: two rows of four, a little smaller, their contents kept centred.
+  const Vec2 tile{310, 204}, wide_tile{288, 196};
   for (std::size_t i = 0; i < kFamilies.size(); ++i) {
     const std::string key(kFamilies[i]);
     const ColorFamily* fam = color_family(key);
-    float x = i % 2 == 0 ? 35.0f : 375.0f;
-    float y = 180.0f + 226.0f * static_cast<float>(i / 2);
+    const Vec2 at{i % 2 == 0 ? 35.0f : 375.0f, 180.0f + 226.0f * static_cast<float>(i / 2)};
+    const Vec2 wide_at{28.0f + 312.0f * static_cast<float>(i % 4), 160.0f + 220.0f * static_cast<float>(i / 4)};
     auto* b = panel->add_child(std::make_unique<SetButton>(key));
-    b->set_position({x, y});
-    b->set_size(tile);
+    arrange.add(b, Pin::inside, {at, tile}, {wide_at, wide_tile});
+    // Across the tile, the same in both: each of its parts keeps its place from the middle.
+    auto across = [&](Element* e, Vec2 pos, Vec2 size, float y_wide) {
+      arrange.add(e, Pin::inside, {pos, size}, {{pos.x + (wide_tile.x - tile.x) / 2, y_wide}, size});
+    };
 
     if (key == "rainbow") {
       const Color ground = Color::hex("fffdf7");
       b->set_self_modulate(ground);
       auto* labels = b->add_child(std::make_unique<Container>("Labels"));
-      labels->set_position({20, 12});
-      labels->set_size({270, 100});
+      across(labels, {20, 12}, {270, 100}, 8);
       // The letters sit side by side at their own widths, centred on the tile (a space
       // keeps its width and shows nothing).
       const std::string word = colour_set_name(a, key);
@@ -347,21 +358,23 @@ std::unique_ptr<Element> build_set_choice(App& a) {
         }
         x0 += w;
       }
-      add_label(b, names::kSetName, caption, every_colour, {0, 110}, {310, 44}, ink_on(ground, kCaption));
+      across(add_label(b, names::kSetName, caption, every_colour, {}, {}, ink_on(ground, kCaption)), {0, 110}, {310, 44}, 104);
     } else {
       const Color ground = fam ? set_tile(*fam) : kTileWhite;
       b->set_self_modulate(ground);
-      auto* l = add_label(b, "Label", number, "", {0, 6}, {310, 110}, colors::white);
+      auto* l = add_label(b, "Label", number, "", {}, {}, colors::white);
       l->set_outline_size(4);
-      add_label(b, names::kSetName, caption, colour_set_name(a, key), {0, 110}, {310, 44},
-                ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption));
+      across(l, {0, 4}, {310, 104}, 0);
+      across(add_label(b, names::kSetName, caption, colour_set_name(a, key), {}, {},
+                       ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption)),
+             {0, 110}, {310, 44}, 104);
     }
     // The set rating's row of star places in the tile's top corner, clear of the number.
     auto* star = b->add_child(make_star_badge(36));
-    star->set_position({310 - 3 * 36 - 8, 10});
-    add_set_tally(a, *b, b->self_modulate(), fam ? Color::hex(fam->font_color) : kCaption);
+    arrange.add(star, Pin::inside, {{tile.x - 3 * 36 - 8, 10}, star->size()}, {{wide_tile.x - 3 * 36 - 4, 6}, star->size()});
+    add_set_tally(a, arrange, *b, tile, wide_tile, b->self_modulate(), fam ? Color::hex(fam->font_color) : kCaption);
   }
-  add_notice_spot(panel, {40, 1086});
+  arrange.add(add_notice_spot(panel, {}), Pin::inside, {{40, 1086}, {640, 72}}, {{320, 614}, {640, 72}});
   return root;
 }
 
@@ -384,9 +397,10 @@ void add_next_mark(Element& tile, Color ink) {
 std::unique_ptr<Element> build_level_choice(App& a) {
   auto root = std::make_unique<LevelChoice>();
   root->set_size(kDesignSize);
+  Arrangement& arrange = arrangement(a, *root);
   add_blobs(*root, {"f1ebff", "e7f6ef", "fdeef6"});
-  Element* panel = content_panel(*root, Panel::top);
-  add_back_button(panel, layouts::kSetChoice);
+  Element* panel = content_panel(arrange, *root, Panel::top);
+  add_back_button(arrange, panel, layouts::kSetChoice);
 
   // The chosen set names the screen and tints its tiles; the screen itself colours the
   // title when it opens.
@@ -394,24 +408,26 @@ std::unique_ptr<Element> build_level_choice(App& a) {
   if (Global* g = global(a)) key = g->selection.family;
   const ColorFamily* fam = color_family(key);
 
+  // Portrait: the title over the rows of levels. Landscape: the title at the left, the rows
+  // at the right.
   auto* box = panel->add_child(std::make_unique<Container>("LevelBox"));
-  box->set_position({30, 44});
-  box->set_size({660, 1160});
+  arrange.add(box, Pin::inside, {{30, 44}, {660, 1160}}, {{0, 0}, {1280, 720}});
   Font* heading = a.make_font(*root, 84);
   // TRANSLATORS: the title of the levels' screen where no colour set is chosen.
   const std::string title_text = key.empty() ? tr(a, "levels") : colour_set_name(a, key);
   fit(heading, title_text, 400);
-  auto* title = add_label(box, "Label", heading, title_text, {130, 0}, {400, 112}, kInk);
+  auto* title = add_label(box, "Label", heading, title_text, {}, {}, kInk);
+  arrange.add(title, Pin::inside, {{130, 0}, {400, 112}}, {{60, 200}, {440, 112}});
   title->set_outline_size(4);
   Font* caption = a.make_font(*root, 30);
   // TRANSLATORS: the caption under a colour set's name, over its 25 levels.
   const std::string caption_text = tr(a, "pick a picture");
   fit(caption, caption_text, 400);
-  add_label(box, names::kMotto, caption, caption_text, {130, 112}, {400, 44}, kCaption);
+  arrange.add(add_label(box, names::kMotto, caption, caption_text, {}, {}, kCaption), Pin::inside, {{130, 112}, {400, 44}},
+              {{60, 312}, {440, 44}});
 
   auto* button_rows = box->add_child(std::make_unique<Container>(names::kButtonRows));
-  button_rows->set_position({0, 300});
-  button_rows->set_size({660, 670});
+  arrange.add(button_rows, Pin::inside, {{0, 300}, {660, 670}}, {{580, 26}, {660, 670}});
   Font* number = a.make_font(*root, 50);
   const float side = 116, gap_x = 20, gap_y = 22;
   for (int r = 0; r < 5; ++r) {
@@ -440,25 +456,32 @@ std::unique_ptr<Element> build_level_choice(App& a) {
       add_next_mark(*b, ink);
     }
   }
-  add_notice_spot(panel, {40, 1060});
+  arrange.add(add_notice_spot(panel, {}), Pin::inside, {{40, 1060}, {640, 72}}, {{30, 520}, {500, 120}});
   return root;
 }
 
+// Portrait: the title, the count and the page's heading over three rows of three cards,
+// the page buttons under them. Landscape: the title with the heading and the count beside
+// it over two rows of cards, five and four, and the page buttons in the fifth place of the
+// second row.
 std::unique_ptr<Element> build_gallery(App& a) {
   auto root = std::make_unique<Gallery>();
-  Element* panel = titled_panel(a, *root, {"f1ebff", "fff0e6", "e3f3fb"}, tr(a, texts::kGallery));
-  add_label(panel, names::kGalleryCount, a.make_font(*root, 28), "", {40, 156}, {640, 44}, kCaption);
-  add_label(panel, names::kGalleryHeading, a.make_font(*root, 44), "", {40, 210}, {640, 60}, kInk);
-  add_notice_spot(panel, {40, 206}, {640, 66});
+  Arrangement& arrange = arrangement(a, *root);
+  Element* panel = titled_panel(a, arrange, *root, {"f1ebff", "fff0e6", "e3f3fb"}, tr(a, texts::kGallery));
+  arrange.add(add_label(panel, names::kGalleryCount, a.make_font(*root, 28), "", {}, {}, kCaption), Pin::inside,
+              {{40, 156}, {640, 44}}, {{580, 86}, {660, 44}});
+  arrange.add(add_label(panel, names::kGalleryHeading, a.make_font(*root, 44), "", {}, {}, kInk), Pin::inside,
+              {{40, 210}, {640, 60}}, {{580, 26}, {660, 60}});
+  arrange.add(add_notice_spot(panel, {}), Pin::inside, {{40, 206}, {640, 66}}, {{580, 28}, {660, 100}});
 
-  // Nine cards, three by three: a picture over its name.
+  // Nine cards: a picture over its name.
   auto* cards = panel->add_child(std::make_unique<Container>(names::kGalleryCards));
-  cards->set_position({40, 282});
-  cards->set_size({640, 760});
+  arrange.add(cards, Pin::inside, {{40, 282}, {640, 760}}, {{100, 150}, {1080, 500}});
   for (int i = 0; i < kPicturesPerPage; ++i) {
     auto* card = cards->add_child(std::make_unique<Sprite>(names::kGalleryCard, textures::kCardPanel));
-    card->set_position({220.0f * static_cast<float>(i % 3), 260.0f * static_cast<float>(i / 3)});
-    card->set_size({200, 240});
+    const Vec2 size{200, 240};
+    arrange.add(card, Pin::inside, {{220.0f * static_cast<float>(i % 3), 260.0f * static_cast<float>(i / 3)}, size},
+                {{220.0f * static_cast<float>(i % 5), 260.0f * static_cast<float>(i / 5)}, size});
     card->set_self_modulate(kTileWhite);
     auto* view = card->add_child(std::make_unique<PictureView>(names::kGalleryPicture));
     view->set_position({20, 12});
@@ -470,20 +493,20 @@ std::unique_ptr<Element> build_gallery(App& a) {
     add_label(card, names::kGallerySecondLine, words, "", {0, kCardTextTop + kCardTextHeight / 2}, {200, kCardTextHeight / 2}, kInk);
   }
 
-  // The pages, turned from under the cards.
-  auto page_button = [&](const char* name, const char* icon, float x) {
+  // The pages, turned from under the cards (landscape: from the place after the last card).
+  auto page_button = [&](const char* name, const char* icon, Spot portrait, Spot landscape) {
     auto* b = panel->add_child(std::make_unique<game::Button>(name, "", textures::kButtonTile));
-    b->set_position({x, 1058});
-    b->set_size({150, 104});
+    arrange.add(b, Pin::inside, portrait, landscape);
     b->set_self_modulate(kTileWhite);
     auto* arrow = b->add_child(std::make_unique<Sprite>("icon", icon));
-    arrow->set_position({39, 16});
-    arrow->set_size({72, 72});
+    arrange.add(arrow, Pin::inside, {{(portrait.size.x - 72) / 2, 16}, {72, 72}}, {{(landscape.size.x - 72) / 2, 16}, {72, 72}});
     arrow->set_self_modulate(kIcon);
   };
-  page_button(names::kPreviousPage, textures::kIconBack, 40);
-  add_label(panel, names::kGalleryPage, a.make_font(*root, 36), "", {200, 1058}, {320, 104}, kCaption);
-  page_button(names::kNextPage, textures::kIconForward, 530);
+  const Vec2 fifth{100 + 4 * 220, 150 + 260};  // the second row's fifth place, landscape
+  page_button(names::kPreviousPage, textures::kIconBack, {{40, 1058}, {150, 104}}, {fifth + Vec2{0, 106}, {96, 104}});
+  arrange.add(add_label(panel, names::kGalleryPage, a.make_font(*root, 36), "", {}, {}, kCaption), Pin::inside,
+              {{200, 1058}, {320, 104}}, {{fifth.x, fifth.y + 16}, {200, 80}});
+  page_button(names::kNextPage, textures::kIconForward, {{530, 1058}, {150, 104}}, {fifth + Vec2{104, 106}, {96, 104}});
   return root;
 }
 
@@ -505,6 +528,7 @@ std::unique_ptr<Element> build_guard(App& a) {
   face->set_self_modulate(Color::hex("fffcff"));
   Font* font = a.make_font(*guard, kNoticePx);
   add_label(popup, names::kNotice, font, back_notice(BackFrom::back_key, true), {0, 0}, size, kInk);
+  add_label(popup, names::kNoticeSecondLine, font, "", {0, 0}, size, kInk)->hide();
   return guard;
 }
 
@@ -517,6 +541,7 @@ void register_menu_layouts(App& app) {
   app.register_layout(layouts::kGallery, build_gallery);
   app.register_layout(layouts::kExitGuard, build_guard);
   app.register_layout(layouts::kLanguages, build_languages);
+  register_daily_layouts(app);
 }
 
 }  // namespace game::layouts

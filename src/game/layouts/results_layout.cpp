@@ -19,6 +19,7 @@
 #include "game/ui/inks.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
+#include "game/ui/arrangement.hpp"
 #include "game/ui/place.hpp"
 #include "game/ui/texts.hpp"
 
@@ -87,7 +88,7 @@ Button* add_nav_button(Element* holder, std::unique_ptr<Button> button, Vec2 pos
 // The card that celebrates a set finished on this screen (ResultsScreen fills in its
 // words and shows it once): over a soft shade that takes the taps, a gold star in its
 // light, the set named, and a button to go on.
-void add_set_celebration(App& a, Element& root) {
+void add_set_celebration(App& a, Arrangement& arrange, Element& root) {
   auto* layer = root.add_child(std::make_unique<Layer>(names::kSetCelebration, 40));
   layer->set_size(kDesignSize);
   auto* card = layer->add_child(std::make_unique<SetCelebration>());
@@ -97,7 +98,7 @@ void add_set_celebration(App& a, Element& root) {
   shade->set_size(kDesignSize);
   shade->set_anchor({0, 0});
   auto* panel = card->add_child(std::make_unique<Sprite>("panel", textures::kBoxPanel));
-  place(panel, {60, 330}, {600, 560});
+  arrange.add(panel, Pin::centre, {{60, 330}, {600, 560}}, {{340, 80}, {600, 560}});
   panel->set_self_modulate(Color::hex("ffffff"));
   auto* glow = panel->add_child(std::make_unique<Sprite>(names::kGlow, textures::kGlow));
   glow->set_position({150, -20});
@@ -134,27 +135,29 @@ void register_results_layout(App& app) {
   app.register_layout(layouts::kResultsScreen, [](App& a) {
     auto root = std::make_unique<ResultsScreen>();
     root->set_size(kDesignSize);
+    Arrangement& arrange = arrangement(a, *root);
 
+    // Portrait: the box over the row of buttons. Landscape: the box at the left, the
+    // buttons at the right with the back notice's place above them.
     auto* box = root->add_child(std::make_unique<Sprite>("LevelBox", textures::kBoxPanel));
-    place(box, {50, 190}, {620, 740});
+    arrange.add(box, Pin::centre, {{50, 190}, {620, 740}}, {{40, 30}, {620, 660}});
     box->set_self_modulate(Color::hex("ffffff"));
 
     Font* title = a.make_font(*root, 84);
     auto* level_label = box->add_child(std::make_unique<Label>(names::kLevelTitle, title, ""));
-    level_label->set_position({0, 34});
-    level_label->set_size({620, 112});
+    arrange.add(level_label, Pin::inside, {{0, 34}, {620, 112}}, {{0, 20}, {620, 112}});
     level_label->set_font_color(Color::hex("ffffff"));
     level_label->set_outline_color(Color::hex("8a6fb8"));
     level_label->set_outline_size(6);
 
     auto* stars = box->add_child(std::make_unique<Container>(names::kStars));
-    stars->set_position({0, 160});
-    stars->set_size({620, 300});
+    arrange.add(stars, Pin::inside, {{0, 160}, {620, 300}}, {{0, 112}, {620, 300}});
     for (const StarSlot& s : kSlots) add_star(stars, s);
 
     auto* efficiency_box = box->add_child(std::make_unique<Container>(names::kEfficiencyBox));
-    efficiency_box->set_position({60, 476});
-    efficiency_box->set_size({500, 186});
+    // Landscape: the stars a little higher, so that the next star's line fits under the
+    // percentage in the shorter box.
+    arrange.add(efficiency_box, Pin::inside, {{60, 476}, {500, 186}}, {{60, 400}, {500, 186}});
     Font* caption = a.make_font(*root, 30);
     // TRANSLATORS: the caption over the results' bar: squares ÷ moves, in percent.
     const std::string caption_text = tr(a, "efficiency");
@@ -174,22 +177,24 @@ void register_results_layout(App& app) {
     pct->set_font_color(Color::hex("6b5b95"));
     // What the next star needs, under the percentage, across the box.
     auto* next_star = box->add_child(std::make_unique<Label>(names::kNextStar, a.make_font(*root, 32), ""));
-    next_star->set_position({20, 670});
-    next_star->set_size({580, 50});
+    arrange.add(next_star, Pin::inside, {{20, 670}, {580, 50}}, {{20, 598}, {580, 50}});
     next_star->set_font_color(kInk);
     next_star->hide();
 
     auto* buttons = root->add_child(std::make_unique<Container>(names::kButtons));
-    place(buttons, {65, 980}, {590, 170});
-    add_nav_button(buttons, std::make_unique<Button>(names::kHomeButton, layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome, "3f64a0");
-    add_nav_button(buttons, std::make_unique<Button>(names::kRetryButton, layouts::kGame), {210, 0}, "cdefd9", textures::kIconRetry,
-                   "2f7352");
-    add_nav_button(buttons, std::make_unique<NextButton>(), {420, 0}, "fde2c8", textures::kIconNext, "8f5420");
-    // The back notice's place: above the box, where nothing is tapped.
-    place(add_notice_spot(root.get(), {}, {}), {40, 84}, {640, 72});
+    arrange.add(buttons, Pin::centre, {{65, 980}, {590, 170}}, {{690, 300}, {550, 170}});
+    add_nav_button(buttons, std::make_unique<Button>(names::kHomeButton, layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome,
+                   "3f64a0");
+    auto* retry = add_nav_button(buttons, std::make_unique<Button>(names::kRetryButton, layouts::kGame), {210, 0}, "cdefd9",
+                                 textures::kIconRetry, "2f7352");
+    auto* next = add_nav_button(buttons, std::make_unique<NextButton>(), {420, 0}, "fde2c8", textures::kIconNext, "8f5420");
+    arrange.add(retry, Pin::inside, {{210, 0}, retry->size()}, {{190, 0}, retry->size()});
+    arrange.add(next, Pin::inside, {{420, 0}, next->size()}, {{380, 0}, next->size()});
+    // The back notice's place: above the box, where nothing is tapped (landscape: above the buttons).
+    arrange.add(add_notice_spot(root.get(), {}, {}), Pin::centre, {{40, 84}, {640, 72}}, {{690, 120}, {550, 110}});
 
     root->add_child(std::make_unique<SoundPlayer>("Player"));
-    add_set_celebration(a, *root);
+    add_set_celebration(a, arrange, *root);
     return root;
   });
 }

@@ -1,5 +1,7 @@
 #include "game/menus/exit_guard.hpp"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/widgets/label.hpp"
@@ -83,14 +85,10 @@ void ExitGuard::request(engine::BackFrom from) {
 
 void ExitGuard::say(const std::string& english) {
   notice_english_ = english;
-  auto* notice_label = find_as<engine::Label>(names::kNotice);
-  if (!notice_label) return;
-  notice_label->set_text(tr(*engine::app_of(*this), english));
-  // In the player's language, at its full size where it fits, clear of the pill's ends.
-  if (engine::Font* f = notice_label->font()) {
-    f->set_size(kNoticePx);
-    f->shrink_to_fit(notice_label->text(), notice_label->size().x - kNoticeMargin, kNoticeSmallestPx);
-  }
+  engine::App* app = engine::app_of(*this);
+  notice_shown_text_ = app ? tr(*app, english) : english;
+  laid_out_ = {};
+  place_notice();
 }
 
 void ExitGuard::process(double) {
@@ -129,7 +127,49 @@ void ExitGuard::place_notice() {
   }
   popup->set_position(r.pos - (popup->parent() ? popup->parent()->global_position() : engine::Vec2{}));
   popup->set_size(r.size);
-  for (auto& c : popup->children()) c->set_size(r.size);
+  for (auto& c : popup->children())
+    if (!dynamic_cast<engine::Label*>(c.get())) c->set_size(r.size);  // the pill; its lines are laid out below
+  lay_out_notice(r.size);
+}
+
+// The notice in its place: on one line at its full size where it fits, smaller where it
+// is a long one, and on two lines, split at the space nearest its middle, where even its
+// smallest size is too wide for the place (a narrow one, on a screen on its side).
+void ExitGuard::lay_out_notice(engine::Vec2 place) {
+  auto* popup = find_child("Popup");
+  auto* first = popup ? popup->find_as<engine::Label>(names::kNotice) : nullptr;
+  auto* second = popup ? popup->find_as<engine::Label>(names::kNoticeSecondLine) : nullptr;
+  engine::Font* f = first ? first->font() : nullptr;
+  if (!f) return;
+  if (laid_out_ && laid_out_->first == place && laid_out_->second == notice_shown_text_) return;
+  laid_out_ = std::pair{place, notice_shown_text_};
+  const std::string& text = notice_shown_text_;
+  const float room = place.x - kNoticeMargin;
+  f->set_size(kNoticePx);
+  f->shrink_to_fit(text, room, kNoticeSmallestPx);
+  std::size_t split = std::string::npos;
+  if (second && f->text_width(text) > room)
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == ' ' && (split == std::string::npos ||
+                             std::abs(static_cast<double>(i) - text.size() / 2.0) < std::abs(static_cast<double>(split) - text.size() / 2.0)))
+        split = i;
+  first->set_position({0, 0});
+  if (split == std::string::npos) {
+    first->set_text(text);
+    first->set_size(place);
+    if (second) second->hide();
+    return;
+  }
+  const std::string one = text.substr(0, split), two = text.substr(split + 1);
+  f->set_size(kNoticePx);
+  f->shrink_to_fit(f->text_width(one) > f->text_width(two) ? one : two, room, kNoticeSmallestPx);
+  const engine::Vec2 line{place.x, place.y / 2};
+  first->set_text(one);
+  first->set_size(line);
+  second->set_text(two);
+  second->set_position({0, line.y});
+  second->set_size(line);
+  second->show();
 }
 
 bool ExitGuard::notice_shown() const {
@@ -139,12 +179,11 @@ bool ExitGuard::notice_shown() const {
 
 void ExitGuard::describe(nlohmann::json& out) const {
   const auto* t = find_as<engine::Timer>(names::kExitGuard);
-  const auto* notice_label = find_as<engine::Label>(names::kNotice);
   // `text` in English, whatever the player reads (`shown`).
   out["guard"] = {{keys::kArmed, armed},
                   {"notice", notice_shown()},
-                  {"text", notice_shown() && notice_label ? nlohmann::json(notice_english_) : nlohmann::json(nullptr)},
-                  {"shown", notice_shown() && notice_label ? nlohmann::json(notice_label->text()) : nlohmann::json(nullptr)},
+                  {"text", notice_shown() ? nlohmann::json(notice_english_) : nlohmann::json(nullptr)},
+                  {"shown", notice_shown() ? nlohmann::json(notice_shown_text_) : nlohmann::json(nullptr)},
                   {"time_left", t ? t->time_left() : 0.0}};
 }
 

@@ -3,7 +3,9 @@
 // second one within that second goes home to the main menu, or quits when the main menu
 // is showing.
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -42,9 +44,12 @@ class ExitGuard : public engine::Element {
  private:
   void fit_to_window();
   void place_notice();
+  void lay_out_notice(engine::Vec2 place);
   // Shows the notice's English text in the player's language.
   void say(const std::string& english);
-  std::string notice_english_;  // the notice's English text
+  std::string notice_english_;     // the notice's English text
+  std::string notice_shown_text_;  // as the player reads it
+  std::optional<std::pair<engine::Vec2, std::string>> laid_out_;  // the place and text it was laid out for
 };
 
 // Creates the guard under the app's root (its look from the layout "timerSalir": the

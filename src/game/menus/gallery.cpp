@@ -14,6 +14,7 @@
 #include "game/menus/level_choice.hpp"
 #include "game/state/global.hpp"
 #include "game/ui/inks.hpp"
+#include "game/ui/line_break.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/texts.hpp"
 
@@ -138,32 +139,7 @@ void Gallery::show_card_text(engine::Element& card, const std::string& text, boo
   if (!f || !second) return;
   const float width = card.size().x - 2 * kCardTextPadding;
   f->set_size(kGalleryNamePx);
-  std::string one = without_soft_hyphens(text), two;
-  if (f->text_width(one) > width) {
-    // Where a line may end: at a space (which goes), after a hyphen, or at a soft hyphen,
-    // which shows as a hyphen there.
-    float best = f->text_width(one);
-    for (std::size_t at = 0; at < text.size(); ++at) {
-      std::string left, right;
-      if (text[at] == ' ') {
-        left = text.substr(0, at), right = text.substr(at + 1);
-      } else if (text[at] == '-') {
-        left = text.substr(0, at + 1), right = text.substr(at + 1);
-      } else if (text.compare(at, kSoftHyphen.size(), kSoftHyphen) == 0) {
-        left = text.substr(0, at) + "-", right = text.substr(at + kSoftHyphen.size());
-      } else {
-        continue;
-      }
-      left = without_soft_hyphens(left), right = without_soft_hyphens(right);
-      if (left.empty() || right.empty()) continue;
-      const float longer = std::max(f->text_width(left), f->text_width(right));
-      if (longer < best) {
-        best = longer;
-        one = left;
-        two = right;
-      }
-    }
-  }
+  const auto [one, two] = break_in_two(*f, text, width);
   f->shrink_to_fit(one, width, kGallerySmallestPx);
   if (!two.empty()) f->shrink_to_fit(two, width, kGallerySmallestPx);
   const engine::Vec2 at{0, kCardTextTop}, line{card.size().x, kCardTextHeight / 2};

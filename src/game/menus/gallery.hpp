@@ -2,9 +2,9 @@
 // picture, set by set, nine to a page. A picture earned (rated bronze or better) shows as
 // its finished board with its name; one not earned yet as a quiet silhouette, its outline
 // only, with the set and number where it is played. Pages turn by the buttons under the
-// cards (by touch, mouse or keys: Tab to them, Enter or Space) and by a swipe across the
-// page; the last page leads round to the first. It opens on the first page of the set
-// chosen last.
+// cards (on its side: in the place after the last card; by touch, mouse or keys: Tab to
+// them, Enter or Space) and by a swipe across the page; the last page leads round to the
+// first. It opens on the first page of the set chosen last.
 #pragma once
 #include <string>
 

@@ -33,7 +33,8 @@ void Thumbnail::draw(engine::DrawList& out, const engine::DrawCmd& base) const {
   }
 }
 
-std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, const std::string& family, int number) {
+std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, const std::string& family, int number,
+                                                             std::optional<std::uint64_t> seed) {
   Pattern pattern;
   for (PatternCell& h : pattern) h.kind = PatternCell::Kind::generated;
   bool random_colors = true;
@@ -52,8 +53,18 @@ std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, c
       ++n;
       if (!random_colors) colors.push_back(color_from_text(pattern[i].color));
     }
-  // A random board shows the gradient it settles into when finished.
-  if (random_colors) return gradient_cells(present, rc->palette(family, n), rc->get_hue_range(family));
+  if (random_colors) {
+    colors = rc->palette(family, n);
+    if (seed) {
+      // The board's first draw, as the game screen makes it right after seeding: the
+      // colours it was played in, in the order its gradient breaks ties by.
+      engine::Random random;
+      random.seed(*seed);
+      random.shuffle(colors);
+    }
+    // A random board shows the gradient it settles into when finished.
+    return gradient_cells(present, std::move(colors), rc->get_hue_range(family));
+  }
   colors = rc->adapt_colors(colors);
   std::array<std::optional<engine::Color>, 64> out{};
   std::size_t k = 0;

@@ -3,6 +3,7 @@
 // in global's selection and opens the game screen.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include <nlohmann/json_fwd.hpp>
@@ -30,9 +31,12 @@ class Thumbnail : public engine::Element {
   void draw(engine::DrawList& out, const engine::DrawCmd& base) const override;
 };
 
-// The colours of a level's finished board (the default full board when it has no record),
-// as its reveal shows them.
-std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, const std::string& family, int number);
+// The colours of a level's finished board (the default full board when it has no record):
+// a picture as drawn, a random board's colours in the gradient its reveal settles into.
+// With the seed a board was played with, a random board's gradient is made of the colours
+// it was played in, just as its reveal was (the daily card shows the day's board so).
+std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, const std::string& family, int number,
+                                                             std::optional<std::uint64_t> seed = std::nullopt);
 
 class LevelButton : public engine::Button {
  public:

@@ -4,7 +4,9 @@
 
 #include "engine/app.hpp"
 #include "engine/widgets/label.hpp"
+#include "game/daily/daily.hpp"
 #include "game/language/language.hpp"
+#include "game/layouts/menu_parts.hpp"
 #include "game/menus/mute.hpp"
 #include "game/menus/tooltip.hpp"
 #include "game/state/global.hpp"
@@ -51,6 +53,11 @@ void MainMenu::describe(nlohmann::json& out) const {
   j[keys::kNumbers] = n ? nlohmann::json(n->is_pressed()) : nlohmann::json(nullptr);
   if (const Global* g = global(*engine::app_of(*this))) j["stars_total"] = {{"stars", stars_total(g->ratings())}, {"most", kMostStars}};
   describe_tooltip(*this, j);
+  // The streak's line in English, whatever the player reads (`streak_shown`).
+  auto* streak = find_as<engine::Label>(names::kStreak);
+  engine::App* app = engine::app_of(*this);
+  j["streak"] = streak && app ? nlohmann::json(layouts::streak_line(nullptr, daily(*app))) : nlohmann::json(nullptr);
+  j["streak_shown"] = streak ? nlohmann::json(streak->text()) : nlohmann::json(nullptr);
   out["main"] = j;
 }
 

@@ -13,6 +13,7 @@
 #include "game/menus/star_badge.hpp"
 #include "game/state/global.hpp"
 #include "game/state/tally.hpp"
+#include "game/ui/arrangement.hpp"
 #include "game/ui/inks.hpp"
 #include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
@@ -35,6 +36,8 @@ SetButton::SetButton(std::string key, std::string texture)
 void SetButton::show_rating(int r) { game::show_rating(*this, r); }
 
 void SetButton::show_tally(int stars, bool gold) {
+  tally_stars_ = stars;
+  all_gold_ = gold;
   engine::Element* tally = find_child(names::kSetTally, false);
   auto* count = tally ? tally->find_as<engine::Label>(names::kText) : nullptr;
   engine::Element* star = tally ? tally->find_child(names::kStar, false) : nullptr;
@@ -44,6 +47,7 @@ void SetButton::show_tally(int stars, bool gold) {
     // The star and its count side by side, in the middle of the tile's foot (a long word
     // in a smaller size of the tile's own font).
     const float gap = 6;
+    count->font()->set_size(kTallyPx);
     count->font()->shrink_to_fit(count->text(), tally->size().x - star->size().x - gap - kTallyMargin, kTallySmallestPx);
     const float w = star->size().x + gap + count->font()->text_width(count->text());
     const float x = (tally->size().x - w) / 2;
@@ -67,6 +71,11 @@ void SetButton::ready() {
       show_tally(stars_of_set(ratings, L), all_gold(ratings, L));
     }
   feedback_.attach(*this);
+  for (engine::Element* screen = parent(); screen; screen = screen->parent())
+    if (layouts::Arrangement* arrange = layouts::arrangement_of(*screen)) {
+      arrange->turned.connect(this, [this](bool) { show_tally(tally_stars_, all_gold_); });
+      break;
+    }
 
   if (playable && family != "rainbow") {
     if (auto* l = find_as<engine::Label>("Label")) {
@@ -96,6 +105,7 @@ void SetButton::ready() {
     if (Global* g = global(a)) {
       g->selection.family = family;
       g->selection.set_row = L;
+      g->selection.daily_day.reset();
     }
     a.change_scene(layouts::kLevelChoice);
   });

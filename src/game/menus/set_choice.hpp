@@ -13,8 +13,9 @@
 
 namespace game {
 
-// A set's count of stars keeps this far from the tile's sides, and shrinks for a long
+// A set's count of stars: this large, this far from the tile's sides, smaller for a long
 // word down to this size.
+inline constexpr int kTallyPx = 28;
 inline constexpr float kTallyMargin = 16;
 inline constexpr int kTallySmallestPx = 24;
 
@@ -27,12 +28,15 @@ class SetButton : public engine::Button {
 
   // Shows rating r on the badge (see star_badge.hpp).
   void show_rating(int r);
-  // The set's stars of the most it can give, and the mark of a set all gold.
+  // The set's stars of the most it can give, and the mark of a set all gold; laid out
+  // again for the tile's other shape when the screen turns.
   void show_tally(int stars, bool all_gold);
   void ready() override;
 
  private:
   PressFeedback feedback_;
+  int tally_stars_ = 0;
+  bool all_gold_ = false;
 };
 
 // The colour-set screen `SetChoice` (layout and root `Colores`): tells the scripting which badge each set

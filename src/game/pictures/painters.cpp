@@ -192,6 +192,28 @@ Pixels icon(std::string_view name, int w, int h) {
       const bool hill = inner && v > 0.72f - 0.28f * std::max(0.0f, 1.0f - std::abs(u - 0.4f) / 0.22f);
       return (outer && !inner) || sun || hill ? grey(1) : kNone;
     });
+  if (name == "calendar")
+    // A calendar's page: its two rings over a band, and the days as dots below.
+    return icon_shape(w, h, [=](float u, float v) {
+      bool page = in_rounded(u - 0.14f, v - 0.22f, 0.72f, 0.64f, 0.1f) && !in_rounded(u - 0.2f, v - 0.42f, 0.6f, 0.38f, 0.05f);
+      bool rings = dist_to_segment(u, v, 0.34f, 0.12f, 0.34f, 0.28f) < 0.05f || dist_to_segment(u, v, 0.66f, 0.12f, 0.66f, 0.28f) < 0.05f;
+      bool day = false;
+      for (int i = 0; i < 3 && !day; ++i)
+        for (int j = 0; j < 2 && !day; ++j) {
+          float du = u - (0.33f + 0.17f * static_cast<float>(i)), dv = v - (0.53f + 0.15f * static_cast<float>(j));
+          day = du * du + dv * dv < 0.045f * 0.045f;
+        }
+      return page || rings || day ? grey(1) : kNone;
+    });
+  if (name == "copy")
+    // Two sheets, one lying over the other: what is copied, and its copy.
+    return icon_shape(w, h, [=](float u, float v) {
+      auto sheet = [&](float x, float y) {
+        return in_rounded(u - x, v - y, 0.46f, 0.54f, 0.08f) && !in_rounded(u - x - stroke, v - y - stroke, 0.46f - 2 * stroke, 0.54f - 2 * stroke, 0.03f);
+      };
+      bool front = in_rounded(u - 0.38f, v - 0.32f, 0.46f, 0.54f, 0.08f);
+      return sheet(0.38f, 0.32f) || (sheet(0.16f, 0.14f) && !front) ? grey(1) : kNone;
+    });
   engine::fault("no icon named '" + std::string(name) + "'");
   return engine::paint_shape(w, h, [](float, float) { return grey(1); });
 }

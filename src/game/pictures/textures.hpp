@@ -27,6 +27,8 @@ inline constexpr const char* kIconLanguage = "icon:language";  // a globe: the w
 inline constexpr const char* kIconCheck = "icon:check";        // the language spoken now
 inline constexpr const char* kIconGallery = "icon:gallery";  // a framed picture
 inline constexpr const char* kTail = "icon:tail";  // a card's point toward what it is about
+inline constexpr const char* kIconCalendar = "icon:calendar";  // the daily picture
+inline constexpr const char* kIconCopy = "icon:copy";
 
 // The game's own icon, for the window and the desktop's menus (never drawn on a screen):
 // a pastel ball resting on a board square.
@@ -58,6 +60,6 @@ inline constexpr std::array kAll{kBall,       kShine,      kStar,        kIconPl
                                  kIconLanguage, kIconCheck, kIconGallery, kTail,       kIconForward,
                                  kGlow,       kBlob,       kPill,        kButtonTile,   kPlayTile,     kLevelTile,
                                  kSquareTile, kScorePanel, kBoxPanel, kCardPanel,    kBoardPanel,   kTrayPanel,    kEffectRing,
-                                 kHintRing,   kTargetFrame, kCursorFrame, kGoldFrame,   kNextFrame};
+                                 kHintRing,   kTargetFrame, kCursorFrame, kGoldFrame,   kNextFrame,  kIconCalendar, kIconCopy};
 
 }  // namespace game::textures

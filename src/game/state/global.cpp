@@ -197,6 +197,8 @@ bool Global::file_changed() {
 }
 
 bool Global::rise(int n) {
+  // The daily board's rating is its own (see Daily): the stars table never takes it.
+  if (selection.daily_day) return false;
   int r = selection.set_row, e = selection.level_number - 1;
   // The selection screens always set a proper selection; a bad one stores nothing.
   if (r < 0 || r >= kSetCount || e < 0 || e >= kLevelsPerSet) return false;

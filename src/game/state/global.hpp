@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ struct Selection {
   std::string family;    // "color": the chosen colour set key
   int set_row = 0;       // "nivel": the set's stars row
   int level_number = 0;  // "subnivel": the chosen level number, from 1
+  // Set while the daily board of this day (days from 1970-01-01) is chosen: the level
+  // above is that day's board, played for the daily record and never for the stars table.
+  std::optional<std::int64_t> daily_day = std::nullopt;
 };
 
 // The progress file's password is a build setting (default "71kov").

@@ -73,6 +73,9 @@ inline constexpr const char* kText = "texto";  // the text of the cost pill and 
 inline constexpr const char* kPictureName = "nombre_fin";
 inline constexpr const char* kReveal = "reveal";  // the finished board as its picture
 inline constexpr const char* kPowerUpTip = "power_up_tip";  // the token's tip, shown once
+// Its lines: "texto1" what it does, "texto2" what it costs, and the end of the first where
+// the card is too narrow for it on one line.
+inline constexpr const char* kTipSecondLine = "texto1_2";
 // The offer of the numbers on a board of close colours, and its two answers.
 inline constexpr const char* kNumbersOffer = "numbers_offer";
 inline constexpr const char* kOfferTake = "numbers_on";
@@ -109,11 +112,25 @@ inline constexpr const char* kNextStar = "next_star";  // what the next star nee
 inline constexpr const char* kSetCelebration = "set_complete";
 inline constexpr const char* kSetCelebrationOk = "hooray";
 
+// The daily board: its process-wide object, the main menu's way to it, its screen.
+inline constexpr const char* kDaily = "daily_picture";  // the process-wide object
+inline constexpr const char* kDailyButton = "daily";   // the main menu's tile
+inline constexpr const char* kStreak = "streak";       // the days in a row, on the main menu and the daily screen
+inline constexpr const char* kDailyScreen = "Daily";   // the daily screen's root
+inline constexpr const char* kDailyDate = "date";
+inline constexpr const char* kDailyCard = "card";
+inline constexpr const char* kDailyResult = "result";
+inline constexpr const char* kBestStreak = "best";
+inline constexpr const char* kDailyPlay = "play";
+inline constexpr const char* kCopyButton = "copy";
+inline constexpr const char* kCopyNote = "copy_note";  // "copied", for a moment
+
 // The exit guard's notice.
 inline constexpr const char* kLayer = "capa";
 inline constexpr const char* kNoticeShade = "sombra";
 inline constexpr const char* kNoticeFace = "fondo";
 inline constexpr const char* kNotice = "aviso";
+inline constexpr const char* kNoticeSecondLine = "aviso_2";  // the notice's second line, in a narrow place
 // The element a screen names its back notice's place with: a spot where the notice covers
 // nothing that can be tapped. The first one shown holds the notice; without one the exit
 // guard keeps its notice to the window's bottom.

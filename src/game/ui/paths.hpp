@@ -14,5 +14,6 @@ inline constexpr const char* kBall = "scenes/PiezaBall";
 inline constexpr const char* kHueSortToken = "scenes/poder/Ordenar_por_color";
 inline constexpr const char* kExitGuard = "timerSalir";
 inline constexpr const char* kLanguages = "scenes/ventanas/Languages";  // the language choice
+inline constexpr const char* kDailyScreen = "scenes/ventanas/Daily";  // the daily board's screen
 
 }  // namespace game::layouts

@@ -9,19 +9,17 @@
 #include "engine/core/element.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/design.hpp"
+#include "game/ui/arrangement.hpp"
 #include "game/ui/names.hpp"
 
 namespace game::layouts {
 
 inline void place(engine::Element* e, engine::Vec2 design_pos, engine::Vec2 size) {
-  e->set_size(size);
-  engine::Vec2 half = kDesignSize * 0.5f;
-  e->set_anchor({0.5f, 0.5f}, design_pos - half + size * 0.5f);
+  put(e, Pin::centre, {design_pos, size}, kDesignSize);
 }
 
 inline void place_top(engine::Element* e, engine::Vec2 design_pos, engine::Vec2 size) {
-  e->set_size(size);
-  e->set_anchor({0.5f, 0.0f}, {design_pos.x - kDesignSize.x * 0.5f + size.x * 0.5f, design_pos.y});
+  put(e, Pin::top, {design_pos, size}, kDesignSize);
 }
 
 // Where the back notice shows on this screen: a band with nothing to tap in it.

@@ -21,6 +21,7 @@ export async function makeOtherBuild(dir, out) {
     '--wasm', path.join(dir, 'velmo-pilvex.wasm'),
     '--templates', path.join(repo, 'web'),
     '--icons', path.join(dir, 'web-icons'),
+    '--texts', path.join(dir, 'web-texts'),
     '--stamp', `${own.build}-next`,
   ]);
   return { site, ...JSON.parse(await readFile(`${site}.json`, 'utf8')) };

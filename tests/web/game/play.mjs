@@ -3,28 +3,36 @@
 // drags, the results screen gives its stars, and after a reload the rating is on the
 // level's button (reached with the mouse this time). Then the layout follows a rotation,
 // leaving from the main menu shows the goodbye, and a browser that asks for German gets
-// the game in German. Every input is a real touch (or key) event of the browser; the page's
-// read-only hook (velmo_state, velmo_center) only tells where things are. The page is read
-// through the DevTools protocol without a user gesture (playwright's own evaluate counts
-// as one), so that the sound can be seen to wait for the first touch.
+// the game and the page's own words in German (its goodbye following the game's language
+// once the player chooses another). Every input is a real touch (or key) event of the
+// browser; the page's read-only hook (velmo_state, velmo_center) only tells where things
+// are. The page is read through the DevTools protocol without a user gesture (playwright's
+// own evaluate counts as one), so that the sound can be seen to wait for the first touch.
 // Also the app around the game: installable (chromium's own check, the manifest and its
-// icons), the first visit's bytes and headers, the progress bar, no frames while nothing
-// moves, a hidden page silent with its clock stopped, the game screen's sound toggle, the
+// icons), the first visit's bytes and headers, the page's words of every language kept
+// offline, the progress bar, no frames while nothing moves, a hidden page silent with its clock stopped, the game screen's sound toggle, the
 // phone's back button, emulated safe-area insets, the start with the server stopped (a
 // reload, the browser started again), a new build taking over, and the failure paths
-// (failures.mjs).
-//   Usage: node play.mjs BUILD_DIR SHOTS_DIR
-// Prints one line per check and "N passed, M failed"; exit code 1 on any failure.
-import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
+// (failures.mjs). And the daily picture of a given day (?date=): the same board as the
+// desktop's on that day, played by touch with the phone turned on its side (the landscape
+// layout: the tray beside the board, cells as large as upright), its result copied to the
+// clipboard.
+//   Usage: node play.mjs BUILD_DIR SHOTS_DIR [NATIVE_GAME]
+// NATIVE_GAME, the desktop build's binary, plays the same day for the comparison; without
+// it the comparison is left out (and said so). Prints one line per check and "N passed,
+// M failed"; exit code 1 on any failure.
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdir, mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { launch, serve } from '../browser.mjs';
 import { failurePaths } from './failures.mjs';
 import { makeOtherBuild } from './other_build.mjs';
 
-const [dir, shots] = process.argv.slice(2);
+const [dir, shots, native] = process.argv.slice(2);
 if (!dir || !shots) {
-  console.error('usage: node play.mjs BUILD_DIR SHOTS_DIR');
+  console.error('usage: node play.mjs BUILD_DIR SHOTS_DIR [NATIVE_GAME]');
   process.exit(2);
 }
 await mkdir(shots, { recursive: true });
@@ -234,6 +242,13 @@ try {
   // ---- installable, light on the network
   await offlineCopy(built.build);
   figures.firstVisitBytes = server.sent();
+  const wordTables = built.files.map((f) => f.name).filter((n) => /^texts-[A-Za-z-]+\.[0-9a-f]+\.json$/.test(n));
+  const kept = await peek(`caches.open('velmo-pilvex-${built.build}').then((c) => c.keys())
+    .then((all) => all.map((r) => new URL(r.url).pathname.slice(1)))`);
+  const translations = (await readdir(new URL('../../../po/', import.meta.url))).filter((n) => n.endsWith('.po'));
+  check('the offline copy holds the page\'s words in each language of po/',
+        wordTables.length === translations.length && wordTables.every((n) => kept.includes(n)),
+        `${wordTables.join(' ')} for ${translations.join(' ')}; kept ${kept.join(' ')}`);
   const visit = [...server.requests];
   check('the first visit sends at most 1.1 MB, the offline copy included', figures.firstVisitBytes <= 1.1e6,
         `${figures.firstVisitBytes} bytes in ${visit.length} answers`);
@@ -467,15 +482,15 @@ try {
   check('the level button shows gold after the reload', s.screen === 'SubLevel' && s.badges['1'] === 'oro', `badge ${s.badges && s.badges['1']}`);
   await shot('08-levels-after-reload.png');
 
-  // Turned on its side, the game fills the screen again.
+  // Turned on its side, the game fills the screen again, laid out for a wide screen.
   await page.setViewportSize({ width: phone.height, height: phone.width });
-  s = await waitFor('the layout to follow', (t) => t.size[1] === 1280);
+  s = await waitFor('the layout to follow', (t) => t.design.orientation === 'landscape');
   const land = await peek('[Module.canvas.width, Module.canvas.height]');
-  check('the layout follows a rotation', s.size[1] === 1280 && Math.abs(s.size[0] - (1280 * phone.height) / phone.width) < 1 &&
+  check('the layout follows a rotation', s.size[1] === 720 && Math.abs(s.size[0] - (720 * phone.height) / phone.width) < 1 &&
         land[0] === phone.height * 2 && land[1] === phone.width * 2, `${s.size[0]} x ${s.size[1]}, ${land[0]} x ${land[1]} pixels`);
   await shot('09-landscape.png');
   await page.setViewportSize(phone);
-  await waitFor('the portrait layout', (t) => t.size[0] === 720);
+  await waitFor('the portrait layout', (t) => t.design.orientation === 'portrait' && t.size[0] === 720);
 
   // The phone's back button (the browser's history back) is the back request: twice goes
   // to the main menu, and the notice names that button. Escape is the back request too,
@@ -504,19 +519,91 @@ try {
         JSON.stringify(await peek('history.state')));
   await shot('11-thanks.png');
 
-  // A player whose browser asks for German meets the game in German from the first screen.
+  // A player whose browser asks for German meets the game in German from the first screen,
+  // and the page's own words in German too: a failure message, the loading line, the
+  // goodbye. The goodbye follows the game when the player chooses another language there.
   const german = await launch({
     viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: 2, locale: 'de-DE', args: ['--lang=de-DE'],
   });
+  const pageWords = `(() => {
+    const text = (id) => document.getElementById(id).innerText;
+    return { lang: document.documentElement.lang, title: text('trouble-title'), text: text('trouble-text'),
+             retry: document.getElementById('retry').hidden ? null : text('retry'),
+             end: [text('end-title'), text('end-text'), text('again')] };
+  })()`;
   try {
-    page = await german.context.newPage();
-    page.on('pageerror', (e) => problems.push(`page error in German: ${e.message}`));
-    cdp = await german.context.newCDPSession(page);
+    const germanPage = async () => {
+      page = await german.context.newPage();
+      page.on('pageerror', (e) => problems.push(`page error in German: ${e.message}`));
+      cdp = await german.context.newCDPSession(page);
+    };
+    // The code missing, before the game ever ran here (no offline copy answers for it).
+    await germanPage();
+    await page.route('**/*.wasm', (route) => route.fulfill({ status: 404, body: 'not found' }));
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.waitForSelector('#trouble:not([hidden])', { timeout: 10000 });
+    let w = await peek(pageWords);
+    check('a browser in German gets the message for the missing code in German',
+          w.lang === 'de' && w.title === 'Velmo\u00a0Pilvex wurde nicht geladen' && /Prüfe die Verbindung/.test(w.text) &&
+          w.retry === 'Noch mal versuchen', JSON.stringify(w));
+    await page.screenshot({ path: path.join(shots, '11c-german-code-missing.png') });
+    await page.close();
+    // The same with the German words held up on the way: the message comes all the same, in
+    // English, after a short wait.
+    await germanPage();
+    await page.route('**/*.wasm', (route) => route.fulfill({ status: 404, body: 'not found' }));
+    await page.route('**/texts-*.json', () => {});  // never answered
+    const asked = Date.now();
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.waitForSelector('#trouble:not([hidden])', { timeout: 10000 });
+    const waited = Date.now() - asked;
+    w = await peek(pageWords);
+    check('without its German words the page still says what went wrong, in English, soon',
+          w.lang === 'en' && w.title === 'Velmo\u00a0Pilvex did not load' && w.retry === 'Try again' && waited < 5000,
+          `after ${waited} ms: ${JSON.stringify(w)}`);
+    await page.close();
+    // Without WebAssembly, and nothing else to be had: the page's own German stands.
+    await germanPage();
+    await page.addInitScript(() => {
+      delete window.WebAssembly;
+    });
+    const others = [];
+    await page.route('**/*', (route) => {
+      const p = new URL(route.request().url()).pathname;
+      if (p === '/') return route.continue();
+      others.push(p);
+      return route.abort();
+    });
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.waitForSelector('#trouble:not([hidden])', { timeout: 10000 });
+    w = await peek(pageWords);
+    check('without WebAssembly a German browser is told so in German by the page alone',
+          w.lang === 'de' && w.title === 'Velmo\u00a0Pilvex kann hier nicht starten' && /fehlt WebAssembly/.test(w.text) && w.retry === null,
+          `${JSON.stringify(w)}; it asked for ${others.join(' ') || 'nothing'} besides the page`);
+    await page.close();
+
+    await germanPage();
     await page.goto(server.url, { waitUntil: 'load' });
     await firstFrame();
     s = await state();
     check('a browser in German gets the game in German', s.language.code === 'de' && s.language.from === 'system',
           `${await peek('JSON.stringify(navigator.languages)')}: ${JSON.stringify(s.language)}`);
+    const loadingLine = await peek(`[document.documentElement.lang, document.getElementById('loading-text').textContent,
+                                     document.getElementById('progress').getAttribute('aria-label')]`);
+    check('the page loaded the game in German', loadingLine.join(' | ') === 'de | Wird geladen… 100 % | Das Spiel wird geladen',
+          loadingLine.join(' | '));
+    // The page picks its language by the game's rule: the first of the player's languages
+    // the game speaks, a country it has no words for taking its language's.
+    const picks = [
+      [['de-DE'], 'de'], [['de-CH'], 'de'], [['pt-PT'], 'pt-BR'], [['pt'], 'pt-BR'], [['pt_BR.UTF-8'], 'pt-BR'],
+      [['PT-br'], 'pt-BR'], [['en-US', 'de'], 'en'], [['ja', 'fr-CA', 'de-CH'], 'fr'], [['zh-Hant-TW', 'ko'], 'en'],
+      [[], 'en'], [['C', 'it'], 'it'], [['C.UTF-8'], 'en'], [['x-klingon', 'ru'], 'ru'], [['de__DE', 'nl-BE'], 'nl'],
+      [['sr_RS@latin', 'pl_PL'], 'pl'], [['deutsch', 'es-419'], 'es'], [['1a', 'de DE', 'd', '_DE'], 'en'],
+    ];
+    const picked = await peek(`${JSON.stringify(picks.map(([wanted]) => wanted))}.map((w) => Module.velmoPickLanguage(w))`);
+    const wrong = picks.map(([wanted, want], i) => (picked[i] === want ? null : `[${wanted.join(', ')}]: ${picked[i]}, not ${want}`))
+      .filter((x) => x);
+    check('the page picks its language by the game\'s rule', wrong.length === 0, wrong.join('; '));
     await tap('jugar');
     s = await waitFor('the colour sets', (t) => t.screen === 'Colores');
     await shot('11a-german-colour-sets.png');
@@ -526,6 +613,30 @@ try {
     check('its notices speak German while its state stays English',
           s.guard.shown === 'noch einmal Esc fürs Hauptmenü' && s.guard.text === 'press Esc again for the main menu', JSON.stringify(s.guard));
     await shot('11b-german-notice.png');
+    // Escape again: the main menu, still armed; once more leaves the game.
+    const leave = async (what) => {
+      await page.keyboard.press('Escape');
+      await frames(2);
+      if ((await state()).screen !== 'Main') throw new Error(`Escape did not reach the main menu ${what}`);
+      await page.keyboard.press('Escape');
+      await page.waitForSelector('#end:not([hidden])', { timeout: 10000 });
+      return peek(pageWords);
+    };
+    w = await leave('in German');
+    check('the goodbye in German', w.lang === 'de' && w.end.join(' | ') === 'Danke fürs Spielen! | ' +
+          'Deine Sterne sind in diesem Browser gespeichert. Komm jederzeit wieder. | Noch mal spielen', w.end.join(' | '));
+    await shot('11d-german-thanks.png');
+    // Played again, the player chooses French on the main menu: the goodbye is French then.
+    await Promise.all([page.waitForEvent('load'), page.click('#again')]);
+    await firstFrame();
+    await tap('language');
+    await waitFor('the languages', (t) => t.screen === 'Languages');
+    await tap('fr');
+    s = await waitFor('the main menu in French', (t) => t.screen === 'Main' && t.language.code === 'fr');
+    await frames(70);  // the back guard is not armed
+    w = await leave('in French');
+    check('the goodbye follows the language chosen in the game', w.lang === 'fr' && w.end[0] === 'Merci d’avoir joué\u00a0!' &&
+          w.end[2] === 'Rejouer', `${s.language.code} from ${s.language.from}: ${w.lang}: ${w.end.join(' | ')}`);
   } finally {
     await german.close();
   }
@@ -555,6 +666,75 @@ try {
   check('nothing tappable or written lies under the notch or the home indicator', under.length === 0, under.slice(0, 6).join('; '));
   await notched.close();
   tabs.splice(tabs.indexOf(notched), 1);
+
+  // ---- the daily picture of a given day, as everyone has it on that day, in a tab of its own
+  const day = '2027-01-05';
+  const dailyTab = await browser.context.newPage();
+  tabs.push(dailyTab);
+  page = dailyTab;
+  cdp = await browser.context.newCDPSession(dailyTab);
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console error in the daily tab: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`page error in the daily tab: ${e.message}`));
+  await page.goto(`${server.url}?date=${day}`, { waitUntil: 'load' });
+  await firstFrame();
+  const starsBefore = JSON.stringify((await state()).global.estrellas);
+  await tap('daily');
+  s = await state();
+  check('a tap on the daily picture opens its screen for that day', s.screen === 'Daily' && s.daily.today === day &&
+        s.daily_screen.date === '5 January 2027', `${s.screen}, ${s.daily && s.daily.today}`);
+  await shot('14-daily.png');
+  await tap('play');
+  s = await waitFor('the daily board', (t) => t.screen === 'Game');
+  const seen = (t) => JSON.stringify([t.board.squares.map((q) => [q.cell, q.color]), t.tray.balls.map((b) => b.color),
+                                      t.global.nivel_select]);
+  const webBoard = seen(s);
+  if (native && existsSync(native)) {
+    const data = mkdtempSync(path.join(os.tmpdir(), 'velmo-native-'));
+    const run = spawnSync(native, ['--headless', '--script', '-', '--date', day, '--data-dir', data], {
+      input: 'tap daily\ntap play\nstate\n',
+      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_RENDER_DRIVER: 'software', SDL_AUDIODRIVER: 'dummy' },
+      encoding: 'utf8',
+    });
+    rmSync(data, { recursive: true, force: true });
+    const desktop = run.status === 0 ? JSON.parse(run.stdout.trim().split('\n').pop()) : null;
+    check('the daily board is the desktop\'s board of that day, square by square and ball by ball',
+          desktop && seen(desktop) === webBoard, desktop ? `${s.global.nivel_select.color} ${s.global.nivel_select.subnivel}` : run.stderr);
+  } else {
+    console.log('web game: the daily board is not compared with the desktop\'s (no native game given)');
+  }
+  // Upright, a board cell is this many CSS pixels; on its side at least as many.
+  const cellCss = async (t) => (t.board.offset * (await peek('Module.canvas.getBoundingClientRect().width'))) / t.size[0];
+  const upright = await cellCss(s);
+  await page.setViewportSize({ width: phone.height, height: phone.width });
+  s = await waitFor('the landscape layout', (t) => t.design.orientation === 'landscape');
+  const sideways = await cellCss(s);
+  const boardRight = s.board.x_start + 8 * s.board.offset;
+  check('on its side the tray stands beside the board', s.tray.balls.length > 0 && s.tray.balls.every((b) => b.center[0] > boardRight),
+        `${s.tray.balls.length} balls right of ${Math.round(boardRight)}`);
+  check('on its side a board cell is as large as upright', sideways >= upright - 0.05,
+        `${upright.toFixed(1)} CSS px upright, ${sideways.toFixed(1)} on its side`);
+  await shot('15-daily-board-on-its-side.png');
+  const dailyDrops = await playLevel(0, '16-daily-first-drop.png');
+  s = await waitFor('the daily results', (t) => t.screen === 'Perder' && t.perder.siguiente, 20000);
+  check('the daily board is played by touch on its side', dailyDrops > 0 && s.daily.result !== null && s.perder.label === 'daily',
+        `${dailyDrops} drops, ${JSON.stringify(s.daily.result)}`);
+  check('the daily board leaves the stars table as it was', JSON.stringify(s.global.estrellas) === starsBefore);
+  await shot('17-daily-results-on-its-side.png');
+  await tap('siguiente');
+  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  await tap('copy');
+  s = await state();
+  const copied = await peek('Module.copiedText || ""');
+  const pasted = await peek('navigator.clipboard.readText().catch((e) => "no clipboard: " + e)');
+  check('"copy result" puts the day\'s result on the clipboard as one line',
+        s.daily_screen.note === 'copied' && copied.startsWith(`Velmo Pilvex, daily picture of ${day}: `) && !copied.includes('\n') &&
+        pasted === copied, `${s.daily_screen.note}: ${pasted}`);
+  check('the streak is on the daily screen', s.daily_screen.streak === 'days in a row: 1', s.daily_screen.streak);
+  await shot('18-daily-copied-on-its-side.png');
+  await dailyTab.close();
+  tabs.splice(tabs.indexOf(dailyTab), 1);
 
   // ---- offline: with the server stopped, the game starts from its offline copy, on a
   // reload and in the browser started again on the same profile, with its progress.

@@ -31,7 +31,14 @@ class NullWindow final : public Window {
   void delay(int ms) override { now_ += std::max(0, ms) / 1000.0; }
   bool can_block() const override { return can_block_; }
   int refresh_rate() override { return refresh; }
+  bool set_clipboard(const std::string& text) override {
+    if (!clipboard_works) return false;
+    clipboard = text;
+    return true;
+  }
 
+  std::string clipboard;
+  bool clipboard_works = true;
   bool can_block_ = true;
   int refresh = 0;
 
@@ -122,6 +129,8 @@ void NullPlatform::set_display(int refresh_hz, bool vsync) {
 bool NullPlatform::muted() const { return parts_->audio.muted; }
 int NullPlatform::sounds_started() const { return parts_->audio.started; }
 void NullPlatform::set_can_block(bool can) { parts_->window.can_block_ = can; }
+const std::string& NullPlatform::clipboard() const { return parts_->window.clipboard; }
+void NullPlatform::set_clipboard_works(bool works) { parts_->window.clipboard_works = works; }
 const Pixels& NullPlatform::window_icon(int& w, int& h) const {
   w = parts_->window.icon_w;
   h = parts_->window.icon_h;

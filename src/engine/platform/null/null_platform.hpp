@@ -4,6 +4,7 @@
 // texture that nothing paints is a fault, as it would be on screen.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/platform/platform.hpp"
 
@@ -31,6 +32,9 @@ class NullPlatform final : public Platform {
   int sounds_started() const;
   // As a browser's window: the frame loop is the host's, so a block is a pause of it.
   void set_can_block(bool can);
+  // What was last put on the clipboard; a clipboard that refuses every text.
+  const std::string& clipboard() const;
+  void set_clipboard_works(bool works);
   // The window's icon, w x h pixels (0 x 0: none was given).
   const std::vector<std::uint8_t>& window_icon(int& w, int& h) const;
 

@@ -53,6 +53,7 @@ class SdlWindow final : public Window {
   WindowInfo info() const override;
   void delay(int ms) override;
   int refresh_rate() override;
+  bool set_clipboard(const std::string& text) override;
 
  private:
   SDL_Window* window_ = nullptr;

@@ -85,6 +85,10 @@ std::string SdlWindow::create_without_gl(const AppOptions& o) {
   return create(o, false);
 }
 
+// SDL hands it to the desktop's clipboard; where the video driver has none (offscreen),
+// SDL keeps it itself, and reads it back from there.
+bool SdlWindow::set_clipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
 double SdlWindow::clock_seconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "engine/core/resources.hpp"
@@ -16,6 +17,13 @@
 #include "engine/widgets/sound_player.hpp"
 
 namespace engine {
+
+// The text the page's copy reads (velmo_clipboard_text).
+std::string& clipboard_text() {
+  static std::string text;
+  return text;
+}
+
 namespace {
 
 // The browser calls each frame and shows nothing of it until the frame returns: a frame
@@ -42,6 +50,13 @@ class WebWindow final : public Window {
   WindowInfo info() const override { return sdl_.window().info(); }
   void delay(int) override {}
   bool can_block() const override { return false; }
+  // SDL's clipboard stays inside the page in a browser: the text goes to the browser's own
+  // (web_clipboard.js), in the frame of the tap, while the page may still write it.
+  bool set_clipboard(const std::string& text) override {
+    sdl_.window().set_clipboard(text);
+    clipboard_text() = text;
+    return EM_ASM_INT({ return Module.velmoCopy ? Module.velmoCopy() : 0; }) != 0;
+  }
 
  private:
   Platform& sdl_;
@@ -173,3 +188,5 @@ void stop_clock(Platform& platform, bool stop) {
 }
 
 }  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velmo_clipboard_text() { return engine::clipboard_text().c_str(); }
