@@ -78,11 +78,13 @@ void add_numbers_offer(App& a, Arrangement& arrange, Element& root) {
 
 // The power-up token's tip (the game shows it the first time the token is seen): a deep
 // card under the token with what it does and what it costs, and its point up at the token.
-// Landscape: in the column under the slot, its first line on two there (the game lays its
-// lines out, see Game::lay_out_tip). Taps go through it.
+// Portrait: in the band between the top bar and the board. Landscape: in the column under
+// the slot, its first line on two there (the game lays its lines out, see Game::lay_out_tip).
+// It covers nothing that is tapped or read then, only the back notice's place, and taps go
+// through it.
 void add_power_up_tip(App& a, Arrangement& arrange, Element& root) {
   auto* tip = root.add_child(std::make_unique<Sprite>(names::kPowerUpTip, textures::kBoxPanel));
-  arrange.add(tip, Pin::top, {{40, 214}, {640, 112}}, Pin::centre, {{908, 498}, {344, 172}});
+  arrange.add(tip, Pin::top, {{40, 213}, {640, 72}}, Pin::centre, {{908, 498}, {344, 172}});
   tip->set_self_modulate(kInk);
   tip->set_z(205);
   Font* font = a.make_font(*tip, kTipPx);
