@@ -24,6 +24,7 @@
 #include "game/app/autoplay.hpp"
 #include "game/app/commands.hpp"
 #include "game/app/setup.hpp"
+#include "game/colors/colormap.hpp"
 #include "game/daily/daily.hpp"
 #include "game/daily/daily_record.hpp"
 #include "game/daily/rotation.hpp"
@@ -461,6 +462,48 @@ TEST_F(DailyPlay, ItsRatingIsItsOwnAndItsResultIsCopiedAsOneLine) {
   ASSERT_TRUE(game::autoplay(*t->drive).completed);
   t->drive->wait(12);
   EXPECT_GT(state()["global"]["estrellas"][1][0].get<int>(), 0);
+}
+
+// The day's board comes from a set whose every level is rated and whose finish was never
+// celebrated: the daily board's results celebrate nothing (its rating is its own), the
+// set's next result does.
+TEST_F(DailyPlay, ItsResultsCelebrateNoSetTheSetsOwnNextResultDoes) {
+  start({2027, 1, 5});
+  const game::DailyBoard day = game::board_of_day(kJan5);
+  game::Global& g = *game::global(*t->app);
+  const int row = game::color_family(day.family)->set_row;
+  g.stars[static_cast<std::size_t>(row)].fill(1);
+  open_board();
+  ASSERT_TRUE(game::autoplay(*t->drive).completed);
+  for (int i = 0; i < 900 && !(state()["perder"].is_object() && state()["perder"]["siguiente"].get<bool>()); ++i) t->drive->frames(1);
+  ASSERT_EQ(screen(), "Perder");
+  EXPECT_TRUE(state()["perder"]["set_complete"].is_null());
+  EXPECT_FALSE(game::settings(*t->app)->celebrated(day.family));
+
+  g.selection = {day.family, row, day.level_number};
+  g.selection.daily_day.reset();
+  g.total_squares = 64;
+  g.moves = 64;
+  ASSERT_TRUE(t->app->change_scene(game::layouts::kResultsScreen));
+  t->drive->wait(6);
+  EXPECT_FALSE(state()["perder"]["set_complete"].is_null()) << "a level of the set itself";
+  EXPECT_TRUE(game::settings(*t->app)->celebrated(day.family));
+}
+
+// The gallery shows the catalogue's pictures by the stars table: the daily board, played
+// and rated on its own, finds none of them, not even its own picture.
+TEST_F(DailyPlay, TheGalleryFindsNoPictureByTheDailyBoard) {
+  start({2027, 1, 5});
+  open_board();
+  ASSERT_TRUE(game::autoplay(*t->drive).completed);
+  for (int i = 0; i < 900 && !(state()["perder"].is_object() && state()["perder"]["home"].get<bool>()); ++i) t->drive->frames(1);
+  tap("home");
+  tap("gallery");
+  ASSERT_EQ(screen(), "Gallery");
+  const nlohmann::json gallery = state()["gallery"];
+  EXPECT_EQ(gallery["found"], "0 of 200 pictures found");
+  EXPECT_EQ(gallery["set"], game::board_of_day(kJan5).family) << "on the page of the set last chosen";
+  for (const nlohmann::json& card : gallery["shown"]) EXPECT_FALSE(card["earned"].get<bool>()) << card;
 }
 
 TEST_F(DailyPlay, BeforeItIsPlayedTheCardShowsTheBoardsShapeAndNoCopy) {

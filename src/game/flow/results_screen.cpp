@@ -270,7 +270,8 @@ void ResultsScreen::celebrate_a_finished_set() {
   Global* g = global(a);
   Settings* notes = settings(a);
   SetCelebration* card = celebration();
-  if (!g || !notes || !card || !set_finished(g->ratings(), g->selection.set_row)) return;
+  // The daily board's rating is its own: it finishes no set.
+  if (!g || !notes || !card || g->selection.daily_day || !set_finished(g->ratings(), g->selection.set_row)) return;
   const std::string& family = g->selection.family;
   if (family.empty() || notes->celebrated(family)) return;
   notes->mark_set_celebrated(family);  // a failed write still celebrates it once this run
