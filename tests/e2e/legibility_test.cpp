@@ -308,6 +308,8 @@ struct Legibility : testing_support::GameTest, testing::WithParamInterface<std::
   }
   Meter meter(std::string screen) { return Meter{app(), t.dir.path, GetParam() + " " + screen, {}}; }
   std::vector<engine::Element*> screen() { return {app().current_scene()}; }
+  // The tip, the offer, the toggles' words and a set's card, on the design in use.
+  void read_what_is_said_once(const std::string& side);
 };
 
 TEST_P(Legibility, MainMenuAndTheBackNotice) {
@@ -403,49 +405,6 @@ TEST_P(Legibility, GalleryWithPicturesFoundAndNotYet) {
   }
 }
 
-// What the game says once or on asking: the power-up's tip, the offer of the numbers, the
-// toggles' words (the numbers' and the sound's, either way), and the card of a set finished.
-TEST_P(Legibility, TheTipTheOfferTheToggleWordsAndTheFinishedSet) {
-  g().selection = {"red", 1, 25};
-  open(game::layouts::kGame);
-  Meter offer = meter("offer");
-  offer.measure({app().current_scene()->find_child("numbers_offer")}, false);
-  ASSERT_TRUE(drive().tap("no_thanks"));
-  Meter tip = meter("tip");
-  tip.measure({app().current_scene()->find_child("power_up_tip")}, false);
-  std::vector<Meter> words;
-  for (const char* toggle : {"numeros", "Mute"})
-    for (int turn = 0; turn < 2; ++turn) {
-      engine::Element* button = drive().find_visible(toggle);
-      ASSERT_NE(button, nullptr) << toggle;
-      if (turn == 1) {
-        ASSERT_TRUE(drive().tap(toggle));  // the other way: the other words
-      }
-      drive().move(button->global_rect().center());
-      drive().frames(1);
-      engine::Element* line = button->find_child("tooltip", false);
-      ASSERT_TRUE(line && line->visible()) << toggle;
-      words.push_back(meter(std::string("words ") + toggle));
-      words.back().measure({line}, false);
-      ASSERT_FALSE(words.back().readings.empty()) << toggle;
-    }
-
-  for (int& e : g().stars[3]) e = 2;
-  g().stars[3][24] = 0;
-  g().selection = {"yellow", 3, 25};
-  g().total_squares = 64;
-  g().moves = 64;
-  open(game::layouts::kResultsScreen);
-  drive().wait(5.0);
-  ASSERT_FALSE(t.state()["perder"]["set_complete"].is_null());
-  Meter card = meter("set complete");
-  card.measure({app().current_scene()->get("set_complete/card/panel")}, true);
-  offer.check();
-  tip.check();
-  for (Meter& w : words) w.check();
-  card.check();
-}
-
 TEST_P(Legibility, DailyScreenWithItsResultStreakAndCopyNote) {
   game::Daily& day = *game::daily(app());
   day.fix_date({2027, 1, 5});
@@ -471,7 +430,8 @@ TEST_P(Legibility, EveryScreenOnItsSide) {
   g().total_squares = 46;
   g().moves = 57;
   for (const char* layout : {game::layouts::kMain, game::layouts::kSetChoice, game::layouts::kLevelChoice,
-                             game::layouts::kDailyScreen, game::layouts::kGame, game::layouts::kResultsScreen}) {
+                             game::layouts::kDailyScreen, game::layouts::kGallery, game::layouts::kGame,
+                             game::layouts::kResultsScreen}) {
     SCOPED_TRACE(layout);
     open(layout);
     drive().wait(5.0);  // the main menu's balls and the results screen's buttons are in
@@ -483,6 +443,67 @@ TEST_P(Legibility, EveryScreenOnItsSide) {
   Meter notice = meter("side notice");
   notice.measure({game::exit_guard(app())}, false);
   notice.check();
+  drive().wait(game::kExitGuardSeconds);
+  // The finished board's picture and its name over the emptied tray, near the end of its
+  // entrance.
+  open(game::layouts::kGame);
+  ASSERT_TRUE(game::autoplay(drive()).completed);
+  drive().wait(1.2);
+  ASSERT_EQ(app().current_scene()->name(), "Game");
+  Meter end = meter("side game end");
+  end.measure({app().current_scene()->find_child("nombre_fin")}, false);
+  end.check();
+}
+
+// What the game says once or on asking: the power-up's tip, the offer of the numbers, the
+// toggles' words (the numbers' and the sound's, either way), and the card of a set finished.
+void Legibility::read_what_is_said_once(const std::string& side) {
+  g().selection = {"red", 1, 25};
+  open(game::layouts::kGame);
+  Meter offer = meter(side + "offer");
+  offer.measure({app().current_scene()->find_child("numbers_offer")}, false);
+  ASSERT_TRUE(drive().tap("no_thanks"));
+  Meter tip = meter(side + "tip");
+  tip.measure({app().current_scene()->find_child("power_up_tip")}, false);
+  std::vector<Meter> words;
+  for (const char* toggle : {"numeros", "Mute"})
+    for (int turn = 0; turn < 2; ++turn) {
+      engine::Element* button = drive().find_visible(toggle);
+      ASSERT_NE(button, nullptr) << toggle;
+      if (turn == 1) {
+        ASSERT_TRUE(drive().tap(toggle));  // the other way: the other words
+      }
+      drive().move(button->global_rect().center());
+      drive().frames(1);
+      engine::Element* line = button->find_child("tooltip", false);
+      ASSERT_TRUE(line && line->visible()) << toggle;
+      words.push_back(meter(side + "words " + toggle));
+      words.back().measure({line}, false);
+      ASSERT_FALSE(words.back().readings.empty()) << toggle;
+    }
+
+  for (int& e : g().stars[3]) e = 2;
+  g().stars[3][24] = 0;
+  g().selection = {"yellow", 3, 25};
+  g().total_squares = 64;
+  g().moves = 64;
+  open(game::layouts::kResultsScreen);
+  drive().wait(5.0);
+  ASSERT_FALSE(t.state()["perder"]["set_complete"].is_null());
+  Meter card = meter(side + "set complete");
+  card.measure({app().current_scene()->get("set_complete/card/panel")}, true);
+  offer.check();
+  tip.check();
+  for (Meter& w : words) w.check();
+  card.check();
+}
+
+TEST_P(Legibility, TheTipTheOfferTheToggleWordsAndTheFinishedSet) { read_what_is_said_once(""); }
+
+TEST_P(Legibility, TheTipTheOfferTheToggleWordsAndTheFinishedSetOnItsSide) {
+  drive().resize(1280, 720);
+  ASSERT_TRUE(app().landscape());
+  read_what_is_said_once("side ");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, Legibility, testing::ValuesIn(testing_support::language_codes()),

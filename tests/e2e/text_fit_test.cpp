@@ -33,7 +33,7 @@ constexpr int kSmallestPx = 24;
 struct Size {
   int w, h;
 };
-constexpr Size kSizes[] = {{360, 640}, {720, 1280}, {1080, 2400}, {844, 390}, {1280, 720}, {1366, 768}, {1920, 1080}};
+constexpr Size kSizes[] = {{360, 640}, {720, 1280}, {1080, 2400}, {390, 844}, {844, 390}, {1280, 720}, {1366, 768}, {1920, 1080}};
 
 std::string path_of(const engine::Element& e) {
   std::string p = e.name();
@@ -204,10 +204,12 @@ TEST_P(EveryLanguage, TheRewardsWordsFitAtEveryWindowSize) {
 
 // Every page of the gallery with every picture found (each name on its card), and with
 // none found yet; the results' line for each next star and for every star earned; the card
-// of each set finished.
+// of each set finished. Upright and on its side.
 TEST_P(EveryLanguage, TheGalleryTheNextStarAndTheFinishedSetsFit) {
+  for (const Size& size : {Size{720, 1280}, Size{1280, 720}}) {
+  const std::string at = GetParam() + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
   testing_support::TempDir dir;
-  GameRun r(dir.path, 720, 1280, start());
+  GameRun r(dir.path, size.w, size.h, start());
   game::Global* g = game::global(r.app);
   for (bool found : {false, true}) {
     if (found) rate_all_gold(*g);
@@ -215,7 +217,7 @@ TEST_P(EveryLanguage, TheGalleryTheNextStarAndTheFinishedSetsFit) {
     r.d.frames(1);
     for (int page = 1; page <= 24; ++page) {
       ASSERT_EQ(r.state()["gallery"]["page"], page);
-      expect_fits(r, GetParam() + ", gallery page " + std::to_string(page) + (found ? ", every picture found" : ""));
+      expect_fits(r, at + ", gallery page " + std::to_string(page) + (found ? ", every picture found" : ""));
       r.tap("next_page");
     }
   }
@@ -232,7 +234,7 @@ TEST_P(EveryLanguage, TheGalleryTheNextStarAndTheFinishedSetsFit) {
     r.tap("Perder");  // the rating at once
     r.d.wait(1);
     ASSERT_FALSE(r.state()["perder"]["next_star"].is_null()) << moves;
-    expect_fits(r, GetParam() + ", results after " + std::to_string(moves) + " moves");
+    expect_fits(r, at + ", results after " + std::to_string(moves) + " moves");
   }
   for (std::string_view key : game::kFamilies) {
     for (auto& row : g->stars) row.fill(0);
@@ -243,7 +245,8 @@ TEST_P(EveryLanguage, TheGalleryTheNextStarAndTheFinishedSetsFit) {
     ASSERT_TRUE(r.app.change_scene(game::layouts::kResultsScreen));
     r.d.wait(5);
     ASSERT_FALSE(r.state()["perder"]["set_complete"].is_null()) << key;
-    expect_fits(r, GetParam() + ", " + std::string(key) + " set complete");
+    expect_fits(r, at + ", " + std::string(key) + " set complete");
+  }
   }
 }
 

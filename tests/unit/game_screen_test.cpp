@@ -772,6 +772,62 @@ TEST_F(GameScreen, TheLastBallTurnsTheBoardIntoItsPictureWithinTheCompletionSoun
   EXPECT_NEAR(switched_at, 2.0, 2.0 / 60) << "the switch still comes at the end of the 2 s completion sound";
 }
 
+// The window turns while the board turns into its picture, and back: the picture moves
+// with the board, the name to the emptied tray of the design in use, clear of the board
+// and of the back notice's place; the reveal goes on at its own pace and the results
+// screen still comes at the end of the completion sound.
+TEST_F(GameScreen, TurningTheWindowDuringTheRevealTakesThePictureAndItsNameAlong) {
+  auto [family, level] = smallest_picture();
+  ASSERT_TRUE(start(family, level));
+  game::Reveal* r = reveal_of(game);
+  play_all_but(0);
+  ASSERT_TRUE(game->completed);
+  const double begun = t.app->now() - r->elapsed();
+  auto in_place = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const engine::Rect board = game->get("CTablero")->global_rect(), picture = r->global_rect();
+    EXPECT_EQ(picture.pos, board.pos);
+    EXPECT_EQ(picture.size, board.size);
+    for (const engine::DrawCmd& d : reveal_drawn(*t.app, *r)) {
+      EXPECT_GE(d.rect.pos.x, board.pos.x - 1);
+      EXPECT_LE(d.rect.pos.x + d.rect.size.x, board.pos.x + board.size.x + 1);
+    }
+    engine::Label* name = name_label();
+    ASSERT_TRUE(name->visible());
+    EXPECT_LE(name->font()->text_width(name->text()), name->size().x - game::kNameMargin) << "the name fits its new place";
+    EXPECT_GE(name->font()->size(), 60) << "and stays large";
+    const engine::Rect at = name->global_rect(), notice = game->find_child("sitio_aviso")->global_rect();
+    auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+      return a.pos.x >= b.pos.x + b.size.x || b.pos.x >= a.pos.x + a.size.x || a.pos.y >= b.pos.y + b.size.y ||
+             b.pos.y >= a.pos.y + a.size.y;
+    };
+    EXPECT_TRUE(apart(at, board)) << "the name off the picture";
+    EXPECT_TRUE(apart(at, notice)) << "the name off the notice's place";
+  };
+  t.drive->wait(0.4);
+  ASSERT_FALSE(r->settled());
+  t.drive->resize(1280, 720);
+  ASSERT_TRUE(t.app->landscape());
+  in_place("on its side");
+  t.drive->wait(0.5);
+  t.drive->resize(720, 1280);
+  in_place("upright again");
+  bool settled_seen = false, over_seen = false;
+  double switched_at = -1;
+  for (int i = 0; i < 200 && switched_at < 0; ++i) {
+    t.drive->frames(1);
+    if (t.app->current_scene_path() != kGame) {
+      switched_at = t.app->now() - begun;
+      break;
+    }
+    settled_seen = settled_seen || r->settled();
+    over_seen = over_seen || r->over();
+  }
+  EXPECT_TRUE(settled_seen);
+  EXPECT_TRUE(over_seen);
+  EXPECT_NEAR(switched_at, 2.0, 2.0 / 60) << "the switch at the end of the completion sound, turned or not";
+}
+
 TEST_F(GameScreen, TheSettledPictureIsFlatCellsThatMeetTheirNeighboursAndTheNameStandsClear) {
   ASSERT_TRUE(start("red", 1));
   game::Reveal* r = reveal_of(game);
