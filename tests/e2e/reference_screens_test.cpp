@@ -66,6 +66,53 @@ Vec2 first_ball(GameRun& r) {
   return {ball["center"][0].get<float>(), ball["center"][1].get<float>()};
 }
 
+// Red 7's 46 squares in 57 moves: 80.7 %, bronze and silver, and the next star's line.
+void reach_the_results(GameRun& r) {
+  game::Global* g = game::global(r.app);
+  g->selection = {"red", row_of("red"), 7};
+  g->total_squares = 46;
+  g->moves = 57;
+  ASSERT_TRUE(r.app.change_scene("scenes/ventanas/Perder"));
+  r.d.wait(5);
+  ASSERT_EQ(r.state()["perder"]["shown"], (nlohmann::json{"bronce", "plata"}));
+  ASSERT_TRUE(r.state()["perder"]["home"].get<bool>());
+}
+
+// Red 7 played to the end: its picture settled on the board, its name over the tray.
+void reach_the_reveal(GameRun& r) {
+  open_red_seven(r);
+  ASSERT_TRUE(game::autoplay(r.d).completed);
+  for (int i = 0; i < 120 && !r.state()["game"]["reveal"]["settled"].get<bool>(); ++i) r.d.frames(1);
+}
+
+// A first game: the token's tip.
+void reach_the_tip(GameRun& r) {
+  r.tap("jugar");
+  r.tap("red");
+  r.tap("1");
+  r.d.wait(1);
+  ASSERT_TRUE(r.state()["game"]["power_up_tip"].get<bool>());
+}
+
+// A board of close colours: the offer of the numbers.
+void reach_the_offer(GameRun& r) {
+  r.tap("jugar");
+  r.tap("yellow");
+  r.tap("25");
+  r.d.wait(1);
+  ASSERT_TRUE(r.state()["game"]["numbers_offer"]["shown"].get<bool>());
+}
+
+// The gallery's page of red 1-9, three pictures found.
+void reach_the_gallery(GameRun& r) {
+  rate_some_levels(r);
+  r.tap("gallery");
+  r.tap("next_page");
+  r.tap("next_page");
+  r.tap("next_page");
+  ASSERT_EQ(r.state()["gallery"]["set"], "red");
+}
+
 struct Screen {
   const char* name;
   std::function<void(GameRun&)> reach;
@@ -102,40 +149,10 @@ const Screen kScreens[] = {
        r.d.press(from);
        for (int i = 1; i <= 12; ++i) r.d.move(from + (to - from) * (static_cast<float>(i) / 12.0f));
      }},
-    {"results",
-     [](GameRun& r) {
-       // Red 7's 46 squares in 57 moves: 80.7 %, bronze and silver.
-       game::Global* g = game::global(r.app);
-       g->selection = {"red", row_of("red"), 7};
-       g->total_squares = 46;
-       g->moves = 57;
-       ASSERT_TRUE(r.app.change_scene("scenes/ventanas/Perder"));
-       r.d.wait(5);
-       ASSERT_EQ(r.state()["perder"]["shown"], (nlohmann::json{"bronce", "plata"}));
-       ASSERT_TRUE(r.state()["perder"]["home"].get<bool>());
-     }},
-    {"reveal",
-     [](GameRun& r) {
-       open_red_seven(r);
-       ASSERT_TRUE(game::autoplay(r.d).completed);
-       for (int i = 0; i < 120 && !r.state()["game"]["reveal"]["settled"].get<bool>(); ++i) r.d.frames(1);
-     }},
-    {"power_up_tip",
-     [](GameRun& r) {
-       r.tap("jugar");
-       r.tap("red");
-       r.tap("1");
-       r.d.wait(1);
-       ASSERT_TRUE(r.state()["game"]["power_up_tip"].get<bool>());
-     }},
-    {"numbers_offer",
-     [](GameRun& r) {
-       r.tap("jugar");
-       r.tap("yellow");
-       r.tap("25");
-       r.d.wait(1);
-       ASSERT_TRUE(r.state()["game"]["numbers_offer"]["shown"].get<bool>());
-     }},
+    {"results", reach_the_results},
+    {"reveal", reach_the_reveal},
+    {"power_up_tip", reach_the_tip},
+    {"numbers_offer", reach_the_offer},
     {"set_complete",
      [](GameRun& r) {
        game::Global* g = game::global(r.app);
@@ -148,15 +165,7 @@ const Screen kScreens[] = {
        r.d.wait(5);
        ASSERT_FALSE(r.state()["perder"]["set_complete"].is_null());
      }},
-    {"gallery",
-     [](GameRun& r) {
-       rate_some_levels(r);
-       r.tap("gallery");
-       r.tap("next_page");
-       r.tap("next_page");
-       r.tap("next_page");
-       ASSERT_EQ(r.state()["gallery"]["set"], "red");
-     }},
+    {"gallery", reach_the_gallery},
     {"back_notice",
      [](GameRun& r) {
        open_red_seven(r);
@@ -180,6 +189,11 @@ const Screen kScreens[] = {
      }},
     {"main_menu_on_its_side", [](GameRun& r) { r.d.wait(1); }, true},
     {"board_on_its_side", open_red_seven, true},
+    {"reveal_on_its_side", reach_the_reveal, true},
+    {"power_up_tip_on_its_side", reach_the_tip, true},
+    {"numbers_offer_on_its_side", reach_the_offer, true},
+    {"results_on_its_side", reach_the_results, true},
+    {"gallery_on_its_side", reach_the_gallery, true},
 };
 
 class ReferenceScreens : public testing::TestWithParam<Screen> {};
