@@ -115,6 +115,25 @@ class GameScreen : public ::testing::Test {
     std::vector<Color> c = column_colours();
     return std::is_sorted(c.begin(), c.end(), game::hue_before);
   }
+  // A reveal watched frame by frame until the screen switches: whether it was seen settled
+  // and over on the board's screen, and when the switch came after `begun` (-1: never).
+  struct RevealWatch {
+    bool settled = false, over = false;
+    double switched_at = -1;
+  };
+  RevealWatch watch_until_switch(const game::Reveal& r, double begun) {
+    RevealWatch w;
+    for (int i = 0; i < 200; ++i) {
+      t.drive->frames(1);
+      if (t.app->current_scene_path() != kGame) {
+        w.switched_at = t.app->now() - begun;
+        break;
+      }
+      w.settled = w.settled || r.settled();
+      w.over = w.over || r.over();
+    }
+    return w;
+  }
   // Frames until the screen switches; the time it took.
   double frames_until_switch(int limit) {
     const double t0 = t.app->now();
@@ -755,21 +774,11 @@ TEST_F(GameScreen, TheLastBallTurnsTheBoardIntoItsPictureWithinTheCompletionSoun
   EXPECT_EQ(t.state()["game"]["reveal"]["started"], true);
 
   const double begun = t.app->now() - r->elapsed();
-  bool settled_seen = false, over_seen = false;
-  double switched_at = -1;
-  for (int i = 0; i < 200 && switched_at < 0; ++i) {
-    t.drive->frames(1);
-    if (t.app->current_scene_path() != kGame) {
-      switched_at = t.app->now() - begun;
-      break;
-    }
-    settled_seen = settled_seen || r->settled();
-    over_seen = over_seen || r->over();
-  }
-  EXPECT_TRUE(settled_seen);
-  EXPECT_TRUE(over_seen) << "the reveal ends before the results screen comes";
-  EXPECT_GT(switched_at, game::kRevealSeconds);
-  EXPECT_NEAR(switched_at, 2.0, 2.0 / 60) << "the switch still comes at the end of the 2 s completion sound";
+  const RevealWatch seen = watch_until_switch(*r, begun);
+  EXPECT_TRUE(seen.settled);
+  EXPECT_TRUE(seen.over) << "the reveal ends before the results screen comes";
+  EXPECT_GT(seen.switched_at, game::kRevealSeconds);
+  EXPECT_NEAR(seen.switched_at, 2.0, 2.0 / 60) << "the switch still comes at the end of the 2 s completion sound";
 }
 
 // The window turns while the board turns into its picture, and back: the picture moves
@@ -812,20 +821,10 @@ TEST_F(GameScreen, TurningTheWindowDuringTheRevealTakesThePictureAndItsNameAlong
   t.drive->wait(0.5);
   t.drive->resize(720, 1280);
   in_place("upright again");
-  bool settled_seen = false, over_seen = false;
-  double switched_at = -1;
-  for (int i = 0; i < 200 && switched_at < 0; ++i) {
-    t.drive->frames(1);
-    if (t.app->current_scene_path() != kGame) {
-      switched_at = t.app->now() - begun;
-      break;
-    }
-    settled_seen = settled_seen || r->settled();
-    over_seen = over_seen || r->over();
-  }
-  EXPECT_TRUE(settled_seen);
-  EXPECT_TRUE(over_seen);
-  EXPECT_NEAR(switched_at, 2.0, 2.0 / 60) << "the switch at the end of the completion sound, turned or not";
+  const RevealWatch seen = watch_until_switch(*r, begun);
+  EXPECT_TRUE(seen.settled);
+  EXPECT_TRUE(seen.over);
+  EXPECT_NEAR(seen.switched_at, 2.0, 2.0 / 60) << "the switch at the end of the completion sound, turned or not";
 }
 
 TEST_F(GameScreen, TheSettledPictureIsFlatCellsThatMeetTheirNeighboursAndTheNameStandsClear) {

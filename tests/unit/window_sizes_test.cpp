@@ -417,6 +417,15 @@ void open_at(engine::App& app, engine::Driver& d, const char* layout, double sec
   d.wait(seconds);
 }
 
+// Blue 3's 64 squares in so many moves, on the results screen.
+void open_results(engine::App& app, engine::Driver& d, int moves, double seconds) {
+  game::Global& g = *game::global(app);
+  g.selection = {"blue", 5, 3};
+  g.total_squares = 64;
+  g.moves = moves;
+  open_at(app, d, game::layouts::kResultsScreen, seconds);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, TurnedScreens,
     ::testing::Values(
@@ -460,29 +469,14 @@ INSTANTIATE_TEST_SUITE_P(
                    d.wait(0.3);
                  }},
         // The bar filling, and then the buttons and the next star's line.
-        TurnCase{"results_rating",
-                 [](engine::App& a, engine::Driver& d) {
-                   game::global(a)->selection = {"blue", 5, 3};
-                   game::global(a)->total_squares = 64;
-                   game::global(a)->moves = 75;
-                   open_at(a, d, game::layouts::kResultsScreen, 0.6);
-                 }},
-        TurnCase{"results_done",
-                 [](engine::App& a, engine::Driver& d) {
-                   game::global(a)->selection = {"blue", 5, 3};
-                   game::global(a)->total_squares = 64;
-                   game::global(a)->moves = 75;
-                   open_at(a, d, game::layouts::kResultsScreen, 7);
-                 }},
+        TurnCase{"results_rating", [](engine::App& a, engine::Driver& d) { open_results(a, d, 75, 0.6); }},
+        TurnCase{"results_done", [](engine::App& a, engine::Driver& d) { open_results(a, d, 75, 7); }},
+        // The blue set's last level rated there: its card.
         TurnCase{"set_complete",
                  [](engine::App& a, engine::Driver& d) {
-                   game::Global& g = *game::global(a);
-                   for (int& e : g.stars[5]) e = 1;
-                   g.stars[5][2] = 0;
-                   g.selection = {"blue", 5, 3};
-                   g.total_squares = 64;
-                   g.moves = 70;
-                   open_at(a, d, game::layouts::kResultsScreen, 7);
+                   for (int& e : game::global(a)->stars[5]) e = 1;
+                   game::global(a)->stars[5][2] = 0;
+                   open_results(a, d, 70, 7);
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
