@@ -69,7 +69,8 @@ TEST(TheReveal, LeavesFlatSquaresWithoutASeamAtEveryWindowSize) {
   struct Size {
     int w, h;
   };
-  for (Size size : {Size{360, 640}, Size{375, 667}, Size{270, 480}, Size{412, 915}}) {
+  // Upright, and on their side (a phone, a desktop), where the board stands elsewhere.
+  for (Size size : {Size{360, 640}, Size{375, 667}, Size{270, 480}, Size{412, 915}, Size{390, 844}, Size{844, 390}, Size{1366, 768}}) {
     SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
     testing_support::TempDir dir;
     game::StartOptions start;

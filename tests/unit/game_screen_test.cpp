@@ -861,8 +861,8 @@ TEST_F(GameScreen, TheSettledPictureIsFlatCellsThatMeetTheirNeighboursAndTheName
       const bool below = row < 7 && picture[static_cast<std::size_t>((row + 1) * 8 + col)];
       EXPECT_GT(d.rect.size.x, right ? cell : cell - 1e-3f);
       EXPECT_GT(d.rect.size.y, below ? cell : cell - 1e-3f);
-      EXPECT_LE(d.rect.size.x, right ? cell + 1 : cell);
-      EXPECT_LE(d.rect.size.y, below ? cell + 1 : cell);
+      EXPECT_LE(d.rect.size.x, right ? cell * (1 + game::kCellReach) : cell);
+      EXPECT_LE(d.rect.size.y, below ? cell * (1 + game::kCellReach) : cell);
     }
 
   // Large, whole, over the empty tray: clear of the back notice's place and of the board,

@@ -87,15 +87,17 @@ void Reveal::draw(engine::DrawList& out, const engine::DrawCmd& base) const {
       d.kind = engine::DrawCmd::Kind::rect;
       d.rect = {base.rect.pos + Vec2{cell.x * static_cast<float>(c), cell.y * static_cast<float>(r)} + Vec2{inset, inset},
                 cell - Vec2{2 * inset, 2 * inset}};
-      // A whole cell reaches a little into the next one to its right and below, so that no
-      // seam of the board shows between two squares wherever the screen's pixels fall.
+      // A whole cell reaches into the next one to its right and below (see kCellReach); the
+      // sheen lies on the cell itself, never twice on a strip of it.
+      const engine::Rect own = d.rect;
       if (e >= 1) {
-        if (present(c + 1, r)) d.rect.size.x += 1;
-        if (present(c, r + 1)) d.rect.size.y += 1;
+        if (present(c + 1, r)) d.rect.size.x += cell.x * kCellReach;
+        if (present(c, r + 1)) d.rect.size.y += cell.y * kCellReach;
       }
       d.color = base.color * cells[static_cast<std::size_t>(r * 8 + c)]->with_alpha(e);
       out.cmds.push_back(d);
       if (sheen > 0 && sheen < 1) {
+        d.rect = own;
         const double along = (c + r) / 14.0;
         const double glow = std::max(0.0, 1.0 - std::abs(along - (sheen * 1.4 - 0.2)) / 0.18);
         if (glow > 0) {

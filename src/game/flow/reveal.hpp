@@ -41,6 +41,10 @@ inline constexpr double kSheenSeconds = 0.5;
 inline constexpr double kRevealSeconds = kSheenAt + kSheenSeconds;
 // A ball's share of its cell, where a square starts from.
 inline constexpr float kBallInset = 0.09f;
+// A whole cell reaches this share of a cell into its neighbour to the right and below,
+// which is drawn over it: at least two of the screen's pixels on the smallest window, so
+// that no seam of the board shows between two squares wherever the pixels fall.
+inline constexpr float kCellReach = 0.08f;
 
 class Reveal : public engine::Element {
  public:
