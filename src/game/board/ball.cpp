@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/core/parts.hpp"
 #include "game/assets.hpp"
 #include "game/board/ball_tray.hpp"
 #include "game/board/board_host.hpp"
@@ -17,30 +18,35 @@ void Ball::set_data(Vec2 position, ColorId color, Color tint) {
   set_position(position);
   initial_position = position;
   color_ = color;
-  if (auto* b = ball()) b->set_self_modulate(tint);
-  if (auto* t = trail()) t->set_default_color(tint);
+  parts_.ball->set_self_modulate(tint);
+  parts_.trail->set_default_color(tint);
 }
 
-Color Ball::color() const {
-  auto* b = ball();
-  return b ? b->self_modulate() : Color{};
-}
+Color Ball::color() const { return parts_.ball ? parts_.ball->self_modulate() : Color{}; }
 
 void Ball::entered() {
+  if (!parts_.ball) {
+    using engine::bind_part;
+    parts_.ball = &bind_part<engine::Sprite>(*this, names::kBallSprite);
+    parts_.trail = &bind_part<engine::TrailLine>(*this, names::kTrail);
+    parts_.number = &bind_part<engine::Label>(*this, names::kNumber);
+    parts_.sound = &bind_part<engine::SoundPlayer>(*this, names::kBallSound);
+    parts_.animator = &bind_part<engine::Animator>(*this, names::kAnimator);
+  }
   trail_move = false;
-  if (auto* t = trail()) t->clear_points();
+  parts_.trail->clear_points();
 }
 
 void Ball::ready() {
   pressed.connect(this, [this] { on_press(); });
   released.connect(this, [this] { on_release(); });
-  if (auto* a = animator()) a->finished.connect(this, [this](int) { on_animation_finished(); });
+  parts_.animator->finished.connect(this, [this](int) { on_animation_finished(); });
 }
 
 void Ball::on_press() {
   moving = true;
   // Taken up again on its way back: the pointer has it now, not the bounce.
-  if (auto* a = animator(); a && a->running()) a->stop_all();
+  if (parts_.animator->running()) parts_.animator->stop_all();
   set_z(10);  // a dragged ball passes over the others
 }
 
@@ -56,8 +62,7 @@ void Ball::process(double) {
 }
 
 void Ball::move_trail() {
-  engine::TrailLine* t = trail();
-  if (!t) return;
+  engine::TrailLine* t = parts_.trail;
   // The trail's origin sits half a ball from the screen's origin and its points are the
   // ball's top-left corners on screen: each lies where the ball's centre was.
   t->set_global_position(size() * 0.5f);
@@ -68,8 +73,8 @@ void Ball::move_trail() {
 void Ball::on_release() {
   if (!in_tree()) return;
   BoardHost* host = board_host(*this);
-  engine::Animator* a = animator();
-  engine::SoundPlayer* s = sound();
+  engine::Animator* a = parts_.animator;
+  engine::SoundPlayer* s = parts_.sound;
   Vec2 centre = global_position() + size() * 0.5f;
   std::optional<Vec2> target;
   if (host) target = host->drop(*this, centre);
@@ -78,30 +83,30 @@ void Ball::on_release() {
   // the containers while the ball is on its way.
   Vec2 container = parent() ? parent()->global_position() : Vec2{};
   if (!target) {
-    if (s) s->set_stream(sounds::kWrong);
+    s->set_stream(sounds::kWrong);
     Vec2 home = initial_position.value_or(position());
-    if (a) a->animate(this, engine::Property::position, position(), home, 0.5, engine::Curve::bounce, engine::Ease::out);
+    a->animate(this, engine::Property::position, position(), home, 0.5, engine::Curve::bounce, engine::Ease::out);
   } else {
-    if (s) s->set_stream(sounds::kCorrect);
-    if (a) a->animate(this, engine::Property::position, position(), *target - container, 0.5, engine::Curve::elastic, engine::Ease::out);
+    s->set_stream(sounds::kCorrect);
+    a->animate(this, engine::Property::position, position(), *target - container, 0.5, engine::Curve::elastic, engine::Ease::out);
     restock_tray();
     set_disabled(true);
     placed_ = true;
   }
-  if (a) a->start();
-  if (s) s->play();
+  a->start();
+  s->play();
   moving = false;
 }
 
 void Ball::on_animation_finished() {
   trail_move = false;
-  if (auto* t = trail()) t->clear_points();
+  parts_.trail->clear_points();
   set_z(0);
 }
 
 void Ball::place_at(Vec2 global_pos) {
-  if (auto* a = animator(); a && a->running()) {
-    a->stop_all();
+  if (parts_.animator->running()) {
+    parts_.animator->stop_all();
     on_animation_finished();
   }
   set_global_position(global_pos);
@@ -115,8 +120,8 @@ Ball* Ball::spawn_sibling(ColorId color, Color tint) {
   Ball* b = add_sibling_after(std::move(fresh));
   b->initial_position = initial_position;
   b->color_ = color;
-  if (auto* sb = b->ball()) sb->set_self_modulate(tint);
-  if (auto* t = b->trail()) t->set_default_color(tint);
+  b->parts_.ball->set_self_modulate(tint);
+  b->parts_.trail->set_default_color(tint);
   b->set_global_position(initial_position.value_or(position()) + parent()->global_position());
   return b;
 }
@@ -130,7 +135,7 @@ void Ball::restock_tray() {
 
 void Ball::describe_into(nlohmann::json& out) const {
   Vec2 c = global_position() + size() * 0.5f;
-  out = {{"center", {c.x, c.y}}, {"color", color().to_hex()}, {"moving", moving}, {"trail", trail() ? trail()->point_count() : 0}};
+  out = {{"center", {c.x, c.y}}, {"color", color().to_hex()}, {"moving", moving}, {"trail", parts_.trail->point_count()}};
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 
 #include "engine/core/animator.hpp"
 #include "engine/widgets/button.hpp"
+#include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
@@ -51,16 +52,27 @@ class Ball : public engine::Button {
   // The board moves a placed ball with its square: straight to the cell, glide or not.
   void place_at(engine::Vec2 global_pos);
 
-  engine::Sprite* ball() const { return get_as<engine::Sprite>("ball"); }
-  engine::TrailLine* trail() const { return get_as<engine::TrailLine>("trail"); }
-  engine::SoundPlayer* sound() const { return get_as<engine::SoundPlayer>(names::kBallSound); }
-  engine::Animator* animator() const { return get_as<engine::Animator>("Animator"); }
+  // Its parts in its layout, bound when it first enters the tree (it is made in the tray,
+  // which is in the tree): nullptr only before that.
+  engine::Sprite* ball() const { return parts_.ball; }
+  engine::TrailLine* trail() const { return parts_.trail; }
+  engine::Label* number() const { return parts_.number; }  // the numbers assist's
+  engine::SoundPlayer* sound() const { return parts_.sound; }
+  engine::Animator* animator() const { return parts_.animator; }
 
   void describe_into(nlohmann::json& out) const;
 
  private:
   // A fresh ball of this colour in this ball's cell, drawn over it.
   Ball* spawn_sibling(ColorId color, engine::Color tint);
+  struct Parts {
+    engine::Sprite* ball = nullptr;
+    engine::TrailLine* trail = nullptr;
+    engine::Label* number = nullptr;
+    engine::SoundPlayer* sound = nullptr;
+    engine::Animator* animator = nullptr;
+  };
+  Parts parts_;
   ColorId color_;
   bool placed_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/parts.hpp"
 #include "game/ui/names.hpp"
 
 namespace game {
@@ -10,18 +11,20 @@ using engine::Color;
 using engine::Vec2;
 
 void Square::ready() {
-  if (auto* label = get_as<engine::Label>(names::kPointsLabel)) label->set_text("+" + std::to_string(points));
-  if (auto* a = animator())
-    a->finished.connect(this, [this](int) {
-      if (auto* p = points_popup()) p->set_z(1);
-    });
+  using engine::bind_part;
+  parts_.flash = &bind_part<engine::Sprite>(*this, names::kFlash);
+  parts_.points_popup = &bind_part<engine::Element>(*this, names::kPointsPopup);
+  parts_.points_label = &bind_part<engine::Label>(*this, names::kPointsLabel);
+  parts_.number = &bind_part<engine::Label>(*this, names::kNumber);
+  parts_.animator = &bind_part<engine::Animator>(*this, names::kAnimator);
+  parts_.points_label->set_text("+" + std::to_string(points));
+  parts_.animator->finished.connect(this, [this](int) { parts_.points_popup->set_z(1); });
 }
 
 void Square::show_points() {
-  engine::Element* p = points_popup();
-  engine::Sprite* fx = flash();
-  engine::Animator* a = animator();
-  if (!p || !fx || !a) return;
+  engine::Element* p = parts_.points_popup;
+  engine::Sprite* fx = parts_.flash;
+  engine::Animator* a = parts_.animator;
   Color fade = self_modulate().with_alpha(0);
   p->set_z(100);  // in front of the neighbouring squares
   p->set_modulate({1, 1, 1, 1});

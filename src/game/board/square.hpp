@@ -22,10 +22,22 @@ class Square : public engine::Sprite {
   void ready() override;
   void show_points();
 
-  engine::Element* points_popup() const { return get(names::kPointsPopup); }
-  engine::Sprite* flash() const { return get_as<engine::Sprite>(names::kFlash); }
-  engine::Animator* animator() const { return get_as<engine::Animator>("Animator"); }
+  // Its parts in its layout, bound once when it is ready (nullptr before that).
+  engine::Element* points_popup() const { return parts_.points_popup; }
+  engine::Sprite* flash() const { return parts_.flash; }
+  engine::Label* number() const { return parts_.number; }  // the numbers assist's
+  engine::Animator* animator() const { return parts_.animator; }
   void draw(engine::DrawList& out, const engine::DrawCmd& base) const override;
+
+ private:
+  struct Parts {
+    engine::Sprite* flash = nullptr;
+    engine::Element* points_popup = nullptr;
+    engine::Label* points_label = nullptr;
+    engine::Label* number = nullptr;
+    engine::Animator* animator = nullptr;
+  };
+  Parts parts_;
 };
 
 }  // namespace game

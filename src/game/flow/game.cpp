@@ -8,6 +8,7 @@
 #include "engine/app.hpp"
 #include "engine/core/animator.hpp"
 #include "engine/core/easing.hpp"
+#include "engine/core/parts.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
 #include "game/assets.hpp"
@@ -49,9 +50,8 @@ Vec2 cell_center(const SquareBoard& t, Cell c) { return t.cell_global_position(c
 
 // Every ball of the tray container, placed ones too, in the tray's order.
 template <class F>
-void for_each_ball(const engine::Element* tray, F&& f) {
-  if (!tray) return;
-  for (auto& c : tray->children())
+void for_each_ball(const engine::Element& tray, F&& f) {
+  for (auto& c : tray.children())
     if (auto* b = dynamic_cast<Ball*>(c.get()); b && !b->queued_for_removal()) f(*b);
 }
 
@@ -59,65 +59,52 @@ void for_each_ball(const engine::Element* tray, F&& f) {
 
 Game::Game() : engine::ColorRect("Game", engine::Color::hex("fbf3ea")) {}
 
+void Game::bind_parts() {
+  using engine::bind_part;
+  const std::string top_bar = std::string(names::kTopBar) + "/";
+  const std::string slot = top_bar + names::kPowerUpSlot, cost = slot + "/" + names::kCostPill;
+  const std::string tip = std::string(names::kPowerUpTip) + "/", offer = std::string(names::kNumbersOffer) + "/";
+  parts_.board_box = &bind_part<engine::Container>(*this, names::kBoardBox);
+  parts_.tray_box = &bind_part<engine::Container>(*this, names::kTrayBox);
+  parts_.target = &bind_part<engine::Sprite>(*this, names::kDropTarget);
+  parts_.cursor = &bind_part<engine::Sprite>(*this, names::kCursor);
+  parts_.hint = &bind_part<engine::Sprite>(*this, names::kHint);
+  parts_.hint_glide = &bind_part<engine::Animator>(*this, names::kHintAnimator);
+  parts_.moves = &bind_part<engine::Label>(*this, names::kMovesCounter);
+  parts_.score = &bind_part<engine::Label>(*this, names::kScoreCounter);
+  parts_.numbers_toggle = &bind_part<engine::Button>(*this, top_bar + names::kNumbersToggle);
+  parts_.slot = &bind_part<PowerUpSlot>(*this, slot);
+  parts_.cost = &bind_part<engine::Sprite>(*this, cost);
+  parts_.cost_label = &bind_part<engine::Label>(*this, cost + "/" + names::kText);
+  parts_.picture_name = &bind_part<engine::Label>(*this, names::kPictureName);
+  parts_.name_bounce = &bind_part<engine::Animator>(*this, std::string(names::kPictureName) + "/" + names::kAnimator);
+  parts_.reveal = &bind_part<Reveal>(*this, names::kReveal);
+  parts_.tip = &bind_part<engine::Sprite>(*this, names::kPowerUpTip);
+  parts_.tip_first = &bind_part<engine::Label>(*this, tip + names::kTipFirstLine);
+  parts_.tip_second = &bind_part<engine::Label>(*this, tip + names::kTipSecondLine);
+  parts_.tip_cost = &bind_part<engine::Label>(*this, tip + names::kTipCost);
+  parts_.offer = &bind_part<engine::Popup>(*this, names::kNumbersOffer);
+  parts_.offer_take = &bind_part<engine::Button>(*this, offer + names::kOfferTake);
+  parts_.offer_decline = &bind_part<engine::Button>(*this, offer + names::kOfferDecline);
+  parts_.music = &bind_part<engine::SoundPlayer>(*this, names::kMusic);
+  parts_.sound = &bind_part<engine::SoundPlayer>(*this, names::kSound);
+}
+
 void Game::ready() {
+  bind_parts();
   engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
-  auto* name_label = find_as<engine::Label>(names::kPictureName);
-  if (name_label) name_label->hide();
   if (g) {
     g->moves = 0;
     g->score = 0;
   }
-
-  // The level's record, or the default: a square in every cell, palette colours.
-  Pattern pattern;
-  for (PatternCell& h : pattern) h.kind = PatternCell::Kind::generated;
-  bool random_colors = true;
-  if (g)
-    if (const LevelRecord* rec = find_level(g->selection.family, g->selection.level_number)) {
-      pattern = rec->pattern;
-      random_colors = rec->random_colors;
-      picture_name_ = rec->name;
-      if (name_label) name_label->set_text(picture_name(a, rec->name));
-    }
-  // The name keeps its full size where it fits, and shrinks where it is a long one.
-  if (name_label && name_label->font()) name_label->font()->shrink_to_fit(name_label->text(), name_label->size().x - kNameMargin, kNameSmallestPx);
-
   a.window_resized.connect(this, [this](Vec2) { resize(); });
-  // A new order of colours and groups every game; the daily board's is the day's own, the
-  // same for every player on that date.
-  if (g && g->selection.daily_day)
-    a.random().seed(board_of_day(*g->selection.daily_day).seed);
-  else
-    a.randomize();
-  board.init(get(names::kBoardBox), kBoardColumns, kBoardRows, pattern, random_colors);
-  tray.set_across(!a.landscape());
-  tray.init(get(names::kTrayBox), kTrayColumns, kTrayRows, board);
+  set_up_board(a, g);
   if (layouts::Arrangement* arrange = layouts::arrangement_of(*this))
     arrange->turned.connect(this, [this](bool landscape) { turn(landscape); });
-  if (g) g->total_squares = board.square_count();
-  // The picture as the board shows it now, before any power-up moves its squares; a
-  // random board's colours in their gradient.
-  if (auto* reveal = find_as<Reveal>(names::kReveal)) {
-    auto* rc = random_color(a);
-    reveal->gradient = random_colors;
-    reveal->cells = random_colors ? gradient_of(board, rc ? rc->get_hue_range(g ? g->selection.family : "") : std::array<int, 2>{0, 360})
-                                  : picture_of(board);
-  }
   init_power_ups();
-
-  if (auto* s = find_as<engine::SoundPlayer>("Sound")) s->finished.connect(this, [this] { on_sound_finished(); });
-
-  // The first hint waits for the first press of a ball, from the pointer or a key.
-  hint_active_ = g && no_ratings(*g) && board.square_count() > 0;
-  next_hint_at_ = a.now() + kHintDelay;
-  a.element_pressed.connect(this, [this](engine::Element* e) {
-    if (dynamic_cast<Ball*>(e)) end_hint();
-  });
-  if (auto* anim = get_as<engine::Animator>(names::kHintAnimator))
-    anim->finished.connect(this, [this](int) {
-      if (engine::Element* p = find_child(names::kHint, false)) p->hide();
-    });
+  parts_.sound->finished.connect(this, [this] { on_sound_finished(); });
+  start_hint(a, g);
   show_numbers();  // already in the first frame drawn
   closest_ = closest_difference(board.model().colors()).value_or(100.0);
   offer_numbers();
@@ -128,26 +115,22 @@ void Game::ready() {
 void Game::tip_power_up() {
   engine::App& a = *engine::app_of(*this);
   Settings* notes = settings(a);
-  engine::Element* tip = find_child(names::kPowerUpTip, false);
-  const engine::Element* offer = find_child(names::kNumbersOffer, false);
-  auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
-  if (!tip || !notes || notes->values().power_up_tip || (offer && offer->visible()) || !slot || !slot->token()) return;
+  if (!notes || notes->values().power_up_tip || parts_.offer->visible() || !parts_.slot->token()) return;
   lay_out_tip();
-  tip->show();
+  parts_.tip->show();
   tip_until_ = a.now() + kTipSeconds;
   notes->mark_power_up_tip_shown();  // seen now, so never again, whatever comes next
 }
 
 void Game::lay_out_tip() {
-  engine::Element* tip = find_child(names::kPowerUpTip, false);
-  auto* first = tip ? tip->find_as<engine::Label>(names::kText + std::string("1")) : nullptr;
-  auto* cost = tip ? tip->find_as<engine::Label>(names::kText + std::string("2")) : nullptr;
-  auto* rest = tip ? tip->find_as<engine::Label>(names::kTipSecondLine) : nullptr;
-  engine::Font* f = first ? first->font() : nullptr;
-  if (!f || !cost || !rest) return;
+  engine::Label* first = parts_.tip_first;
+  engine::Label* rest = parts_.tip_second;
+  engine::Label* cost = parts_.tip_cost;
+  engine::Font* f = first->font();
+  if (!f) return;
   // What it does, whole: kept from the layout's words, which the first line may part.
   if (tip_words_.empty()) tip_words_ = first->text();
-  const Vec2 card = tip->size();
+  const Vec2 card = parts_.tip->size();
   const float width = card.x - 2 * kTipPadding;
   // On one line where a smaller size fits it; else on two, each as large as both allow.
   f->set_size(kTipPx);
@@ -175,41 +158,82 @@ void Game::lay_out_tip() {
 }
 
 void Game::end_tip() {
-  if (engine::Element* tip = find_child(names::kPowerUpTip, false)) tip->hide();
+  parts_.tip->hide();
   tip_until_ = -1;
 }
 
 void Game::offer_numbers() {
   engine::App& a = *engine::app_of(*this);
   Settings* notes = settings(a);
-  auto* offer = find_as<engine::Popup>(names::kNumbersOffer);
-  if (!offer || !notes || notes->numbers() || notes->values().numbers_offer || closest_ >= kTellApart) return;
-  offer->popup();
-  if (auto* take = offer->find_as<engine::Button>(names::kOfferTake)) {
-    take->activated.connect(this, [this] { answer_offer(true); });
-    a.focus().set(take);  // a player of the keys answers first
-  }
-  if (auto* decline = offer->find_as<engine::Button>(names::kOfferDecline))
-    decline->activated.connect(this, [this] { answer_offer(false); });
+  if (!notes || notes->numbers() || notes->values().numbers_offer || closest_ >= kTellApart) return;
+  parts_.offer->popup();
+  parts_.offer_take->activated.connect(this, [this] { answer_offer(true); });
+  a.focus().set(parts_.offer_take);  // a player of the keys answers first
+  parts_.offer_decline->activated.connect(this, [this] { answer_offer(false); });
 }
 
 void Game::answer_offer(bool take) {
   engine::App& a = *engine::app_of(*this);
   if (Settings* notes = settings(a)) notes->answer_numbers_offer(take);
-  if (auto* offer = find_child(names::kNumbersOffer, false)) offer->hide();
+  parts_.offer->hide();
   tip_power_up();
   // The toggle shows the numbers as they are now.
-  if (auto* toggle = get_as<engine::Button>(std::string(names::kTopBar) + "/" + names::kNumbersToggle); toggle && take)
-    toggle->set_pressed(true);
+  if (take) parts_.numbers_toggle->set_pressed(true);
   show_numbers();
 }
 
 void Game::init_power_ups() {
-  auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
   engine::App* app = engine::app_of(*this);
-  if (!slot || !app) return;
-  if (auto token = app->instance(layouts::kHueSortToken)) slot->add_child(std::move(token));
-  slot->set_token_home(slot->global_position());
+  if (!app) return;
+  PowerUpSlot& slot = *parts_.slot;
+  if (auto token = app->instance(layouts::kHueSortToken)) slot.hold(std::move(token));
+  slot.set_token_home(slot.global_position());
+}
+
+// The board and the tray from the level's record, or the default board (a square in every
+// cell, palette colours); the picture's name and the reveal's picture from the same.
+void Game::set_up_board(engine::App& a, Global* g) {
+  engine::Label& name_label = *parts_.picture_name;
+  name_label.hide();
+  Pattern pattern;
+  for (PatternCell& h : pattern) h.kind = PatternCell::Kind::generated;
+  bool random_colors = true;
+  if (g)
+    if (const LevelRecord* rec = find_level(g->selection.family, g->selection.level_number)) {
+      pattern = rec->pattern;
+      random_colors = rec->random_colors;
+      picture_name_ = rec->name;
+      name_label.set_text(picture_name(a, rec->name));
+    }
+  // The name keeps its full size where it fits, and shrinks where it is a long one.
+  if (name_label.font()) name_label.font()->shrink_to_fit(name_label.text(), name_label.size().x - kNameMargin, kNameSmallestPx);
+
+  // A new order of colours and groups every game; the daily board's is the day's own, the
+  // same for every player on that date.
+  if (g && g->selection.daily_day)
+    a.random().seed(board_of_day(*g->selection.daily_day).seed);
+  else
+    a.randomize();
+  board.init(parts_.board_box, kBoardColumns, kBoardRows, pattern, random_colors);
+  tray.set_across(!a.landscape());
+  tray.init(parts_.tray_box, kTrayColumns, kTrayRows, board);
+  if (g) g->total_squares = board.square_count();
+  // The picture as the board shows it now, before any power-up moves its squares; a
+  // random board's colours in their gradient.
+  auto* rc = random_color(a);
+  parts_.reveal->gradient = random_colors;
+  parts_.reveal->cells = random_colors ? gradient_of(board, rc ? rc->get_hue_range(g ? g->selection.family : "") : std::array<int, 2>{0, 360})
+                                       : picture_of(board);
+}
+
+// The first hint waits for the first press of a ball, from the pointer or a key.
+void Game::start_hint(engine::App& a, Global* g) {
+  hint_active_ = g && no_ratings(*g) && board.square_count() > 0;
+  next_hint_at_ = a.now() + kHintDelay;
+  a.element_pressed.connect(this, [this](engine::Element* e) {
+    if (dynamic_cast<Ball*>(e)) end_hint();
+  });
+  parts_.hint_glide->finished.connect(this, [this](int) { parts_.hint->hide(); });
 }
 
 bool Game::complete() const { return board.complete(); }
@@ -218,8 +242,8 @@ void Game::process(double) {
   engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
   if (g) {
-    if (auto* l = get_as<engine::Label>(names::kMovesCounter)) l->set_text(std::to_string(g->moves));
-    if (auto* l = get_as<engine::Label>(names::kScoreCounter)) l->set_text(std::to_string(g->score));
+    parts_.moves->set_text(std::to_string(g->moves));
+    parts_.score->set_text(std::to_string(g->score));
   }
   if (!completed && complete()) {
     completed = true;
@@ -227,7 +251,7 @@ void Game::process(double) {
     a.focus().hide_ring();
     completion();
   }
-  if (auto* reveal = find_as<Reveal>(names::kReveal); reveal && !points_quieted_ && reveal->elapsed() >= kRevealDelay) quiet_points();
+  if (!points_quieted_ && parts_.reveal->elapsed() >= kRevealDelay) quiet_points();
   show_numbers();
   follow_focus();
   show_guides();
@@ -239,9 +263,8 @@ void Game::process(double) {
     else a.keep_awake();
   }
   // What the token costs stands beside it for as long as it is there.
-  if (auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot))
-    if (engine::Element* cost = slot->find_child(names::kCostPill, false))
-      cost->set_visible(slot->token() && !slot->token()->queued_for_removal());
+  const PowerUpToken* token = parts_.slot->token();
+  parts_.cost->set_visible(token && !token->queued_for_removal());
 }
 
 void Game::show_numbers() {
@@ -270,11 +293,11 @@ void Game::show_numbers() {
   for (Cell c : board.cells_in_column_order()) {
     Square* sq = board.at(c);
     const ColorId id = *board.color_at(c);
-    if (auto* l = sq ? sq->find_as<engine::Label>(names::kNumber) : nullptr)
+    if (engine::Label* l = sq ? sq->number() : nullptr)
       l->set_visible(on && !board.model().filled(c) && write_number(*l, id, board.tint(id), false));
   }
-  for_each_ball(get(names::kTrayBox), [&](Ball& b) {
-    if (auto* l = b.find_as<engine::Label>(names::kNumber)) l->set_visible(on && write_number(*l, b.color_id(), b.color(), true));
+  for_each_ball(*parts_.tray_box, [&](Ball& b) {
+    if (engine::Label* l = b.number()) l->set_visible(on && write_number(*l, b.color_id(), b.color(), true));
   });
 }
 
@@ -286,7 +309,7 @@ void Game::follow_focus() {
   if (!placed || !placed->disabled()) return;
   std::vector<Ball*> balls;
   std::size_t after = 0;
-  for_each_ball(get(names::kTrayBox), [&](Ball& b) {
+  for_each_ball(*parts_.tray_box, [&](Ball& b) {
     if (&b == placed) after = balls.size();
     if (engine::Focus::can_focus(b)) balls.push_back(&b);
   });
@@ -295,7 +318,7 @@ void Game::follow_focus() {
 
 Ball* Game::dragged_ball() const {
   Ball* held = nullptr;
-  for_each_ball(get(names::kTrayBox), [&](Ball& b) {
+  for_each_ball(*parts_.tray_box, [&](Ball& b) {
     if (!held && b.moving) held = &b;
   });
   return held;
@@ -305,38 +328,35 @@ void Game::show_guides() {
   engine::App& a = *engine::app_of(*this);
   const Vec2 cell{board.offset(), board.offset()};
   // A dragged ball's centre is under the pointer: a release there is judged on this cell.
-  if (engine::Element* target = find_child(names::kDropTarget, false)) {
-    Cell c = board.cell_at(a.pointer_position());
-    bool show = dragged_ball() && board.model().on_board(c);
-    if (show) {
-      // A little larger than the cell, so it shows round the ball over it.
-      const Vec2 m = cell * kTargetMargin;
-      target->set_size(cell + m * 2);
-      target->set_global_position(board.cell_global_position(c) - m);
-    }
-    target->set_visible(show);
+  engine::Sprite& target = *parts_.target;
+  const Cell c = board.cell_at(a.pointer_position());
+  const bool over_board = dragged_ball() && board.model().on_board(c);
+  if (over_board) {
+    // A little larger than the cell, so it shows round the ball over it.
+    const Vec2 m = cell * kTargetMargin;
+    target.set_size(cell + m * 2);
+    target.set_global_position(board.cell_global_position(c) - m);
   }
-  if (engine::Element* mark = find_child("cursor", false)) {
-    bool show = a.focus().ring_shown() && board.offset() > 0;
-    if (show) {
-      mark->set_size(cell);
-      mark->set_global_position(board.cell_global_position(cursor));
-    }
-    mark->set_visible(show);
+  target.set_visible(over_board);
+  engine::Sprite& mark = *parts_.cursor;
+  const bool keyed = a.focus().ring_shown() && board.offset() > 0;
+  if (keyed) {
+    mark.set_size(cell);
+    mark.set_global_position(board.cell_global_position(cursor));
   }
+  mark.set_visible(keyed);
 }
 
 void Game::move_hint() {
   engine::App& a = *engine::app_of(*this);
   if (a.now() < next_hint_at_) return;
   next_hint_at_ = a.now() + kHintInterval;
-  auto* hint = find_as<engine::Sprite>(names::kHint);
-  auto* anim = hint ? hint->find_as<engine::Animator>("Animator") : nullptr;
-  if (!anim) return;
+  engine::Sprite* hint = parts_.hint;
+  engine::Animator* anim = parts_.hint_glide;
   // The first ball at rest in the tray that has an empty square of its colour.
   Ball* ball = nullptr;
   Square* destination = nullptr;
-  for_each_ball(get(names::kTrayBox), [&](Ball& b) {
+  for_each_ball(*parts_.tray_box, [&](Ball& b) {
     if (ball || b.disabled() || b.moving || (b.animator() && b.animator()->running())) return;
     for (Cell c : board.cells_in_column_order())
       if (board.accepts(c, b.color_id())) {
@@ -366,10 +386,8 @@ void Game::move_hint() {
 void Game::end_hint() {
   if (!hint_active_) return;
   hint_active_ = false;
-  if (auto* hint = find_child(names::kHint, false)) {
-    if (auto* anim = hint->find_as<engine::Animator>("Animator")) anim->stop_all();
-    hint->hide();
-  }
+  parts_.hint_glide->stop_all();
+  parts_.hint->hide();
 }
 
 bool Game::key_pressed(const engine::InputEvent& key) {
@@ -413,20 +431,15 @@ void Game::quiet_points() {
 }
 
 void Game::completion() {
-  if (auto* reveal = find_as<Reveal>(names::kReveal)) reveal->start();
-  if (auto* name_label = find_as<engine::Label>(names::kPictureName)) {
-    name_label->show();
-    if (auto* anim = name_label->find_as<engine::Animator>("Animator")) {
-      anim->animate(name_label, engine::Property::scale, Vec2{0.2f, 0.2f}, Vec2{1, 1}, 2.5, engine::Curve::bounce, engine::Ease::out);
-      anim->start();
-    }
-  }
-  if (auto* m = find_as<engine::SoundPlayer>("Music")) m->stop();
-  if (auto* s = find_as<engine::SoundPlayer>("Sound")) {
-    s->stop();
-    s->set_stream(sounds::kLevelComplete);
-    s->play();
-  }
+  parts_.reveal->start();
+  parts_.picture_name->show();
+  parts_.name_bounce->animate(parts_.picture_name, engine::Property::scale, Vec2{0.2f, 0.2f}, Vec2{1, 1}, 2.5, engine::Curve::bounce,
+                              engine::Ease::out);
+  parts_.name_bounce->start();
+  parts_.music->stop();
+  parts_.sound->stop();
+  parts_.sound->set_stream(sounds::kLevelComplete);
+  parts_.sound->play();
   hand_over_rating(false);
 }
 
@@ -442,8 +455,8 @@ void Game::hand_over_rating(bool moves_final) {
   int moves = g->moves;
   // The start token may still be let go until the screen goes, and its moves count: the
   // rating sure at completion is the one it would leave (it is used up by that release).
-  auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
-  if (!moves_final && slot && slot->token() && !slot->token()->queued_for_removal()) moves += kPowerUpCost;
+  const PowerUpToken* token = parts_.slot->token();
+  if (!moves_final && token && !token->queued_for_removal()) moves += kPowerUpCost;
   // The daily board's result is its own, kept apart from the stars table.
   if (g->selection.daily_day) {
     if (Daily* d = daily(*app)) d->finish(*g->selection.daily_day, moves, g->total_squares);
@@ -484,33 +497,31 @@ void Game::turn(bool landscape) {
   // its place there. A ball on the board goes with its square, one in the tray (or on its
   // way back to it) to its cell, which is now the same cell seen the other way round; a
   // ball under the pointer stays under it.
-  board.resize(get(names::kBoardBox));
+  board.resize(parts_.board_box);
   tray.set_across(!landscape);
   for (Cell c : board.cells_in_column_order())
     if (Square* sq = board.at(c); sq && sq->ball) sq->ball->place_at(board.cell_global_position(c));
-  for_each_ball(get(names::kTrayBox), [](Ball& b) {
+  for_each_ball(*parts_.tray_box, [](Ball& b) {
     if (b.placed() || !b.initial_position) return;
     b.initial_position = Vec2{b.initial_position->y, b.initial_position->x};
     if (b.moving) return;
     b.place_at(*b.initial_position + (b.parent() ? b.parent()->global_position() : Vec2{}));
   });
   // The hint's glide was between the old places: it starts again at its next time.
-  if (engine::Element* hint = find_child(names::kHint, false)) {
-    if (auto* anim = hint->find_as<engine::Animator>("Animator")) anim->stop_all();
-    hint->hide();
-  }
+  parts_.hint_glide->stop_all();
+  parts_.hint->hide();
   // The tip's lines in its card's new shape.
   lay_out_tip();
   // The picture's name in the band it has now.
-  if (auto* name_label = find_as<engine::Label>(names::kPictureName); name_label && name_label->font()) {
-    name_label->font()->set_size(kPictureNamePx);
-    name_label->font()->shrink_to_fit(name_label->text(), name_label->size().x - kNameMargin, kNameSmallestPx);
+  if (engine::Font* f = parts_.picture_name->font()) {
+    f->set_size(kPictureNamePx);
+    f->shrink_to_fit(parts_.picture_name->text(), parts_.picture_name->size().x - kNameMargin, kNameSmallestPx);
   }
 }
 
 void Game::resize() {
-  board.resize(get(names::kBoardBox));
-  if (auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot)) slot->set_token_home(slot->global_position());
+  board.resize(parts_.board_box);
+  parts_.slot->set_token_home(parts_.slot->global_position());
 }
 
 void Game::describe(nlohmann::json& out) const {
@@ -532,7 +543,7 @@ void Game::describe(nlohmann::json& out) const {
   out["board"] = b;
 
   nlohmann::json balls = nlohmann::json::array();
-  for_each_ball(get(names::kTrayBox), [&](const Ball& ball) {
+  for_each_ball(*parts_.tray_box, [&](const Ball& ball) {
     if (ball.disabled()) return;
     nlohmann::json j;
     ball.describe_into(j);
@@ -551,33 +562,26 @@ void Game::describe(nlohmann::json& out) const {
   nlohmann::json gj;
   gj[keys::kCompleted] = completed;
   // `text` as the level table spells it, `shown` as the player reads it.
-  if (auto* name_label = find_as<engine::Label>(names::kPictureName))
-    gj[keys::kPictureName] = {{"text", picture_name_}, {"shown", name_label->text()}, {"visible", name_label->visible()}};
-  if (auto* l = get_as<engine::Label>(names::kMovesCounter))
-    gj[keys::kMoves] = {{"text", l->text()}, {"font_size", l->font() ? l->font()->size() : 0}};
-  if (auto* l = get_as<engine::Label>(names::kScoreCounter))
-    gj[keys::kScore] = {{"text", l->text()}, {"font_size", l->font() ? l->font()->size() : 0}};
-  auto* slot = find_as<PowerUpSlot>(names::kPowerUpSlot);
-  gj[keys::kPowerUp] = slot && slot->token() && !slot->token()->queued_for_removal();
-  const engine::Element* cost = slot ? slot->find_child(names::kCostPill, false) : nullptr;
-  const auto* cost_label = cost ? cost->get_as<engine::Label>(names::kText) : nullptr;
-  gj[keys::kCost] = cost_label && cost->visible() ? nlohmann::json(cost_label->text()) : nlohmann::json(nullptr);
+  const engine::Label& name_label = *parts_.picture_name;
+  gj[keys::kPictureName] = {{"text", picture_name_}, {"shown", name_label.text()}, {"visible", name_label.visible()}};
+  auto counter = [](const engine::Label& l) { return nlohmann::json{{"text", l.text()}, {"font_size", l.font() ? l.font()->size() : 0}}; };
+  gj[keys::kMoves] = counter(*parts_.moves);
+  gj[keys::kScore] = counter(*parts_.score);
+  const PowerUpToken* token = parts_.slot->token();
+  gj[keys::kPowerUp] = token && !token->queued_for_removal();
+  gj[keys::kCost] = parts_.cost->visible() ? nlohmann::json(parts_.cost_label->text()) : nlohmann::json(nullptr);
   gj["cursor"] = {cursor.column, cursor.row};
-  const engine::Element* target = find_child(names::kDropTarget, false);
-  if (target && target->visible()) {
-    Cell c = board.cell_at(target->global_rect().center());
+  if (parts_.target->visible()) {
+    Cell c = board.cell_at(parts_.target->global_rect().center());
     gj[keys::kTarget] = {c.column, c.row};
   } else {
     gj[keys::kTarget] = nullptr;
   }
-  if (const auto* reveal = find_as<Reveal>(names::kReveal)) reveal->describe(gj[names::kReveal]);
-  const engine::Element* offer = find_child(names::kNumbersOffer, false);
-  gj[names::kNumbersOffer] = {{"shown", offer && offer->visible()}, {"closest", closest_}};
+  parts_.reveal->describe(gj[names::kReveal]);
+  gj[names::kNumbersOffer] = {{"shown", parts_.offer->visible()}, {"closest", closest_}};
   describe_tooltip(*this, gj);
-  const engine::Element* tip = find_child(names::kPowerUpTip, false);
-  gj[names::kPowerUpTip] = tip && tip->visible();
-  const engine::Element* hint = find_child(names::kHint, false);
-  gj[keys::kHint] = {{keys::kActive, hint_active_}, {"visible", hint && hint->visible()}};
+  gj[names::kPowerUpTip] = parts_.tip->visible();
+  gj[keys::kHint] = {{keys::kActive, hint_active_}, {"visible", parts_.hint->visible()}};
   out["game"] = gj;
 }
 

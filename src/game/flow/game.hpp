@@ -13,9 +13,18 @@
 #include "game/board/square_board.hpp"
 #include "game/language/language.hpp"
 
+namespace engine {
+class Animator;
+class Button;
+class Label;
+class SoundPlayer;
+}  // namespace engine
+
 namespace game {
 
 class Global;
+class PowerUpSlot;
+class Reveal;
 
 inline constexpr int kBoardColumns = 8;
 inline constexpr int kBoardRows = 8;
@@ -100,6 +109,38 @@ class Game : public engine::ColorRect, public BoardHost {
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
+  // The screen's parts in its layout, bound once by their names when it is built.
+  struct Parts {
+    engine::Element* board_box = nullptr;
+    engine::Element* tray_box = nullptr;
+    engine::Sprite* target = nullptr;  // the drop target's outline
+    engine::Sprite* cursor = nullptr;  // the keyboard's cell
+    engine::Sprite* hint = nullptr;
+    engine::Animator* hint_glide = nullptr;
+    engine::Label* moves = nullptr;  // the scoreboard's counters
+    engine::Label* score = nullptr;
+    engine::Button* numbers_toggle = nullptr;
+    PowerUpSlot* slot = nullptr;
+    engine::Sprite* cost = nullptr;  // what the token costs, beside it
+    engine::Label* cost_label = nullptr;
+    engine::Label* picture_name = nullptr;
+    engine::Animator* name_bounce = nullptr;
+    Reveal* reveal = nullptr;
+    engine::Sprite* tip = nullptr;
+    engine::Label* tip_first = nullptr;   // what the token does
+    engine::Label* tip_second = nullptr;  // the end of it, where the card is narrow
+    engine::Label* tip_cost = nullptr;    // what it costs
+    engine::Popup* offer = nullptr;
+    engine::Button* offer_take = nullptr;
+    engine::Button* offer_decline = nullptr;
+    engine::SoundPlayer* music = nullptr;
+    engine::SoundPlayer* sound = nullptr;
+  };
+  void bind_parts();
+  // The set-up's steps.
+  void set_up_board(engine::App& a, Global* g);
+  void start_hint(engine::App& a, Global* g);
+
   // The shared state that holds the moves and the score.
   Global* counters() const;
   // The ball that the pointer or a key holds, if any.
@@ -120,6 +161,7 @@ class Game : public engine::ColorRect, public BoardHost {
   // Its lines in its card as the design in use shapes it: each on one line where the card
   // is wide enough, what it does on two where it is not.
   void lay_out_tip();
+  Parts parts_;
   double tip_until_ = -1;
   std::string tip_words_;  // what the tip says the token does, as the player reads it
   double closest_ = 0;  // how far apart the board's closest two colours lie

@@ -1,12 +1,15 @@
 #include "game/flow/power_up_token.hpp"
 
 #include "engine/app.hpp"
+#include "engine/core/faults.hpp"
+#include "engine/core/parts.hpp"
 #include "game/board/board_host.hpp"
 #include "game/board/square_board.hpp"
 
 namespace game {
 
 void PowerUpToken::ready() {
+  animator_ = &engine::bind_part<engine::Animator>(*this, names::kAnimator);
   pressed.connect(this, [this] { on_press(); });
   released.connect(this, [this] { on_release(); });
 }
@@ -18,7 +21,7 @@ bool PowerUpToken::focusable() const {
 
 void PowerUpToken::on_press() {
   moving = true;
-  if (auto* a = animator(); a && a->running()) a->stop_all();
+  if (animator_->running()) animator_->stop_all();
   set_z(20);
 }
 
@@ -40,14 +43,12 @@ void PowerUpToken::on_release() {
     return;
   }
   moving = false;
-  if (auto* a = animator()) {
-    // Home is a screen position; the bounce runs relative to the slot so that a resize
-    // during it still lands the token in the slot.
-    engine::Vec2 slot = parent() ? parent()->global_position() : engine::Vec2{};
-    engine::Vec2 home = initial_position.value_or(global_position()) - slot;
-    a->animate(this, engine::Property::position, position(), home, 0.5, engine::Curve::bounce, engine::Ease::out);
-    a->start();
-  }
+  // Home is a screen position; the bounce runs relative to the slot so that a resize
+  // during it still lands the token in the slot.
+  engine::Vec2 slot = parent() ? parent()->global_position() : engine::Vec2{};
+  engine::Vec2 home = initial_position.value_or(global_position()) - slot;
+  animator_->animate(this, engine::Property::position, position(), home, 0.5, engine::Curve::bounce, engine::Ease::out);
+  animator_->start();
 }
 
 bool PowerUpToken::fire() {
@@ -69,7 +70,18 @@ bool PowerUpToken::hue_sort() {
 bool PowerUpToken::shuffle_ball_colors() { return true; }
 
 void PowerUpSlot::set_token_home(engine::Vec2 slot) {
-  if (PowerUpToken* t = token()) t->initial_position = slot;
+  if (token_) token_->initial_position = slot;
+}
+
+void PowerUpSlot::hold(std::unique_ptr<engine::Element> token) {
+  auto* t = dynamic_cast<PowerUpToken*>(token.get());
+  if (!t) {
+    engine::fault("the power-up token's layout makes no power-up token");
+    return;
+  }
+  add_child(std::move(token));
+  token_ = t;
+  t->exiting.connect(this, [this] { token_ = nullptr; });
 }
 
 }  // namespace game

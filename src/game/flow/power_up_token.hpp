@@ -2,6 +2,7 @@
 // (element `SlotPoder2`). A token is dragged out of the slot and let go anywhere: every release costs 5 moves and fires its power-up; one that
 // takes effect uses the token up, one that does not sends it bouncing home.
 #pragma once
+#include <memory>
 #include <optional>
 
 #include "engine/core/animator.hpp"
@@ -34,14 +35,24 @@ class PowerUpToken : public engine::Button {
   bool fire();
   bool hue_sort();
   bool shuffle_ball_colors();
-  engine::Animator* animator() const { return get_as<engine::Animator>("Animator"); }
+  engine::Animator* animator() const { return animator_; }  // bound once when it is ready
+
+ private:
+  engine::Animator* animator_ = nullptr;
 };
 
 class PowerUpSlot : public engine::Sprite {
  public:
   PowerUpSlot() : engine::Sprite(names::kPowerUpSlot, textures::kScorePanel) {}
   void set_token_home(engine::Vec2 slot);
-  PowerUpToken* token() const { return find_as<PowerUpToken>(names::kPowerUpToken); }
+  // Takes the token the game starts with; an element of the token's layout that is no
+  // token is a fault, and the slot stays empty.
+  void hold(std::unique_ptr<engine::Element> token);
+  // The token in the slot, until it leaves the screen; nullptr once it has.
+  PowerUpToken* token() const { return token_; }
+
+ private:
+  PowerUpToken* token_ = nullptr;
 };
 
 }  // namespace game

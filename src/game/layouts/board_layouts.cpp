@@ -58,10 +58,10 @@ void register_board_layouts(App& app) {
   app.register_layout(layouts::kBall, [](App& a) {
     auto b = std::make_unique<Ball>();
     b->set_size({kCell, kCell});
-    auto* trail = b->add_child(std::make_unique<TrailLine>("trail"));
+    auto* trail = b->add_child(std::make_unique<TrailLine>(names::kTrail));
     trail->set_width(30);
     trail->set_self_modulate({1, 1, 1, 0.55f});
-    auto* ball = b->add_child(std::make_unique<Sprite>("ball", textures::kBall));
+    auto* ball = b->add_child(std::make_unique<Sprite>(names::kBallSprite, textures::kBall));
     ball->set_size({kCell - 14, kCell - 14});
     ball->set_position({7, 7});
     auto* shine = ball->add_child(std::make_unique<Sprite>("shine", textures::kShine));

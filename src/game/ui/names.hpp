@@ -6,6 +6,11 @@
 
 namespace game::names {
 
+// Parts that many layouts have under one name.
+inline constexpr const char* kAnimator = "Animator";
+inline constexpr const char* kIcon = "icon";
+inline constexpr const char* kLabel = "Label";
+
 // The process-wide objects.
 inline constexpr const char* kSettings = "ajustes";
 inline constexpr const char* kExitGuard = "timerSalir";  // the guard, and its one-shot timer
@@ -76,6 +81,8 @@ inline constexpr const char* kPowerUpTip = "power_up_tip";  // the token's tip, 
 // Its lines: "texto1" what it does, "texto2" what it costs, and the end of the first where
 // the card is too narrow for it on one line.
 inline constexpr const char* kTipSecondLine = "texto1_2";
+inline constexpr const char* kTipFirstLine = "texto1";
+inline constexpr const char* kTipCost = "texto2";
 // The offer of the numbers on a board of close colours, and its two answers.
 inline constexpr const char* kNumbersOffer = "numbers_offer";
 inline constexpr const char* kOfferTake = "numbers_on";
@@ -83,6 +90,9 @@ inline constexpr const char* kOfferDecline = "no_thanks";
 inline constexpr const char* kDropTarget = "objetivo";
 inline constexpr const char* kHint = "pista";
 inline constexpr const char* kHintAnimator = "pista/Animator";
+inline constexpr const char* kCursor = "cursor";  // the keyboard's cell on the board
+inline constexpr const char* kMusic = "Music";
+inline constexpr const char* kSound = "Sound";  // the game screen's sounds, the set card's cheer
 
 // A square and a ball.
 inline constexpr const char* kSquare = "Cuadrado";
@@ -92,6 +102,8 @@ inline constexpr const char* kFlash = "efecto";  // a square's ring, a star's bu
 inline constexpr const char* kNumber = "numero";
 inline constexpr const char* kBall = "PiezaBall";
 inline constexpr const char* kBallSound = "Sonido";
+inline constexpr const char* kBallSprite = "ball";  // the ball's picture, in its element
+inline constexpr const char* kTrail = "trail";
 
 // The results screen.
 inline constexpr const char* kResultsScreen = "Perder";  // its root
