@@ -22,13 +22,21 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/animator.hpp"
+#include "engine/widgets/label.hpp"
+#include "engine/widgets/sound_player.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
 #include "game/assets.hpp"
 #include "game/menus/button.hpp"
 #include "game/ui/names.hpp"
 
+namespace engine {
+class App;
+}
+
 namespace game {
+
+class Global;
 
 struct StarTier {
   const char* star;    // the star element
@@ -87,7 +95,7 @@ class NextButton : public Button {
 // or its button, closes it.
 class SetCelebration : public engine::Popup {
  public:
-  SetCelebration() : engine::Popup("card") {}
+  SetCelebration() : engine::Popup(names::kSetCelebrationCard) {}
   engine::Signal<> closed;
   void pointer_pressed(engine::Vec2) override { close(); }
   void close();
@@ -106,7 +114,6 @@ class ResultsScreen : public engine::ColorRect {
 
   void ready() override;             // the set-up
   void process(double dt) override;  // the frame step
-  void show_star(const StarTier& tier, engine::Element* star, engine::Color fade);
   void finish();  // the pause, then (see finish_after_pause) the rest of the finish step
   // Completes the rating at once (see the frame table); `by_key`: a key asked.
   void hurry(bool by_key);
@@ -121,11 +128,46 @@ class ResultsScreen : public engine::ColorRect {
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
+  // One star's place: the star, its burst and, where the layout marks them, its empty
+  // outline and its light (each optional: nullptr without one).
+  struct StarPlace {
+    engine::Element* star = nullptr;
+    engine::Element* flash = nullptr;
+    engine::Element* empty = nullptr;
+    engine::Element* glow = nullptr;
+  };
+  // The card of a set finished.
+  struct CelebrationParts {
+    SetCelebration* card = nullptr;
+    engine::Element* shade = nullptr;
+    engine::Label* title = nullptr;
+    engine::Element* star = nullptr;
+    engine::Animator* animator = nullptr;
+    engine::SoundPlayer* sound = nullptr;
+    engine::Button* ok = nullptr;
+  };
+  // The screen's parts in its layout, bound once by their names when it is built.
+  struct Parts {
+    engine::Label* title = nullptr;
+    engine::Label* percent = nullptr;
+    engine::Label* next_star = nullptr;
+    engine::SoundPlayer* player = nullptr;
+    std::array<StarPlace, kStarTiers.size()> stars;  // in the order of kStarTiers
+    std::array<engine::Button*, 3> buttons{};          // home, retry, next
+    engine::Button* next = nullptr;
+    CelebrationParts celebration;
+  };
+  void bind_parts();
+  void show_title(engine::App& a, const Global* g);
+  void write_next_star(engine::App& a, const Global* g);
   void finish_after_pause();  // the interstitial, the buttons and the rating
-  void reveal_star(engine::Element* star);  // shown, its empty place gone, its light behind it
+  void show_star(std::size_t tier, engine::Color fade);  // with its chime and its burst
+  void reveal_star(StarPlace& place);  // shown, its empty place gone, its light behind it
+  void chime(const StarTier& tier);
   void celebrate_a_finished_set();
-  SetCelebration* celebration() const;
   void focus_next();
+
+  Parts parts_;
 
   enum class Stage { rating, finishing, done };
   Stage stage_ = Stage::rating;

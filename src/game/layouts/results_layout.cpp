@@ -94,10 +94,10 @@ void add_set_celebration(App& a, Arrangement& arrange, Element& root) {
   auto* card = layer->add_child(std::make_unique<SetCelebration>());
   card->set_size(kDesignSize);
   card->set_anchor({0, 0});
-  auto* shade = card->add_child(std::make_unique<ColorRect>("shade", Color::hex("3a2f66").with_alpha(0.45f)));
+  auto* shade = card->add_child(std::make_unique<ColorRect>(names::kShade, Color::hex("3a2f66").with_alpha(0.45f)));
   shade->set_size(kDesignSize);
   shade->set_anchor({0, 0});
-  auto* panel = card->add_child(std::make_unique<Sprite>("panel", textures::kBoxPanel));
+  auto* panel = card->add_child(std::make_unique<Sprite>(names::kSetCelebrationPanel, textures::kBoxPanel));
   arrange.add(panel, Pin::centre, {{60, 330}, {600, 560}}, {{340, 80}, {600, 560}});
   panel->set_self_modulate(Color::hex("ffffff"));
   auto* glow = panel->add_child(std::make_unique<Sprite>(names::kGlow, textures::kGlow));
@@ -125,8 +125,8 @@ void add_set_celebration(App& a, Arrangement& arrange, Element& root) {
   ok_label->set_size({260, 112});
   ok_label->font()->shrink_to_fit(cheer, ok_label->size().x - 24, kLineSmallestPx);
   ok_label->set_font_color(ink_on(Color::hex("fde2c8"), Color::hex("8f5420")));
-  card->add_child(std::make_unique<Animator>("Animator"));
-  card->add_child(std::make_unique<SoundPlayer>("Sound"));
+  card->add_child(std::make_unique<Animator>(names::kAnimator));
+  card->add_child(std::make_unique<SoundPlayer>(names::kSound));
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ void register_results_layout(App& app) {
 
     // Portrait: the box over the row of buttons. Landscape: the box at the left, the
     // buttons at the right with the back notice's place above them.
-    auto* box = root->add_child(std::make_unique<Sprite>("LevelBox", textures::kBoxPanel));
+    auto* box = root->add_child(std::make_unique<Sprite>(names::kLevelBox, textures::kBoxPanel));
     arrange.add(box, Pin::centre, {{50, 190}, {620, 740}}, {{40, 30}, {620, 660}});
     box->set_self_modulate(Color::hex("ffffff"));
 
@@ -193,7 +193,7 @@ void register_results_layout(App& app) {
     // The back notice's place: above the box, where nothing is tapped (landscape: above the buttons).
     arrange.add(add_notice_spot(root.get(), {}, {}), Pin::centre, {{40, 84}, {640, 72}}, {{690, 120}, {550, 110}});
 
-    root->add_child(std::make_unique<SoundPlayer>("Player"));
+    root->add_child(std::make_unique<SoundPlayer>(names::kResultsPlayer));
     add_set_celebration(a, arrange, *root);
     return root;
   });

@@ -107,6 +107,7 @@ inline constexpr const char* kTrail = "trail";
 
 // The results screen.
 inline constexpr const char* kResultsScreen = "Perder";  // its root
+inline constexpr const char* kLevelBox = "LevelBox";  // the box of the title, the stars and the bar
 inline constexpr const char* kLevelTitle = "LabelNivel";
 inline constexpr const char* kStars = "Estrellas";
 inline constexpr const char* kEmptyStar = "hueco";
@@ -123,6 +124,10 @@ inline constexpr const char* kNextStar = "next_star";  // what the next star nee
 // A set finished on this screen, celebrated once: its card, and the button that closes it.
 inline constexpr const char* kSetCelebration = "set_complete";
 inline constexpr const char* kSetCelebrationOk = "hooray";
+inline constexpr const char* kSetCelebrationCard = "card";
+inline constexpr const char* kSetCelebrationPanel = "panel";
+inline constexpr const char* kShade = "shade";
+inline constexpr const char* kResultsPlayer = "Player";  // the stars' chimes
 
 // The daily board: its process-wide object, the main menu's way to it, its screen.
 inline constexpr const char* kDaily = "daily_picture";  // the process-wide object
