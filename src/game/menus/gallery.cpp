@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/core/parts.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/label.hpp"
 #include "game/colors/colormap.hpp"
@@ -63,24 +64,42 @@ std::string Gallery::set_of_page(int p) { return std::string(kFamilies[static_ca
 int Gallery::first_level_of_page(int p) { return (p % kPagesPerSet) * kPicturesPerPage + 1; }
 int Gallery::last_level_of_page(int p) { return std::min(kLevelsPerSet, first_level_of_page(p) + kPicturesPerPage - 1); }
 
+void Gallery::bind_parts() {
+  using engine::bind_part;
+  const std::string panel = std::string(names::kContent) + "/";
+  parts_.count = &bind_part<engine::Label>(*this, panel + names::kGalleryCount);
+  parts_.heading = &bind_part<engine::Label>(*this, panel + names::kGalleryHeading);
+  parts_.page = &bind_part<engine::Label>(*this, panel + names::kGalleryPage);
+  parts_.previous = &bind_part<engine::Button>(*this, panel + names::kPreviousPage);
+  parts_.next = &bind_part<engine::Button>(*this, panel + names::kNextPage);
+  // The cards take the names of the levels they show: bound by their place, not their name.
+  for (auto& card : bind_part<engine::Container>(*this, panel + names::kGalleryCards).children())
+    parts_.cards.push_back({card.get(), &bind_part<PictureView>(*card, names::kGalleryPicture), &bind_part<engine::Label>(*card, names::kText),
+                            &bind_part<engine::Label>(*card, names::kGallerySecondLine)});
+}
+
 void Gallery::ready() {
+  bind_parts();
   engine::App& a = *engine::app_of(*this);
-  if (auto* prev = find_as<engine::Button>(names::kPreviousPage)) prev->activated.connect(this, [this] { show_page(page - 1); });
-  if (auto* next = find_as<engine::Button>(names::kNextPage)) next->activated.connect(this, [this] { show_page(page + 1); });
+  parts_.previous->activated.connect(this, [this] { show_page(page - 1); });
+  parts_.next->activated.connect(this, [this] { show_page(page + 1); });
   int first = 0;
   if (const Global* g = global(a))
     for (std::size_t s = 0; s < kFamilies.size(); ++s)
       if (kFamilies[s] == g->selection.family) first = static_cast<int>(s) * kPagesPerSet;
   show_page(first);
-  if (auto* count = find_as<engine::Label>(names::kGalleryCount)) {
-    int earned = 0;
-    if (const Global* g = global(a))
-      for (const auto& row : g->ratings())
-        earned += static_cast<int>(std::count_if(row.begin(), row.begin() + kLevelsPerSet, [](int e) { return e > 0; }));
-    found_ = texts::pictures_found(english(), earned, kSetCount * kLevelsPerSet);
-    count->set_text(texts::pictures_found(spoken(a), earned, kSetCount * kLevelsPerSet));
-    if (engine::Font* f = count->font()) f->shrink_to_fit(count->text(), count->size().x, kGallerySmallestPx);
-  }
+  show_count(a);
+}
+
+void Gallery::show_count(engine::App& a) {
+  int earned = 0;
+  if (const Global* g = global(a))
+    for (const auto& row : g->ratings())
+      earned += static_cast<int>(std::count_if(row.begin(), row.begin() + kLevelsPerSet, [](int e) { return e > 0; }));
+  engine::Label& count = *parts_.count;
+  found_ = texts::pictures_found(english(), earned, kSetCount * kLevelsPerSet);
+  count.set_text(texts::pictures_found(spoken(a), earned, kSetCount * kLevelsPerSet));
+  if (engine::Font* f = count.font()) f->shrink_to_fit(count.text(), count.size().x, kGallerySmallestPx);
 }
 
 bool Gallery::earned(int level) const {
@@ -103,27 +122,21 @@ void Gallery::show_page(int p) {
   const engine::Translation& in = spoken(a);
   const std::string family = set_of_page(page);
   const ColorFamily* fam = color_family(family);
-  if (auto* heading = find_as<engine::Label>(names::kGalleryHeading)) {
-    heading->set_text(texts::levels_of(in, family, first_level_of_page(page), last_level_of_page(page)));
-    // In a deep tone of the set's colour; the rainbow's (white) in the screen's ink.
-    const bool hue = fam && Color::hex(fam->font_color).s() > 0.1f;
-    heading->set_font_color(hue ? layouts::ink_on(self_modulate(), Color::hex(fam->font_color)) : layouts::kInk);
-  }
-  if (auto* of = find_as<engine::Label>(names::kGalleryPage)) of->set_text(texts::page_of(in, page + 1, kGalleryPages));
-  engine::Element* cards = find_child(names::kGalleryCards);
-  if (!cards) return;
+  parts_.heading->set_text(texts::levels_of(in, family, first_level_of_page(page), last_level_of_page(page)));
+  // In a deep tone of the set's colour; the rainbow's (white) in the screen's ink.
+  const bool hue = fam && Color::hex(fam->font_color).s() > 0.1f;
+  parts_.heading->set_font_color(hue ? layouts::ink_on(self_modulate(), Color::hex(fam->font_color)) : layouts::kInk);
+  parts_.page->set_text(texts::page_of(in, page + 1, kGalleryPages));
   int level = first_level_of_page(page);
-  for (auto& card : cards->children()) {
+  for (const Card& card : parts_.cards) {
     const bool used = level <= last_level_of_page(page);
-    card->set_visible(used);
+    card.card->set_visible(used);
     if (used) {
       const bool found = earned(level);
-      if (auto* view = card->find_as<PictureView>(names::kGalleryPicture)) {
-        view->cells = finished_colors(a, family, level);
-        view->silhouette = !found;
-      }
-      show_card_text(*card, card_text(in, level), found);
-      card->set_name(names::kGalleryCard + std::to_string(level));
+      card.picture->cells = finished_colors(a, family, level);
+      card.picture->silhouette = !found;
+      show_card_text(card, card_text(in, level), found);
+      card.card->set_name(names::kGalleryCard + std::to_string(level));
     }
     ++level;
   }
@@ -132,22 +145,23 @@ void Gallery::show_page(int p) {
 // A card's words on one line where they fit, else on two, parted at the space that leaves
 // the longer line shortest; a word too long even so in a smaller size of the card's own
 // font, never below kGallerySmallestPx.
-void Gallery::show_card_text(engine::Element& card, const std::string& text, bool found) {
-  auto* first = card.find_as<engine::Label>(names::kText);
-  auto* second = card.find_as<engine::Label>(names::kGallerySecondLine);
-  engine::Font* f = first ? first->font() : nullptr;
-  if (!f || !second) return;
-  const float width = card.size().x - 2 * kCardTextPadding;
+void Gallery::show_card_text(const Card& card, const std::string& text, bool found) {
+  engine::Label* first = card.first;
+  engine::Label* second = card.second;
+  engine::Font* f = first->font();
+  if (!f) return;
+  const engine::Vec2 size = card.card->size();
+  const float width = size.x - 2 * kCardTextPadding;
   f->set_size(kGalleryNamePx);
   const auto [one, two] = break_in_two(*f, text, width);
   f->shrink_to_fit(one, width, kGallerySmallestPx);
   if (!two.empty()) f->shrink_to_fit(two, width, kGallerySmallestPx);
-  const engine::Vec2 at{0, kCardTextTop}, line{card.size().x, kCardTextHeight / 2};
+  const engine::Vec2 at{0, kCardTextTop}, line{size.x, kCardTextHeight / 2};
   first->set_text(one);
   second->set_text(two);
   second->set_visible(!two.empty());
   first->set_position(at);
-  first->set_size(two.empty() ? engine::Vec2{card.size().x, kCardTextHeight} : line);
+  first->set_size(two.empty() ? engine::Vec2{size.x, kCardTextHeight} : line);
   second->set_position(at + engine::Vec2{0, line.y});
   second->set_size(line);
   for (engine::Label* l : {first, second}) l->set_font_color(found ? layouts::kInk : layouts::kCaption);
@@ -164,10 +178,10 @@ void Gallery::describe(nlohmann::json& out) const {
   engine::App* a = engine::app_of(*this);
   nlohmann::json shown = nlohmann::json::array();
   const std::string family = set_of_page(page);
-  if (const engine::Element* cards = find_child(names::kGalleryCards); cards && a) {
+  if (a) {
     int level = first_level_of_page(page);
-    for (auto& card : cards->children()) {
-      if (!card->visible()) break;
+    for (const Card& card : parts_.cards) {
+      if (!card.card->visible()) break;
       // `text` in English, `shown` as the player reads it.
       shown.push_back({{"set", family},
                        {"level", level},
@@ -177,9 +191,8 @@ void Gallery::describe(nlohmann::json& out) const {
       ++level;
     }
   }
-  const auto* count = find_as<engine::Label>(names::kGalleryCount);
   out["gallery"] = {{"page", page + 1}, {"pages", kGalleryPages}, {"set", family}, {"shown", shown},
-                    {"found", found_}, {"found_shown", count ? count->text() : ""}};
+                    {"found", found_}, {"found_shown", parts_.count->text()}};
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 // first. It opens on the first page of the set chosen last.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/translation.hpp"
 
@@ -17,7 +18,9 @@
 
 namespace engine {
 class App;
-}
+class Button;
+class Label;
+}  // namespace engine
 
 namespace game {
 
@@ -63,10 +66,29 @@ class Gallery : public engine::ColorRect {
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
+  // A card's parts: its picture and its words on one line or two.
+  struct Card {
+    engine::Element* card = nullptr;
+    PictureView* picture = nullptr;
+    engine::Label* first = nullptr;
+    engine::Label* second = nullptr;
+  };
+  // The screen's parts in its layout, bound once by their names when it is built.
+  struct Parts {
+    engine::Label* count = nullptr;  // the pictures found
+    engine::Label* heading = nullptr;
+    engine::Label* page = nullptr;
+    engine::Button* previous = nullptr;
+    engine::Button* next = nullptr;
+    std::vector<Card> cards;  // in the page's order
+  };
+  void bind_parts();
+  void show_count(engine::App& a);
   bool earned(int level) const;  // a level of this page rated: its picture found
   // A card's words: the picture's name once found, else its set and number.
   std::string card_text(const engine::Translation& in, int level) const;
-  void show_card_text(engine::Element& card, const std::string& text, bool found);
+  void show_card_text(const Card& card, const std::string& text, bool found);
+  Parts parts_;
   engine::Vec2 pressed_at_{0, 0};
   std::string found_;  // the count of pictures found, in English
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/core/parts.hpp"
 #include "engine/widgets/label.hpp"
 #include "game/daily/daily.hpp"
 #include "game/language/language.hpp"
@@ -19,10 +20,19 @@ namespace game {
 
 MainMenu::MainMenu() : engine::ColorRect("Main", engine::Color::hex("fdf6ee")) {}
 
+void MainMenu::bind_parts() {
+  using engine::bind_part;
+  const std::string panel = std::string(names::kContent) + "/";
+  parts_.mute = &bind_part<engine::Button>(*this, panel + names::kMute);
+  parts_.numbers_toggle = &bind_part<engine::Button>(*this, panel + names::kNumbersToggle);
+  parts_.stars_total = &bind_part<engine::Label>(*this, panel + names::kStarsTotal + "/" + names::kText);
+  parts_.streak = &bind_part<engine::Label>(*this, panel + names::kStreak);
+}
+
 void MainMenu::ready() {
+  bind_parts();
   Global* g = global(*engine::app_of(*this));
-  if (g && g->mute)
-    if (auto* m = find_as<engine::Button>("Mute")) m->set_pressed(true);
+  if (g && g->mute) parts_.mute->set_pressed(true);
   show_total();
 }
 
@@ -40,24 +50,19 @@ void MainMenu::show_total() {
     return;
   }
   total_shown_ = true;
-  if (engine::Element* total = find_child(names::kStarsTotal))
-    if (auto* count = total->find_as<engine::Label>(names::kText))
-      count->set_text(texts::stars_of(spoken(a), g ? stars_total(g->ratings()) : 0, kMostStars));
+  parts_.stars_total->set_text(texts::stars_of(spoken(a), g ? stars_total(g->ratings()) : 0, kMostStars));
 }
 
 void MainMenu::describe(nlohmann::json& out) const {
   nlohmann::json j;
-  auto* m = find_as<engine::Button>("Mute");
-  j["mute"] = m ? nlohmann::json(m->is_pressed()) : nlohmann::json(nullptr);
-  auto* n = find_as<engine::Button>(names::kNumbersToggle);
-  j[keys::kNumbers] = n ? nlohmann::json(n->is_pressed()) : nlohmann::json(nullptr);
+  j["mute"] = parts_.mute->is_pressed();
+  j[keys::kNumbers] = parts_.numbers_toggle->is_pressed();
   if (const Global* g = global(*engine::app_of(*this))) j["stars_total"] = {{"stars", stars_total(g->ratings())}, {"most", kMostStars}};
   describe_tooltip(*this, j);
   // The streak's line in English, whatever the player reads (`streak_shown`).
-  auto* streak = find_as<engine::Label>(names::kStreak);
   engine::App* app = engine::app_of(*this);
-  j["streak"] = streak && app ? nlohmann::json(layouts::streak_line(nullptr, daily(*app))) : nlohmann::json(nullptr);
-  j["streak_shown"] = streak ? nlohmann::json(streak->text()) : nlohmann::json(nullptr);
+  j["streak"] = app ? nlohmann::json(layouts::streak_line(nullptr, daily(*app))) : nlohmann::json(nullptr);
+  j["streak_shown"] = parts_.streak->text();
   out["main"] = j;
 }
 

@@ -7,6 +7,11 @@
 
 #include "engine/widgets/sprite.hpp"
 
+namespace engine {
+class Button;
+class Label;
+}  // namespace engine
+
 namespace game {
 
 // The frames the total of stars may wait for the ratings without a read that waits.
@@ -22,7 +27,16 @@ class MainMenu : public engine::ColorRect {
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
+  // The screen's parts in its layout, bound once by their names when it is built.
+  struct Parts {
+    engine::Button* mute = nullptr;
+    engine::Button* numbers_toggle = nullptr;
+    engine::Label* stars_total = nullptr;
+    engine::Label* streak = nullptr;
+  };
+  void bind_parts();
   void show_total();
+  Parts parts_;
   bool total_shown_ = false;
 };
 

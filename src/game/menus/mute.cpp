@@ -1,5 +1,7 @@
 #include "game/menus/mute.hpp"
 
+#include "game/ui/names.hpp"
+
 #include "engine/app.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/menus/tooltip.hpp"
@@ -9,7 +11,7 @@
 
 namespace game {
 
-Mute::Mute() : engine::Button("Mute", textures::kButtonTile) {
+Mute::Mute() : engine::Button(names::kMute, textures::kButtonTile) {
   set_toggle_mode(true);
   add_child(std::make_unique<Tooltip>([this] { return is_pressed() ? texts::kSoundOn : texts::kSoundOff; }));
 }

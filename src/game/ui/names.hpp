@@ -22,6 +22,7 @@ inline constexpr const char* kMotto = "lema";
 inline constexpr const char* kMenuBall = "bola";  // "bola1" ... "bola7"
 inline constexpr const char* kPlayButton = "jugar";
 inline constexpr const char* kNumbersToggle = "numeros";
+inline constexpr const char* kMute = "Mute";  // the sound toggle, here and on the game screen
 inline constexpr const char* kStrike = "tachado";  // the slash over the numbers toggle while it is off
 inline constexpr const char* kContent = "contenido";
 inline constexpr const char* kTooltip = "tooltip";  // what a button does, under it
