@@ -597,7 +597,7 @@ TEST_F(Menus, LevelButtonsNumberOnFromRowToRowAndReadTheirOwnEntry) {
 
   auto* first_of_row_two = dynamic_cast<game::LevelButton*>(rows->children()[1]->children()[0].get());
   EXPECT_EQ(first_of_row_two->number, 6);
-  EXPECT_EQ(game::badge_shown(*first_of_row_two), "plata");
+  EXPECT_EQ(first_of_row_two->badge().shown(), "plata");
   const nlohmann::json badges = state()["badges"];
   EXPECT_EQ(badges["1"], nullptr);
   EXPECT_EQ(badges["6"], "plata");
@@ -677,7 +677,7 @@ TEST_F(Menus, PurpleFifteenHasAButtonAndPlaysTheDefaultBoard) {
   ASSERT_TRUE(drive().tap("purple"));
   auto* b = find<game::LevelButton>("15");
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(game::badge_shown(*b), "oro");
+  EXPECT_EQ(b->badge().shown(), "oro");
   // Its picture is the default board: all 64 cells in purple's colours.
   auto* m = b->find_as<game::Thumbnail>("miniatura");
   ASSERT_TRUE(m && m->visible());

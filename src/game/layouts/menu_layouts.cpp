@@ -277,8 +277,8 @@ std::unique_ptr<Element> build_languages(App& a) {
     arrange.add(b, Pin::inside, {{100, y}, tile}, {wide_at, tile});
     ++k;
     b->set_self_modulate(current ? Color::hex("e9e1f5") : kTileWhite);
-    add_label(b, "Label", name, std::string(lang.name), {70, 0}, {tile.x - 140, tile.y}, kInk);
-    auto* tick = b->add_child(std::make_unique<Sprite>("tick", textures::kIconCheck));
+    add_label(b, names::kLabel, name, std::string(lang.name), {70, 0}, {tile.x - 140, tile.y}, kInk);
+    auto* tick = b->add_child(std::make_unique<Sprite>(names::kTick, textures::kIconCheck));
     tick->set_position({tile.x - 70, 14});
     tick->set_size({58, 58});
     tick->set_self_modulate(kInk);
@@ -341,7 +341,7 @@ std::unique_ptr<Element> build_set_choice(App& a) {
     if (key == "rainbow") {
       const Color ground = Color::hex("fffdf7");
       b->set_self_modulate(ground);
-      auto* labels = b->add_child(std::make_unique<Container>("Labels"));
+      auto* labels = b->add_child(std::make_unique<Container>(names::kLetters));
       across(labels, {20, 12}, {270, 100}, 8);
       // The letters sit side by side at their own widths, centred on the tile (a space
       // keeps its width and shows nothing).
@@ -362,7 +362,7 @@ std::unique_ptr<Element> build_set_choice(App& a) {
     } else {
       const Color ground = fam ? set_tile(*fam) : kTileWhite;
       b->set_self_modulate(ground);
-      auto* l = add_label(b, "Label", number, "", {}, {}, colors::white);
+      auto* l = add_label(b, names::kLabel, number, "", {}, {}, colors::white);
       l->set_outline_size(4);
       across(l, {0, 4}, {310, 104}, 0);
       across(add_label(b, names::kSetName, caption, colour_set_name(a, key), {}, {},
@@ -410,13 +410,13 @@ std::unique_ptr<Element> build_level_choice(App& a) {
 
   // Portrait: the title over the rows of levels. Landscape: the title at the left, the rows
   // at the right.
-  auto* box = panel->add_child(std::make_unique<Container>("LevelBox"));
+  auto* box = panel->add_child(std::make_unique<Container>(names::kLevelBox));
   arrange.add(box, Pin::inside, {{30, 44}, {660, 1160}}, {{0, 0}, {1280, 720}});
   Font* heading = a.make_font(*root, 84);
   // TRANSLATORS: the title of the levels' screen where no colour set is chosen.
   const std::string title_text = key.empty() ? tr(a, "levels") : colour_set_name(a, key);
   fit(heading, title_text, 400);
-  auto* title = add_label(box, "Label", heading, title_text, {}, {}, kInk);
+  auto* title = add_label(box, names::kLabel, heading, title_text, {}, {}, kInk);
   arrange.add(title, Pin::inside, {{130, 0}, {400, 112}}, {{60, 200}, {440, 112}});
   title->set_outline_size(4);
   Font* caption = a.make_font(*root, 30);
@@ -449,7 +449,7 @@ std::unique_ptr<Element> build_level_choice(App& a) {
       thumbnail->set_position({(side - 64) / 2, 8});
       thumbnail->set_size({64, 64});
       thumbnail->hide();
-      add_label(b, "Label", number, "", {0, 12}, {side, side - 20}, ink);
+      add_label(b, names::kLabel, number, "", {0, 12}, {side, side - 20}, ink);
       // The rating's row of star places along the tile's foot, under the number.
       auto* star = b->add_child(make_star_badge(34));
       star->set_position({(side - 3 * 34) / 2, side - 38});
@@ -514,7 +514,7 @@ std::unique_ptr<Element> build_guard(App& a) {
   auto guard = std::make_unique<ExitGuard>();
   auto* layer = guard->add_child(std::make_unique<Layer>(names::kLayer, 100));
   // Placed where the screen below leaves room (see ExitGuard).
-  auto* popup = layer->add_child(std::make_unique<Popup>("Popup"));
+  auto* popup = layer->add_child(std::make_unique<Popup>(names::kNoticePopup));
   const Vec2 size{640, 72};
   popup->set_size(size);
   // A passing notice, not a dialog: taps go through to the screen below.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/core/parts.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/label.hpp"
 #include "game/daily/daily.hpp"
@@ -27,18 +28,31 @@ const engine::Color kShape = engine::Color::hex("ddd4ee");
 
 DailyScreen::DailyScreen() : engine::ColorRect(names::kDailyScreen, engine::Color::hex("fbf5ff")) {}
 
-// A label's text in the player's language, and in English for the state; at its full size
-// where it fits `width` (its box's on the narrower design), smaller where it is a long one.
-void DailyScreen::write(const char* name, float width, const std::function<std::string(engine::App*)>& text) {
-  auto* l = find_as<engine::Label>(name);
-  if (!l) return;
+void DailyScreen::bind_parts() {
+  using engine::bind_part;
+  const std::string panel = std::string(names::kContent) + "/", card = panel + names::kDailyCard + "/";
+  parts_.date = &bind_part<engine::Label>(*this, panel + names::kDailyDate);
+  parts_.thumbnail = &bind_part<Thumbnail>(*this, card + names::kThumbnail);
+  parts_.badge = &bind_part<StarBadge>(*this, card + names::kStarBadge);
+  parts_.result = &bind_part<engine::Label>(*this, card + names::kDailyResult);
+  parts_.streak = &bind_part<engine::Label>(*this, panel + names::kStreak);
+  parts_.best = &bind_part<engine::Label>(*this, panel + names::kBestStreak);
+  parts_.play = &bind_part<engine::Button>(*this, panel + names::kDailyPlay);
+  parts_.copy = &bind_part<engine::Button>(*this, panel + names::kCopyButton);
+  parts_.note = &bind_part<engine::Label>(*this, panel + names::kCopyNote);
+}
+
+// At its full size where it fits `width` (its box's on the narrower design), smaller where
+// it is a long one.
+void DailyScreen::write(engine::Label& l, const char* key, float width, const std::function<std::string(engine::App*)>& text) {
   engine::App* a = engine::app_of(*this);
-  english_[name] = text(nullptr);
-  l->set_text(text(a));
-  if (engine::Font* f = l->font()) f->shrink_to_fit(l->text(), width, kTextSmallestPx);
+  english_[key] = text(nullptr);
+  l.set_text(text(a));
+  if (engine::Font* f = l.font()) f->shrink_to_fit(l.text(), width, kTextSmallestPx);
 }
 
 void DailyScreen::ready() {
+  bind_parts();
   engine::App& a = *engine::app_of(*this);
   Daily* d = daily(a);
   if (!d) return;
@@ -46,37 +60,36 @@ void DailyScreen::ready() {
   const std::optional<DailyResult> result = d->today_result();
 
   const engine::Date date = d->date();
-  write(names::kDailyDate, 380, [date](engine::App* app) { return texts::long_date(app, date); });
-  if (auto* m = find_as<Thumbnail>(names::kThumbnail)) {
-    m->cells = finished_colors(a, board.family, board.level_number, board.seed);
-    if (!result)
-      for (auto& c : m->cells)
-        if (c) c = kShape;
-  }
-  write(names::kDailyResult, 440, [result](engine::App* app) {
+  write(*parts_.date, names::kDailyDate, 380, [date](engine::App* app) { return texts::long_date(app, date); });
+  show_card(a, board, result);
+  const int streak = d->streak(), best = d->record().best_streak;
+  write(*parts_.streak, names::kStreak, 620, [streak](engine::App* app) { return streak > 0 ? texts::days_in_a_row(app, streak) : std::string(); });
+  write(*parts_.best, names::kBestStreak, 620, [best](engine::App* app) { return best > 0 ? texts::best_streak(app, best) : std::string(); });
+
+  parts_.play->activated.connect(this, [this] {
+    engine::App& app = *engine::app_of(*this);
+    Daily* day = daily(app);
+    Global* g = global(app);
+    if (!day || !g) return;
+    day->choose(*g);
+    app.change_scene(layouts::kGame);
+  });
+  parts_.copy->set_visible(result.has_value());
+  parts_.copy->activated.connect(this, [this] { copy(); });
+  parts_.note->hide();
+}
+
+// The day's board: its shape until it is played, then its picture, stars, moves and efficiency.
+void DailyScreen::show_card(engine::App& a, const DailyBoard& board, const std::optional<DailyResult>& result) {
+  parts_.thumbnail->cells = finished_colors(a, board.family, board.level_number, board.seed);
+  if (!result)
+    for (auto& c : parts_.thumbnail->cells)
+      if (c) c = kShape;
+  write(*parts_.result, names::kDailyResult, 440, [result](engine::App* app) {
     if (!result) return texts::say(app, texts::kNewEveryDay);
     return texts::moves_and_efficiency(app, result->moves, static_cast<int>(std::floor(efficiency(result->squares, result->moves))));
   });
-  if (result)
-    if (engine::Element* card = find_child(names::kDailyCard)) show_rating(*card, result->stars);
-  const int streak = d->streak(), best = d->record().best_streak;
-  write(names::kStreak, 620, [streak](engine::App* app) { return streak > 0 ? texts::days_in_a_row(app, streak) : std::string(); });
-  write(names::kBestStreak, 620, [best](engine::App* app) { return best > 0 ? texts::best_streak(app, best) : std::string(); });
-
-  if (auto* play = find_as<engine::Button>(names::kDailyPlay))
-    play->activated.connect(this, [this] {
-      engine::App& app = *engine::app_of(*this);
-      Daily* day = daily(app);
-      Global* g = global(app);
-      if (!day || !g) return;
-      day->choose(*g);
-      app.change_scene(layouts::kGame);
-    });
-  if (auto* b = find_as<engine::Button>(names::kCopyButton)) {
-    b->set_visible(result.has_value());
-    b->activated.connect(this, [this] { copy(); });
-  }
-  if (engine::Element* note = find_child(names::kCopyNote)) note->hide();
+  if (result) parts_.badge->show_rating(result->stars);
 }
 
 void DailyScreen::copy() {
@@ -84,44 +97,37 @@ void DailyScreen::copy() {
   Daily* d = daily(a);
   const std::string line = d ? d->result_line() : std::string();
   const bool copied = !line.empty() && a.copy_to_clipboard(line);
-  write(names::kCopyNote, 620, [copied](engine::App* app) { return texts::say(app, copied ? texts::kCopied : texts::kNotCopied); });
-  if (engine::Element* note = find_child(names::kCopyNote)) note->show();
+  write(*parts_.note, names::kCopyNote, 620, [copied](engine::App* app) { return texts::say(app, copied ? texts::kCopied : texts::kNotCopied); });
+  parts_.note->show();
   note_until_ = a.now() + kCopyNoteSeconds;
   a.keep_awake();
 }
 
 void DailyScreen::process(double) {
-  engine::Element* note = find_child(names::kCopyNote);
-  if (!note || !note->visible()) return;
+  if (!parts_.note->visible()) return;
   engine::App& a = *engine::app_of(*this);
-  if (a.now() + 1e-9 >= note_until_) note->hide();
+  if (a.now() + 1e-9 >= note_until_) parts_.note->hide();
   else a.keep_awake();
 }
 
-const std::array<std::optional<engine::Color>, 64>* DailyScreen::card_cells() const {
-  const auto* m = find_as<Thumbnail>(names::kThumbnail);
-  return m ? &m->cells : nullptr;
-}
+const std::array<std::optional<engine::Color>, 64>* DailyScreen::card_cells() const { return &parts_.thumbnail->cells; }
 
 void DailyScreen::describe(nlohmann::json& out) const {
   // Each text in English, whatever the player reads (`shown`), as the rest of the state.
   nlohmann::json shown = nlohmann::json::object();
-  auto text = [&](const char* name) {
-    const auto* l = find_as<engine::Label>(name);
-    if (!l || !l->visible() || l->text().empty()) return nlohmann::json(nullptr);
-    shown[name] = l->text();
-    auto it = english_.find(name);
-    return it != english_.end() ? nlohmann::json(it->second) : nlohmann::json(l->text());
+  auto text = [&](const engine::Label& l, const char* key) {
+    if (!l.visible() || l.text().empty()) return nlohmann::json(nullptr);
+    shown[key] = l.text();
+    auto it = english_.find(key);
+    return it != english_.end() ? nlohmann::json(it->second) : nlohmann::json(l.text());
   };
-  const engine::Element* copy_button = find_child(names::kCopyButton);
-  const engine::Element* card = find_child(names::kDailyCard);
-  out["daily_screen"] = {{"date", text(names::kDailyDate)},
-                         {"result", text(names::kDailyResult)},
-                         {"streak", text(names::kStreak)},
-                         {"best", text(names::kBestStreak)},
-                         {"badge", card ? badge_shown(*card) : nlohmann::json(nullptr)},
-                         {"copy", copy_button && copy_button->visible()},
-                         {"note", text(names::kCopyNote)}};
+  out["daily_screen"] = {{"date", text(*parts_.date, names::kDailyDate)},
+                         {"result", text(*parts_.result, names::kDailyResult)},
+                         {"streak", text(*parts_.streak, names::kStreak)},
+                         {"best", text(*parts_.best, names::kBestStreak)},
+                         {"badge", parts_.badge->shown()},
+                         {"copy", parts_.copy->visible()},
+                         {"note", text(*parts_.note, names::kCopyNote)}};
   out["daily_screen"]["shown"] = shown;
 }
 

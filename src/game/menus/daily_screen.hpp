@@ -16,8 +16,18 @@
 #include "engine/core/color.hpp"
 
 #include "engine/widgets/sprite.hpp"
+#include "game/daily/daily_record.hpp"
+#include "game/daily/rotation.hpp"
+
+namespace engine {
+class Button;
+class Label;
+}  // namespace engine
 
 namespace game {
+
+class StarBadge;
+class Thumbnail;
 
 // How long "copied" stays after a copy.
 inline constexpr double kCopyNoteSeconds = 2.5;
@@ -36,7 +46,23 @@ class DailyScreen : public engine::ColorRect {
   const std::array<std::optional<engine::Color>, 64>* card_cells() const;
 
  private:
-  void write(const char* name, float width, const std::function<std::string(engine::App*)>& text);
+  // The screen's parts in its layout, bound once by their names when it is built.
+  struct Parts {
+    engine::Label* date = nullptr;
+    Thumbnail* thumbnail = nullptr;  // the day's board on its card
+    StarBadge* badge = nullptr;
+    engine::Label* result = nullptr;
+    engine::Label* streak = nullptr;
+    engine::Label* best = nullptr;
+    engine::Button* play = nullptr;
+    engine::Button* copy = nullptr;
+    engine::Label* note = nullptr;  // "copied"
+  };
+  void bind_parts();
+  void show_card(engine::App& a, const DailyBoard& board, const std::optional<DailyResult>& result);
+  // A label's text in the player's language, and in English for the state under `key`.
+  void write(engine::Label& label, const char* key, float width, const std::function<std::string(engine::App*)>& text);
+  Parts parts_;
   double note_until_ = 0;
   std::map<std::string, std::string, std::less<>> english_;  // the labels' texts in English, by name
 };

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/faults.hpp"
+#include "engine/core/parts.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/state_keys.hpp"
@@ -37,7 +39,9 @@ std::string back_notice(engine::BackFrom from, bool leaves) {
   return leaves ? tr_later("press back again to leave the game") : tr_later("press back again for the main menu");
 }
 
-ExitGuard::ExitGuard() : engine::Element(names::kExitGuard) { add_child(std::make_unique<engine::Timer>(names::kExitGuard)); }
+ExitGuard::ExitGuard() : engine::Element(names::kExitGuard) {
+  timer_ = add_child(std::make_unique<engine::Timer>(names::kExitGuard));
+}
 
 void ExitGuard::entered() {
   fit_to_window();
@@ -54,17 +58,20 @@ void ExitGuard::fit_to_window() {
 }
 
 void ExitGuard::ready() {
-  if (auto* t = find_as<engine::Timer>(names::kExitGuard))
-    t->timeout.connect(this, [this] {
-      armed = false;
-      if (engine::Element* p = find_child("Popup")) p->hide();
-    });
+  using engine::bind_part;
+  const std::string popup = std::string(names::kLayer) + "/" + names::kNoticePopup;
+  parts_.popup = &bind_part<engine::Popup>(*this, popup);
+  parts_.notice = &bind_part<engine::Label>(*this, popup + "/" + names::kNotice);
+  parts_.second_line = &bind_part<engine::Label>(*this, popup + "/" + names::kNoticeSecondLine);
+  timer_->timeout.connect(this, [this] {
+    armed = false;
+    parts_.popup->hide();
+  });
 }
 
 void ExitGuard::request(engine::BackFrom from) {
   engine::App& a = *engine::app_of(*this);
-  auto* timer = find_as<engine::Timer>(names::kExitGuard);
-  if (timer) timer->catch_up();
+  timer_->catch_up();
   if (armed) {
     engine::Element* screen = a.current_scene();
     if (screen && screen->name() == "Main") {
@@ -78,8 +85,8 @@ void ExitGuard::request(engine::BackFrom from) {
   armed = true;
   engine::Element* screen = a.current_scene();
   say(back_notice(from, screen && screen->name() == "Main"));
-  if (timer) timer->start(kExitGuardSeconds);
-  if (auto* p = find_as<engine::Popup>("Popup")) p->popup();
+  timer_->start(kExitGuardSeconds);
+  parts_.popup->popup();
   place_notice();
 }
 
@@ -111,9 +118,9 @@ const engine::Element* shown_place(const engine::Element& e) {
 }  // namespace
 
 void ExitGuard::place_notice() {
-  auto* popup = find_child("Popup");
+  engine::Popup* popup = parts_.popup;
   engine::App* a = engine::app_of(*this);
-  if (!popup || !a) return;
+  if (!a) return;
   engine::Element* screen = a->current_scene();
   const engine::Element* spot = screen && screen->visible() ? shown_place(*screen) : nullptr;
   engine::Rect r;
@@ -136,10 +143,9 @@ void ExitGuard::place_notice() {
 // is a long one, and on two lines, split at the space nearest its middle, where even its
 // smallest size is too wide for the place (a narrow one, on a screen on its side).
 void ExitGuard::lay_out_notice(engine::Vec2 place) {
-  auto* popup = find_child("Popup");
-  auto* first = popup ? popup->find_as<engine::Label>(names::kNotice) : nullptr;
-  auto* second = popup ? popup->find_as<engine::Label>(names::kNoticeSecondLine) : nullptr;
-  engine::Font* f = first ? first->font() : nullptr;
+  engine::Label* first = parts_.notice;
+  engine::Label* second = parts_.second_line;
+  engine::Font* f = first->font();
   if (!f) return;
   if (laid_out_ && laid_out_->first == place && laid_out_->second == notice_shown_text_) return;
   laid_out_ = std::pair{place, notice_shown_text_};
@@ -148,7 +154,7 @@ void ExitGuard::lay_out_notice(engine::Vec2 place) {
   f->set_size(kNoticePx);
   f->shrink_to_fit(text, room, kNoticeSmallestPx);
   std::size_t split = std::string::npos;
-  if (second && f->text_width(text) > room)
+  if (f->text_width(text) > room)
     for (std::size_t i = 0; i < text.size(); ++i)
       if (text[i] == ' ' && (split == std::string::npos ||
                              std::abs(static_cast<double>(i) - text.size() / 2.0) < std::abs(static_cast<double>(split) - text.size() / 2.0)))
@@ -157,7 +163,7 @@ void ExitGuard::lay_out_notice(engine::Vec2 place) {
   if (split == std::string::npos) {
     first->set_text(text);
     first->set_size(place);
-    if (second) second->hide();
+    second->hide();
     return;
   }
   const std::string one = text.substr(0, split), two = text.substr(split + 1);
@@ -172,24 +178,23 @@ void ExitGuard::lay_out_notice(engine::Vec2 place) {
   second->show();
 }
 
-bool ExitGuard::notice_shown() const {
-  const engine::Element* p = find_child("Popup");
-  return p && p->visible();
-}
+bool ExitGuard::notice_shown() const { return parts_.popup->visible(); }
 
 void ExitGuard::describe(nlohmann::json& out) const {
-  const auto* t = find_as<engine::Timer>(names::kExitGuard);
   // `text` in English, whatever the player reads (`shown`).
   out["guard"] = {{keys::kArmed, armed},
                   {"notice", notice_shown()},
                   {"text", notice_shown() ? nlohmann::json(notice_english_) : nlohmann::json(nullptr)},
                   {"shown", notice_shown() ? nlohmann::json(notice_shown_text_) : nlohmann::json(nullptr)},
-                  {"time_left", t ? t->time_left() : 0.0}};
+                  {"time_left", timer_->time_left()}};
 }
 
 void make_exit_guard(engine::App& app) {
   std::unique_ptr<engine::Element> guard = app.instance(layouts::kExitGuard);
-  if (!dynamic_cast<ExitGuard*>(guard.get())) guard = std::make_unique<ExitGuard>();
+  if (!dynamic_cast<ExitGuard*>(guard.get())) {
+    engine::fault("the exit guard's layout makes no exit guard");
+    guard = std::make_unique<ExitGuard>();
+  }
   auto* raw = app.add_global(std::move(guard));
   auto* g = static_cast<ExitGuard*>(raw);
   app.set_back_handler([g](engine::BackFrom from) { g->request(from); });

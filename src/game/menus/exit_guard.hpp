@@ -12,6 +12,11 @@
 #include "engine/app.hpp"
 #include "engine/core/timer.hpp"
 
+namespace engine {
+class Label;
+class Popup;
+}  // namespace engine
+
 namespace game {
 
 inline constexpr double kExitGuardSeconds = 1.0;
@@ -42,6 +47,14 @@ class ExitGuard : public engine::Element {
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
 
  private:
+  // Its parts in its layout, bound once when it is ready; the timer is its own.
+  struct Parts {
+    engine::Popup* popup = nullptr;
+    engine::Label* notice = nullptr;
+    engine::Label* second_line = nullptr;
+  };
+  Parts parts_;
+  engine::Timer* timer_ = nullptr;
   void fit_to_window();
   void place_notice();
   void lay_out_notice(engine::Vec2 place);

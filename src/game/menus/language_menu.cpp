@@ -1,11 +1,12 @@
 #include "game/menus/language_menu.hpp"
 
-#include <functional>
-
 #include <nlohmann/json.hpp>
+
+#include "engine/core/parts.hpp"
 
 #include "game/language/language.hpp"
 #include "game/state/settings.hpp"
+#include "game/ui/names.hpp"
 #include "game/ui/paths.hpp"
 
 namespace game {
@@ -15,6 +16,7 @@ LanguageButton::LanguageButton(const engine::Translation& l)
 
 void LanguageButton::ready() {
   Button::ready();  // the press feedback, and the way back to the main menu
+  tick_ = &engine::bind_part<engine::Element>(*this, names::kTick);
   activated.connect(this, [this] {
     if (engine::App* app = engine::app_of(*this)) choose_language(*app, language);
   });
@@ -28,19 +30,15 @@ void choose_language(engine::App& app, const engine::Translation& language) {
 
 LanguageMenu::LanguageMenu() : engine::ColorRect("Languages", engine::Color::hex("fbf5ff")) {}
 
+void LanguageMenu::ready() {
+  for (auto& c : engine::bind_part<engine::Container>(*this, names::kContent).children())
+    if (auto* b = dynamic_cast<const LanguageButton*>(c.get())) buttons_.push_back(b);
+}
+
 void LanguageMenu::describe(nlohmann::json& out) const {
   nlohmann::json list = nlohmann::json::array();
-  std::function<void(const engine::Element&)> walk = [&](const engine::Element& e) {
-    for (auto& c : e.children()) {
-      if (auto* b = dynamic_cast<const LanguageButton*>(c.get())) {
-        const engine::Element* tick = b->find_child("tick", false);
-        list.push_back({{"code", b->language.code}, {"name", b->language.name}, {"ticked", tick && tick->visible()}});
-      } else {
-        walk(*c);
-      }
-    }
-  };
-  walk(*this);
+  for (const LanguageButton* b : buttons_)
+    list.push_back({{"code", b->language.code}, {"name", b->language.name}, {"ticked", b->ticked()}});
   out["languages"] = list;
 }
 

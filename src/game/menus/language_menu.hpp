@@ -3,6 +3,8 @@
 // now ticked. A press speaks that language from then on, keeps the choice in the
 // settings, and goes back to the main menu.
 #pragma once
+#include <vector>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/translation.hpp"
@@ -17,6 +19,10 @@ class LanguageButton : public Button {
   explicit LanguageButton(const engine::Translation& language);
   const engine::Translation& language;
   void ready() override;
+  bool ticked() const { return tick_->visible(); }  // the language spoken now
+
+ private:
+  engine::Element* tick_ = nullptr;  // bound once when it is ready
 };
 
 // Speaks `language` from now on and keeps the choice in the settings file.
@@ -25,7 +31,11 @@ void choose_language(engine::App& app, const engine::Translation& language);
 class LanguageMenu : public engine::ColorRect {
  public:
   LanguageMenu();
+  void ready() override;  // its buttons, in the layout's order
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
+
+ private:
+  std::vector<const LanguageButton*> buttons_;
 };
 
 }  // namespace game

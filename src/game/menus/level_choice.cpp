@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/core/parts.hpp"
 #include "engine/widgets/label.hpp"
 #include "game/board/square_board.hpp"
 #include "game/colors/colormap.hpp"
@@ -74,21 +75,33 @@ std::array<std::optional<engine::Color>, 64> finished_colors(engine::App& app, c
 }
 
 void LevelButton::show_thumbnail(const std::array<std::optional<engine::Color>, 64>& cells) {
-  if (auto* m = find_as<Thumbnail>(names::kThumbnail)) {
-    m->cells = cells;
-    m->show();
-  }
-  if (auto* l = find_as<engine::Label>("Label")) {
-    l->set_outline_color(engine::colors::white);
-    l->set_outline_size(7);
-  }
+  parts_.thumbnail->cells = cells;
+  parts_.thumbnail->show();
+  parts_.number->set_outline_color(engine::colors::white);
+  parts_.number->set_outline_size(7);
 }
+
+bool LevelButton::shows_thumbnail() const { return parts_.thumbnail->visible(); }
+
+void LevelButton::show_number(int n) {
+  number = n;
+  set_name(std::to_string(n));
+  parts_.number->set_text(std::to_string(n));
+}
+
+void LevelButton::mark_next(bool next) { parts_.next_mark->set_visible(next); }
+bool LevelButton::marked_next() const { return parts_.next_mark->visible(); }
 
 LevelButton::LevelButton(std::string texture) : engine::Button("SubLevelButton", std::move(texture)) {}
 
-void LevelButton::show_rating(int r) { game::show_rating(*this, r); }
+void LevelButton::show_rating(int r) { parts_.badge->show_rating(r); }
 
 void LevelButton::ready() {
+  using engine::bind_part;
+  parts_.badge = &bind_part<StarBadge>(*this, names::kStarBadge);
+  parts_.thumbnail = &bind_part<Thumbnail>(*this, names::kThumbnail);
+  parts_.number = &bind_part<engine::Label>(*this, names::kLabel);
+  parts_.next_mark = &bind_part<engine::Element>(*this, names::kNextLevel);
   feedback_.attach(*this);
   activated.connect(this, [this] {
     engine::App& a = *engine::app_of(*this);
@@ -100,60 +113,45 @@ void LevelButton::ready() {
 LevelChoice::LevelChoice() : engine::ColorRect("SubLevel", engine::Color::hex("fbf5ff")) {}
 
 void LevelChoice::ready() {
+  const std::string box = std::string(names::kContent) + "/" + names::kLevelBox + "/";
+  title_ = &engine::bind_part<engine::Label>(*this, box + names::kLabel);
+  for (auto& button_row : engine::bind_part<engine::Container>(*this, box + names::kButtonRows).children())
+    for (auto& c : button_row->children())
+      if (auto* b = dynamic_cast<LevelButton*>(c.get())) buttons_.push_back(b);
+
   Global* g = global(*engine::app_of(*this));
-  engine::Element* box = find_child("LevelBox");
-  if (!box) return;
   const int row = g ? g->selection.set_row : -1;
   const bool has_row = row >= 0 && row < kSetCount;
-
   const std::optional<int> next = g && has_row ? next_level(g->stars, row) : std::nullopt;
   int n = 1;
-  if (engine::Element* button_rows = box->find_child(names::kButtonRows, false))
-    for (auto& button_row : button_rows->children())
-      for (auto& c : button_row->children()) {
-        auto* b = dynamic_cast<LevelButton*>(c.get());
-        if (!b) continue;
-        b->number = n;
-        b->set_name(std::to_string(n));
-        if (auto* l = b->find_as<engine::Label>("Label")) l->set_text(std::to_string(n));
-        // Only 25 level entries precede the set rating in a row.
-        if (g && has_row && n <= kLevelsPerSet) {
-          int r = g->ratings()[static_cast<std::size_t>(row)][static_cast<std::size_t>(n - 1)];
-          b->show_rating(r);
-          if (r > 0) b->show_thumbnail(finished_colors(*engine::app_of(*this), g->selection.family, n));
-        }
-        if (engine::Element* mark = b->find_child(names::kNextLevel, false)) mark->set_visible(next == n);
-        ++n;
-      }
-
-  if (auto* title = dynamic_cast<engine::Label*>(box->find_child("Label", false)))
-    if (const ColorFamily* fam = g ? color_family(g->selection.family) : nullptr) {
-      title->set_font_color(engine::Color::hex(fam->font_color));
-      title->set_outline_color(engine::Color::hex(fam->font_outline_modulate));
+  for (LevelButton* b : buttons_) {
+    b->show_number(n);
+    // Only 25 level entries precede the set rating in a row.
+    if (g && has_row && n <= kLevelsPerSet) {
+      int r = g->ratings()[static_cast<std::size_t>(row)][static_cast<std::size_t>(n - 1)];
+      b->show_rating(r);
+      if (r > 0) b->show_thumbnail(finished_colors(*engine::app_of(*this), g->selection.family, n));
     }
+    b->mark_next(next == n);
+    ++n;
+  }
+  if (const ColorFamily* fam = g ? color_family(g->selection.family) : nullptr) {
+    title_->set_font_color(engine::Color::hex(fam->font_color));
+    title_->set_outline_color(engine::Color::hex(fam->font_outline_modulate));
+  }
 }
 
 void LevelChoice::describe(nlohmann::json& out) const {
   nlohmann::json badges = nlohmann::json::object();
   nlohmann::json pictures = nlohmann::json::array();
-  const engine::Element* box = find_child("LevelBox");
-  if (const engine::Element* button_rows = box ? box->find_child(names::kButtonRows, false) : nullptr)
-    for (auto& button_row : button_rows->children())
-      for (auto& c : button_row->children())
-        if (auto* b = dynamic_cast<const LevelButton*>(c.get())) {
-          badges[std::to_string(b->number)] = badge_shown(*b);
-          const engine::Element* m = b->find_child(names::kThumbnail, false);
-          if (m && m->visible()) pictures.push_back(b->number);
-        }
+  nlohmann::json next = nullptr;  // the level marked as the one to play next
+  for (const LevelButton* b : buttons_) {
+    badges[std::to_string(b->number)] = b->badge().shown();
+    if (b->shows_thumbnail()) pictures.push_back(b->number);
+    if (b->marked_next()) next = b->number;
+  }
   out["badges"] = badges;
   out["pictures"] = pictures;  // the levels whose finished board shows behind their number
-  // The level marked as the one to play next.
-  nlohmann::json next = nullptr;
-  if (const engine::Element* button_rows = box ? box->find_child(names::kButtonRows, false) : nullptr)
-    for (auto& button_row : button_rows->children())
-      for (auto& c : button_row->children())
-        if (auto* b = dynamic_cast<const LevelButton*>(c.get()))
-          if (const engine::Element* mark = b->find_child(names::kNextLevel, false); mark && mark->visible()) next = b->number;
   out["next"] = next;
 }
 

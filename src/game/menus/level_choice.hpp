@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -16,9 +17,12 @@
 
 namespace engine {
 class App;
-}
+class Label;
+}  // namespace engine
 
 namespace game {
+
+class StarBadge;
 
 // A finished board in small, behind a rated level's number: one soft cell per square in
 // the colours the board is played in, holes left open. A random-colour level shows the
@@ -45,11 +49,26 @@ class LevelButton : public engine::Button {
   float top() const { return feedback_.top(); }
 
   void show_rating(int r);
+  const StarBadge& badge() const { return *parts_.badge; }
   // A rated level shows its picture behind its number, which takes a white halo there.
   void show_thumbnail(const std::array<std::optional<engine::Color>, 64>& cells);
+  bool shows_thumbnail() const;
+  // The level's number, written on the tile.
+  void show_number(int n);
+  // The mark of the level to play next.
+  void mark_next(bool next);
+  bool marked_next() const;
   void ready() override;
 
  private:
+  // Its parts in its layout, bound once when it is ready.
+  struct Parts {
+    StarBadge* badge = nullptr;
+    Thumbnail* thumbnail = nullptr;
+    engine::Label* number = nullptr;
+    engine::Element* next_mark = nullptr;
+  };
+  Parts parts_;
   PressFeedback feedback_;
 };
 
@@ -60,6 +79,10 @@ class LevelChoice : public engine::ColorRect {
   // rating, and colours the title in the chosen set's colours.
   void ready() override;
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
+
+ private:
+  engine::Label* title_ = nullptr;
+  std::vector<LevelButton*> buttons_;  // row after row
 };
 
 }  // namespace game

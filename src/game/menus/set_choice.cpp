@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.hpp"
+#include "engine/core/parts.hpp"
 #include "engine/widgets/label.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/language/language.hpp"
@@ -33,15 +34,27 @@ void paint_label(engine::Element* e, const ColorFamily& fam) {
 SetButton::SetButton(std::string key, std::string texture)
     : engine::Button(key, std::move(texture)), family(std::move(key)) {}
 
-void SetButton::show_rating(int r) { game::show_rating(*this, r); }
+void SetButton::show_rating(int r) { parts_.badge->show_rating(r); }
+
+void SetButton::bind_parts() {
+  using engine::bind_part;
+  const std::string tally = std::string(names::kSetTally) + "/";
+  parts_.badge = &bind_part<StarBadge>(*this, names::kStarBadge);
+  parts_.tally = &bind_part<engine::Container>(*this, names::kSetTally);
+  parts_.tally_star = &bind_part<engine::Element>(*this, tally + names::kStar);
+  parts_.tally_count = &bind_part<engine::Label>(*this, tally + names::kText);
+  parts_.gold_frame = &bind_part<engine::Element>(*this, names::kAllGold);
+  parts_.number = engine::bind_optional_part<engine::Label>(*this, names::kLabel);
+  parts_.letters = engine::bind_optional_part<engine::Element>(*this, names::kLetters);
+}
 
 void SetButton::show_tally(int stars, bool gold) {
   tally_stars_ = stars;
   all_gold_ = gold;
-  engine::Element* tally = find_child(names::kSetTally, false);
-  auto* count = tally ? tally->find_as<engine::Label>(names::kText) : nullptr;
-  engine::Element* star = tally ? tally->find_child(names::kStar, false) : nullptr;
-  if (count && star && count->font()) {
+  engine::Element* tally = parts_.tally;
+  engine::Label* count = parts_.tally_count;
+  engine::Element* star = parts_.tally_star;
+  if (count->font()) {
     const engine::Translation& in = spoken(*engine::app_of(*this));
     count->set_text(gold ? texts::all_gold(in, stars, kMostStarsOfASet) : texts::stars_of(in, stars, kMostStarsOfASet));
     // The star and its count side by side, in the middle of the tile's foot (a long word
@@ -55,10 +68,11 @@ void SetButton::show_tally(int stars, bool gold) {
     count->set_position({x + star->size().x + gap, 0});
     count->set_size({tally->size().x - count->position().x, tally->size().y});
   }
-  if (engine::Element* frame = find_child(names::kAllGold, false)) frame->set_visible(gold);
+  parts_.gold_frame->set_visible(gold);
 }
 
 void SetButton::ready() {
+  bind_parts();
   const ColorFamily* fam = color_family(family);
   // Only the eight sets with levels have a stars row; "monochrome" has none.
   bool playable = fam && fam->set_row >= 0 && fam->set_row < 8;
@@ -71,32 +85,13 @@ void SetButton::ready() {
       show_tally(stars_of_set(ratings, L), all_gold(ratings, L));
     }
   feedback_.attach(*this);
-  for (engine::Element* screen = parent(); screen; screen = screen->parent())
-    if (layouts::Arrangement* arrange = layouts::arrangement_of(*screen)) {
-      arrange->turned.connect(this, [this](bool) { show_tally(tally_stars_, all_gold_); });
-      break;
-    }
-
   if (playable && family != "rainbow") {
-    if (auto* l = find_as<engine::Label>("Label")) {
-      l->set_text(std::to_string(L));
-      paint_label(l, *fam);
+    if (parts_.number) {
+      parts_.number->set_text(std::to_string(L));
+      paint_label(parts_.number, *fam);
     }
   } else if (playable) {
-    // Each letter of the rainbow takes the colours of the set with its number, the
-    // seven sets over again for a longer word.
-    if (engine::Element* labels = find_child("Labels")) {
-      int n = 0;
-      for (auto& letter : labels->children()) {
-        const ColorFamily* f = color_family(family_of_set_row(n++ % 7 + 1));
-        if (!f) continue;
-        paint_label(letter.get(), *f);
-        // The letters of a long word are small text: their rims in a tone deep enough for it.
-        auto* l = dynamic_cast<engine::Label*>(letter.get());
-        if (l && l->font() && l->font()->size() < layouts::kLargeTextPx)
-          l->set_outline_color(layouts::ink_on(self_modulate(), l->outline_color()));
-      }
-    }
+    paint_letters();
   }
 
   activated.connect(this, [this, playable, L] {
@@ -111,19 +106,36 @@ void SetButton::ready() {
   });
 }
 
+// Each letter of the rainbow takes the colours of the set with its number, the seven sets
+// over again for a longer word.
+void SetButton::paint_letters() {
+  if (!parts_.letters) return;
+  int n = 0;
+  for (auto& letter : parts_.letters->children()) {
+    const ColorFamily* f = color_family(family_of_set_row(n++ % 7 + 1));
+    if (!f) continue;
+    paint_label(letter.get(), *f);
+    // The letters of a long word are small text: their rims in a tone deep enough for it.
+    auto* l = dynamic_cast<engine::Label*>(letter.get());
+    if (l && l->font() && l->font()->size() < layouts::kLargeTextPx)
+      l->set_outline_color(layouts::ink_on(self_modulate(), l->outline_color()));
+  }
+}
+
 SetChoice::SetChoice() : engine::ColorRect(names::kSetChoice, engine::Color::hex("fbf5ff")) {}
+
+void SetChoice::ready() {
+  for (auto& c : engine::bind_part<engine::Container>(*this, names::kContent).children())
+    if (auto* b = dynamic_cast<SetButton*>(c.get())) buttons_.push_back(b);
+  if (layouts::Arrangement* arrange = layouts::arrangement_of(*this))
+    arrange->turned.connect(this, [this](bool) {
+      for (SetButton* b : buttons_) b->lay_out_tally();
+    });
+}
 
 void SetChoice::describe(nlohmann::json& out) const {
   nlohmann::json badges = nlohmann::json::object();
-  std::function<void(const engine::Element&)> walk = [&](const engine::Element& e) {
-    for (auto& c : e.children()) {
-      if (auto* b = dynamic_cast<const SetButton*>(c.get()))
-        badges[b->family] = badge_shown(*b);
-      else
-        walk(*c);
-    }
-  };
-  walk(*this);
+  for (const SetButton* b : buttons_) badges[b->family] = b->badge().shown();
   out["badges"] = badges;
   // Each set's stars as its tile shows them.
   nlohmann::json sets = nlohmann::json::object();

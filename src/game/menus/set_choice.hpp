@@ -3,6 +3,7 @@
 // selection and opens the level selection.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -11,7 +12,13 @@
 #include "game/menus/button.hpp"
 #include "game/pictures/textures.hpp"
 
+namespace engine {
+class Label;
+}
+
 namespace game {
+
+class StarBadge;
 
 // A set's count of stars: this large, this far from the tile's sides, smaller for a long
 // word down to this size.
@@ -28,12 +35,29 @@ class SetButton : public engine::Button {
 
   // Shows rating r on the badge (see star_badge.hpp).
   void show_rating(int r);
+  const StarBadge& badge() const { return *parts_.badge; }
   // The set's stars of the most it can give, and the mark of a set all gold; laid out
-  // again for the tile's other shape when the screen turns.
+  // again for the tile's other shape when the screen turns (lay_out_tally).
   void show_tally(int stars, bool all_gold);
+  void lay_out_tally() { show_tally(tally_stars_, all_gold_); }
   void ready() override;
 
  private:
+  // Its parts in its layout, bound once when it is ready.
+  struct Parts {
+    StarBadge* badge = nullptr;
+    engine::Element* tally = nullptr;  // the star and its count along the foot
+    engine::Element* tally_star = nullptr;
+    engine::Label* tally_count = nullptr;
+    engine::Element* gold_frame = nullptr;
+    // A tile shows its set's number or, the rainbow's, a word a label a letter: each
+    // optional, nullptr on a tile without it.
+    engine::Label* number = nullptr;
+    engine::Element* letters = nullptr;
+  };
+  void bind_parts();
+  void paint_letters();
+  Parts parts_;
   PressFeedback feedback_;
   int tally_stars_ = 0;
   bool all_gold_ = false;
@@ -44,7 +68,11 @@ class SetButton : public engine::Button {
 class SetChoice : public engine::ColorRect {
  public:
   SetChoice();
+  void ready() override;  // its buttons, and their tallies laid out again at a turn
   void describe(nlohmann::json& out) const;  // for the state (see game::add_describers)
+
+ private:
+  std::vector<SetButton*> buttons_;  // in the layout's order
 };
 
 }  // namespace game

@@ -19,21 +19,16 @@ const Metal& metal(int r) {
   return kMetals[static_cast<std::size_t>(std::clamp(r, 1, 3) - 1)];
 }
 
-void show_rating(engine::Element& button, int r) {
+void StarBadge::show_rating(int r) {
   if (r < 1 || r > 3) return;
-  engine::Element* star = button.find_child("star", false);
-  if (!star) return;
-  engine::Element* pic = star->find_child(kBadges[static_cast<std::size_t>(r - 1)], false);
-  if (!pic) return;
-  star->show();
-  pic->show();
+  show();
+  ratings_[static_cast<std::size_t>(r - 1)]->show();
 }
 
-nlohmann::json badge_shown(const engine::Element& button) {
-  const engine::Element* star = button.find_child("star", false);
-  if (!star || !star->visible()) return nullptr;
-  for (const char* name : kBadges)
-    if (const engine::Element* pic = star->find_child(name, false); pic && pic->visible()) return name;
+nlohmann::json StarBadge::shown() const {
+  if (!visible()) return nullptr;
+  for (std::size_t i = 0; i < ratings_.size(); ++i)
+    if (ratings_[i]->visible()) return kBadges[i];
   return nullptr;
 }
 
@@ -47,10 +42,11 @@ std::unique_ptr<engine::Sprite> make_star(std::string name, float size, engine::
   return star;
 }
 
-std::unique_ptr<engine::Element> make_star_badge(float size) {
-  auto star = std::make_unique<engine::Container>("star");
-  star->set_size({size * 3, size});
-  star->hide();
+std::unique_ptr<StarBadge> make_star_badge(float size) { return std::make_unique<StarBadge>(size); }
+
+StarBadge::StarBadge(float size) : engine::Container(names::kStarBadge) {
+  set_size({size * 3, size});
+  hide();
   // A rating shows as many stars as were earned, side by side in the middle of the
   // badge: bronze, silver and gold differ by their count, not only by their metal. Each
   // star has a soft metal fill and a deep rim, so it reads on every tile colour.
@@ -64,9 +60,8 @@ std::unique_ptr<engine::Element> make_star_badge(float size) {
       s->set_position({first + size * static_cast<float>(k), 0});
     }
     row->hide();
-    star->add_child(std::move(row));
+    ratings_[i] = add_child(std::move(row));
   }
-  return star;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // silver, gold: elements `bronce`, `plata`, `oro`, one, two or three stars of its metal side by side), all hidden until the
 // button shows its rating.
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 
@@ -13,16 +14,22 @@
 
 namespace game {
 
-// Shows the badge for rating r inside `button` (1 bronze, 2 silver, 3 gold); any other
-// rating shows nothing. It never hides: every button is built with its badge hidden.
-void show_rating(engine::Element& button, int r);
-
-// The name of the star picture that the button's badge shows, or null.
-nlohmann::json badge_shown(const engine::Element& button);
-
 // A hidden badge with room for three stars, each `size` wide (the badge is 3 × size by
 // size), and its three rating pictures.
-std::unique_ptr<engine::Element> make_star_badge(float size);
+class StarBadge : public engine::Container {
+ public:
+  explicit StarBadge(float size = 0);
+  // Shows rating r (1 bronze, 2 silver, 3 gold); any other rating shows nothing. It never
+  // hides: every button is built with its badge hidden.
+  void show_rating(int r);
+  // The name of the rating picture it shows, or null.
+  nlohmann::json shown() const;
+
+ private:
+  std::array<engine::Element*, 3> ratings_{};  // bronze, silver, gold
+};
+
+std::unique_ptr<StarBadge> make_star_badge(float size);
 
 // The metal of a rating (1 bronze, 2 silver, 3 gold): its soft fill and the deep tone of
 // its rim, which sets an earned star off from any ground.

@@ -40,14 +40,19 @@ inline constexpr const char* kThumbnail = "miniatura";
 inline constexpr const char* kSetTally = "tally";     // a set's stars of the most it can give
 inline constexpr const char* kAllGold = "all_gold";   // the frame of a set all gold
 inline constexpr const char* kNextLevel = "next_level";  // the mark of the level to play next
+inline constexpr const char* kLetters = "Labels";  // the rainbow tile's word, a label a letter
 
 // A rating's stars: on the badges of the choice buttons and on the results screen.
+inline constexpr const char* kStarBadge = "star";  // a button's badge of its rating
 inline constexpr const char* kBronze = "bronce";
 inline constexpr const char* kSilver = "plata";
 inline constexpr const char* kGold = "oro";
 inline constexpr const char* kStar = "estrella";
 inline constexpr const char* kRim = "borde";
 inline constexpr const char* kGlow = "brillo";  // a star's light, a ball's shine on the main menu
+
+// The languages: each language's button is named by its code ("de").
+inline constexpr const char* kTick = "tick";  // the mark of the language spoken now
 
 // The gallery.
 inline constexpr const char* kGallery = "Gallery";  // its root
@@ -145,6 +150,7 @@ inline constexpr const char* kCopyNote = "copy_note";  // "copied", for a moment
 
 // The exit guard's notice.
 inline constexpr const char* kLayer = "capa";
+inline constexpr const char* kNoticePopup = "Popup";
 inline constexpr const char* kNoticeShade = "sombra";
 inline constexpr const char* kNoticeFace = "fondo";
 inline constexpr const char* kNotice = "aviso";
