@@ -3,7 +3,6 @@
 #include "game/board/ball.hpp"
 #include "game/board/square.hpp"
 #include "game/flow/game.hpp"
-#include "game/ui/names.hpp"
 
 namespace game {
 
@@ -13,8 +12,8 @@ Game* running_game(engine::App& app) { return dynamic_cast<Game*>(app.current_sc
 
 // A ball at rest in the tray that can be taken, and an empty square of its colour.
 bool next_move(Game& g, Ball*& ball, Square*& square) {
-  engine::Element* tray = g.get(names::kTrayBox);
-  if (!tray) return false;
+  const engine::Element* tray = g.tray.container();
+  if (!tray) return false;  // a game screen not set up yet
   for (auto& c : tray->children()) {
     auto* b = dynamic_cast<Ball*>(c.get());
     if (!b || b->disabled() || b->queued_for_removal() || b->moving) continue;

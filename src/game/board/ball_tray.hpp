@@ -30,6 +30,8 @@ class BallTray {
   // The groups of these squares' identities, counted and shuffled; none shown yet.
   void make_groups(std::span<const ColorId> squares);
   void spawn_balls();
+  // The element its balls are in (nullptr before init).
+  const engine::Element* container() const { return main_container_; }
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -1,4 +1,6 @@
 #include "game/flow/scoreboard.hpp"
+
+#include "engine/core/parts.hpp"
 #include "game/ui/names.hpp"
 
 namespace game {
@@ -10,9 +12,13 @@ void Scoreboard::adapt_text_size(engine::Label& label) {
   while (f->text_width(label.text()) > width && f->size() > kMinFontSize) f->set_size(f->size() - 1);
 }
 
+void Scoreboard::ready() {
+  score_ = &engine::bind_part<engine::Label>(*this, names::kScoreLabel);
+  moves_ = &engine::bind_part<engine::Label>(*this, names::kMovesLabel);
+}
+
 void Scoreboard::process(double) {
-  for (const char* name : {names::kScoreLabel, names::kMovesLabel})
-    if (auto* l = find_as<engine::Label>(name)) adapt_text_size(*l);
+  for (engine::Label* l : {score_, moves_}) adapt_text_size(*l);
 }
 
 }  // namespace game

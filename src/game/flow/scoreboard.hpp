@@ -14,9 +14,14 @@ inline constexpr int kMinFontSize = 8;
 class Scoreboard : public engine::Sprite {
  public:
   Scoreboard() : engine::Sprite(names::kScoreboard, textures::kScorePanel) {}
+  void ready() override;  // binds its two counters
   void process(double dt) override;
   // Lowers the label's font size by whole pixels until its text fits its width.
   static void adapt_text_size(engine::Label& label);
+
+ private:
+  engine::Label* score_ = nullptr;
+  engine::Label* moves_ = nullptr;
 };
 
 }  // namespace game

@@ -51,7 +51,7 @@ void register_board_layouts(App& app) {
     auto* number_label = sq->add_child(std::make_unique<Label>(names::kNumber, a.make_font(*sq, kSquareNumberPx), ""));
     number_label->set_size({kCell, kCell});
     number_label->hide();
-    sq->add_child(std::make_unique<Animator>("Animator"));
+    sq->add_child(std::make_unique<Animator>(names::kAnimator));
     return sq;
   });
 
@@ -72,7 +72,7 @@ void register_board_layouts(App& app) {
     number_label->set_outline_size(3);
     number_label->hide();
     b->add_child(std::make_unique<SoundPlayer>(names::kBallSound));
-    b->add_child(std::make_unique<Animator>("Animator"));
+    b->add_child(std::make_unique<Animator>(names::kAnimator));
     return b;
   });
 }

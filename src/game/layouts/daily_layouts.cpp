@@ -39,7 +39,7 @@ game::Button* add_word_tile(App& a, Element* parent, const char* name, const cha
   b->set_self_modulate(tile);
   const Color ink = ink_on(tile, hue);
   const float side = std::min(icon_side, size.y - 40);
-  auto* icon = b->add_child(std::make_unique<Sprite>("icon", icon_texture));
+  auto* icon = b->add_child(std::make_unique<Sprite>(names::kIcon, icon_texture));
   icon->set_position({24, (size.y - side) / 2});
   icon->set_size({side, side});
   icon->set_self_modulate(ink);

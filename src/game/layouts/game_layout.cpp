@@ -89,8 +89,9 @@ void add_power_up_tip(App& a, Arrangement& arrange, Element& root) {
   tip->set_z(205);
   Font* font = a.make_font(*tip, kTipPx);
   const std::string lines[2] = {tr(a, texts::kPowerUpTip), texts::power_up_cost(spoken(a), kPowerUpCost)};
+  const char* line_names[2] = {names::kTipFirstLine, names::kTipCost};
   for (int i = 0; i < 2; ++i) {
-    auto* l = tip->add_child(std::make_unique<Label>(names::kText + std::to_string(i + 1), font, lines[i]));
+    auto* l = tip->add_child(std::make_unique<Label>(line_names[i], font, lines[i]));
     l->set_font_color(colors::white);
   }
   tip->add_child(std::make_unique<Label>(names::kTipSecondLine, font, ""))->set_font_color(colors::white);
@@ -128,7 +129,7 @@ void register_game_layouts(App& app) {
     target->set_self_modulate(Color::hex("4a3a8a").with_alpha(0.8f));
     target->set_z(5);
     target->hide();
-    auto* cursor = root->add_child(std::make_unique<Sprite>("cursor", textures::kCursorFrame));
+    auto* cursor = root->add_child(std::make_unique<Sprite>(names::kCursor, textures::kCursorFrame));
     cursor->set_self_modulate(Color::hex("3f2f7a"));
     cursor->set_z(6);
     cursor->hide();
@@ -142,7 +143,7 @@ void register_game_layouts(App& app) {
     // A white rim: the ghost stays in sight over the squares of its own colour.
     auto* hint_rim = hint->add_child(std::make_unique<Sprite>(names::kRim, textures::kHintRing));
     hint_rim->set_size({66, 66});
-    hint->add_child(std::make_unique<Animator>("Animator"));
+    hint->add_child(std::make_unique<Animator>(names::kAnimator));
 
     // The top bar: the power-up slot with what it costs, the sound and numbers toggles, the
     // scoreboard, and the way back to the level choice at the left (last in the
@@ -169,7 +170,7 @@ void register_game_layouts(App& app) {
     auto* mute = score->add_child(std::make_unique<Mute>());
     arrange.add(mute, Pin::inside, {{155, 1}, {70, 70}}, {{204, 13}, {70, 70}});
     mute->set_self_modulate(Color::hex("ffffff"));
-    auto* speaker = mute->add_child(std::make_unique<Sprite>("icon", textures::kIconSoundOn));
+    auto* speaker = mute->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconSoundOn));
     speaker->set_position({12, 12});
     speaker->set_size({46, 46});
     speaker->set_self_modulate(kIcon);
@@ -203,7 +204,7 @@ void register_game_layouts(App& app) {
     auto* back_button = root->add_child(std::make_unique<game::Button>(names::kBackButton, back_to, textures::kButtonTile));
     arrange.add(back_button, Pin::top, {{36, 87}, {96, 96}}, Pin::centre, {{908, 40}, {96, 96}});
     back_button->set_self_modulate(Color::hex("e9e1f5"));
-    auto* back_icon = back_button->add_child(std::make_unique<Sprite>("icon", textures::kIconBack));
+    auto* back_icon = back_button->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconBack));
     back_icon->set_position({16, 16});
     back_icon->set_size({64, 64});
     back_icon->set_self_modulate(Color::hex("6f58a8"));
@@ -231,17 +232,17 @@ void register_game_layouts(App& app) {
     name_label->set_outline_color(Color::hex("ffffff"));
     name_label->set_outline_size(6);
     name_label->set_z(200);
-    name_label->add_child(std::make_unique<Animator>("Animator"));
+    name_label->add_child(std::make_unique<Animator>(names::kAnimator));
 
     add_numbers_offer(a, arrange, *root);
     add_power_up_tip(a, arrange, *root);
 
-    auto* music = root->add_child(std::make_unique<SoundPlayer>("Music"));
+    auto* music = root->add_child(std::make_unique<SoundPlayer>(names::kMusic));
     music->set_stream(sounds::kMusic);
     music->set_loop(true);
     music->set_volume(0.6f);
     music->set_autoplay(true);
-    root->add_child(std::make_unique<SoundPlayer>("Sound"));
+    root->add_child(std::make_unique<SoundPlayer>(names::kSound));
     return root;
   });
 
@@ -250,12 +251,12 @@ void register_game_layouts(App& app) {
     token->set_size({130, 130});
     token->set_texture(textures::kButtonTile);
     token->set_self_modulate(Color::hex("fffaf0"));
-    auto* icon = token->add_child(std::make_unique<Sprite>("icon", textures::kIconHueSort));
+    auto* icon = token->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconHueSort));
     icon->set_position({13, 13});
     icon->set_size({104, 104});
     // The rainbow's bars in deeper tones, so each stands out from the cream tile.
     icon->set_self_modulate(Color::hex("8c8c8c"));
-    token->add_child(std::make_unique<Animator>("Animator"));
+    token->add_child(std::make_unique<Animator>(names::kAnimator));
     return token;
   });
 }

@@ -99,7 +99,7 @@ game::Button* add_back_button(Arrangement& arrange, Element* panel, std::string 
   auto* b = panel->add_child(std::make_unique<game::Button>(names::kBackButton, std::move(to), textures::kButtonTile));
   arrange.add(b, Pin::inside, {{32, 44}, {112, 112}}, {{32, 24}, {112, 112}});
   b->set_self_modulate(kTileWhite);
-  auto* icon = b->add_child(std::make_unique<Sprite>("icon", textures::kIconBack));
+  auto* icon = b->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconBack));
   icon->set_position({18, 18});
   icon->set_size({76, 76});
   icon->set_self_modulate(kIcon);
@@ -146,7 +146,7 @@ void add_progress_block(App& a, Arrangement& arrange, Element& panel) {
   auto* gallery = panel.add_child(std::make_unique<game::Button>(names::kGalleryButton, layouts::kGallery, textures::kButtonTile));
   arrange.add(gallery, Pin::inside, {{576, 44}, {112, 112}}, {{1136, 24}, {112, 112}});
   gallery->set_self_modulate(kTileWhite);
-  auto* icon = gallery->add_child(std::make_unique<Sprite>("icon", textures::kIconGallery));
+  auto* icon = gallery->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconGallery));
   icon->set_position({18, 18});
   icon->set_size({76, 76});
   icon->set_self_modulate(kIcon);
@@ -187,7 +187,7 @@ std::unique_ptr<Element> build_main(App& a) {
               {{320, 196}, {640, 50}});
 
   // A string of pastel balls pops up one after another when the menu opens.
-  auto* anim = root->add_child(std::make_unique<Animator>("Animator"));
+  auto* anim = root->add_child(std::make_unique<Animator>(names::kAnimator));
   for (int i = 0; i < 7; ++i) {
     const ColorFamily* fam = color_family(family_of_set_row(i + 1));
     float x = 92.0f + 80.0f * static_cast<float>(i);
@@ -218,7 +218,7 @@ std::unique_ptr<Element> build_main(App& a) {
   auto* play_button = panel->add_child(std::make_unique<game::Button>(names::kPlayButton, layouts::kSetChoice, textures::kPlayTile));
   arrange.add(play_button, Pin::inside, {{200, 600}, {320, 150}}, {{96, 410}, {320, 150}});
   play_button->set_self_modulate(mint);
-  auto* play = play_button->add_child(std::make_unique<Sprite>("icon", textures::kIconPlay));
+  auto* play = play_button->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconPlay));
   play->set_position({34, 33});
   play->set_size({84, 84});
   play->set_self_modulate(mint_ink);
@@ -234,7 +234,7 @@ std::unique_ptr<Element> build_main(App& a) {
   auto* mute = panel->add_child(std::make_unique<Mute>());
   arrange.add(mute, Pin::inside, {{160, 984}, {112, 112}}, {{800, 429}, {112, 112}});
   mute->set_self_modulate(kTileWhite);
-  auto* speaker = mute->add_child(std::make_unique<Sprite>("icon", textures::kIconSoundOn));
+  auto* speaker = mute->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconSoundOn));
   speaker->set_position({20, 20});
   speaker->set_size({72, 72});
   speaker->set_self_modulate(kIcon);
@@ -243,7 +243,7 @@ std::unique_ptr<Element> build_main(App& a) {
   auto* language = panel->add_child(std::make_unique<game::Button>("language", layouts::kLanguages, textures::kButtonTile));
   arrange.add(language, Pin::inside, {{448, 984}, {112, 112}}, {{1072, 429}, {112, 112}});
   language->set_self_modulate(kTileWhite);
-  auto* globe = language->add_child(std::make_unique<Sprite>("icon", textures::kIconLanguage));
+  auto* globe = language->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconLanguage));
   globe->set_position({16, 16});
   globe->set_size({80, 80});
   globe->set_self_modulate(kIcon);
@@ -387,7 +387,7 @@ void add_next_mark(Element& tile, Color ink) {
   frame->set_position({-8, -8});
   frame->set_size(tile.size() + Vec2{16, 16});
   frame->set_self_modulate(ink);
-  auto* play = mark->add_child(std::make_unique<Sprite>("icon", textures::kIconPlay));
+  auto* play = mark->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconPlay));
   play->set_position({(tile.size().x - 34) / 2, tile.size().y - 38});
   play->set_size({34, 34});
   play->set_self_modulate(ink);
@@ -498,7 +498,7 @@ std::unique_ptr<Element> build_gallery(App& a) {
     auto* b = panel->add_child(std::make_unique<game::Button>(name, "", textures::kButtonTile));
     arrange.add(b, Pin::inside, portrait, landscape);
     b->set_self_modulate(kTileWhite);
-    auto* arrow = b->add_child(std::make_unique<Sprite>("icon", icon));
+    auto* arrow = b->add_child(std::make_unique<Sprite>(names::kIcon, icon));
     arrange.add(arrow, Pin::inside, {{(portrait.size.x - 72) / 2, 16}, {72, 72}}, {{(landscape.size.x - 72) / 2, 16}, {72, 72}});
     arrow->set_self_modulate(kIcon);
   };

@@ -77,7 +77,7 @@ Button* add_nav_button(Element* holder, std::unique_ptr<Button> button, Vec2 pos
   b->set_size({170, 170});
   b->set_pivot_center();
   b->set_self_modulate(Color::hex(tile));
-  auto* icon = b->add_child(std::make_unique<Sprite>("icon", icon_texture));
+  auto* icon = b->add_child(std::make_unique<Sprite>(names::kIcon, icon_texture));
   icon->set_position({32, 30});
   icon->set_size({106, 106});
   icon->set_self_modulate(Color::hex(icon_color));

@@ -3,6 +3,7 @@
 #include "game/ui/names.hpp"
 
 #include "engine/app.hpp"
+#include "engine/core/parts.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/menus/tooltip.hpp"
 #include "game/pictures/textures.hpp"
@@ -17,9 +18,8 @@ Mute::Mute() : engine::Button(names::kMute, textures::kButtonTile) {
 }
 
 void Mute::ready() {
-  auto show_state = [this](bool muted) {
-    if (auto* icon = find_as<engine::Sprite>("icon")) icon->set_texture(muted ? textures::kIconSoundOff : textures::kIconSoundOn);
-  };
+  icon_ = &engine::bind_part<engine::Sprite>(*this, names::kIcon);
+  auto show_state = [this](bool muted) { icon_->set_texture(muted ? textures::kIconSoundOff : textures::kIconSoundOn); };
   show_state(is_pressed());
   toggled.connect(this, [this, show_state](bool state) {
     show_state(state);

@@ -4,12 +4,19 @@
 #pragma once
 #include "engine/widgets/button.hpp"
 
+namespace engine {
+class Sprite;
+}
+
 namespace game {
 
 class Mute : public engine::Button {
  public:
   Mute();
   void ready() override;
+
+ private:
+  engine::Sprite* icon_ = nullptr;  // the loudspeaker, bound once when it is ready
 };
 
 }  // namespace game

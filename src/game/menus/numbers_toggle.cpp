@@ -1,5 +1,6 @@
 #include "game/menus/numbers_toggle.hpp"
 
+#include "engine/core/parts.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/menus/tooltip.hpp"
@@ -16,9 +17,8 @@ NumbersToggle::NumbersToggle() : engine::Button(names::kNumbersToggle, textures:
 }
 
 void NumbersToggle::ready() {
-  auto show_state = [this](bool on) {
-    if (engine::Element* slash = find_child(names::kStrike, false)) slash->set_visible(!on);
-  };
+  strike_ = &engine::bind_part<engine::Element>(*this, names::kStrike);
+  auto show_state = [this](bool on) { strike_->set_visible(!on); };
   engine::App* app = engine::app_of(*this);
   Settings* a = app ? settings(*app) : nullptr;
   if (a) set_pressed(a->numbers());

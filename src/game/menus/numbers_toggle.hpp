@@ -14,6 +14,9 @@ class NumbersToggle : public engine::Button {
   NumbersToggle();
   // Takes the setting's state, then writes every change of it.
   void ready() override;
+
+ private:
+  engine::Element* strike_ = nullptr;  // the slash while it is off, bound once when it is ready
 };
 
 // The toggle as the main menu and the game screen show it: a white tile of `side`

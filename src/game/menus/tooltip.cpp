@@ -23,20 +23,15 @@ Tooltip::Tooltip(Text text) : engine::Element(names::kTooltip), text_(std::move(
   hide();
   auto* face = add_child(std::make_unique<engine::Sprite>("fondo", textures::kPill));
   face->set_self_modulate(layouts::kInk);
-  auto* label = add_child(std::make_unique<engine::Label>(names::kText, nullptr, ""));
-  label->set_font_color(engine::colors::white);
+  label_ = add_child(std::make_unique<engine::Label>(names::kText, nullptr, ""));
+  label_->set_font_color(engine::colors::white);
 }
 
 void Tooltip::entered() {
-  auto* label = find_as<engine::Label>(names::kText);
-  if (engine::App* app = engine::app_of(*this); label && app && !label->font()) label->set_font(app->make_font(*this, 28));
+  if (engine::App* app = engine::app_of(*this); app && !label_->font()) label_->set_font(app->make_font(*this, 28));
 }
 
-const std::string& Tooltip::shown_text() const {
-  static const std::string none;
-  const auto* l = find_as<engine::Label>(names::kText);
-  return l ? l->text() : none;
-}
+const std::string& Tooltip::shown_text() const { return label_->text(); }
 
 void Tooltip::process(double) {
   auto* owner = dynamic_cast<engine::Button*>(parent());
@@ -48,8 +43,8 @@ void Tooltip::process(double) {
 }
 
 void Tooltip::place(engine::App& app, engine::Button& owner) {
-  auto* label = find_as<engine::Label>(names::kText);
-  if (!label || !label->font()) return;
+  engine::Label* label = label_;
+  if (!label->font()) return;
   english_ = text_ ? text_() : std::string();
   const std::string text = tr(app, english_);
   if (label->text() != text) label->set_text(text);

@@ -11,6 +11,7 @@
 
 #include "engine/app.hpp"
 #include "engine/widgets/button.hpp"
+#include "engine/widgets/label.hpp"
 
 namespace game {
 
@@ -28,6 +29,7 @@ class Tooltip : public engine::Element {
 
  private:
   void place(engine::App& app, engine::Button& owner);
+  engine::Label* label_ = nullptr;  // its words, its own
   Text text_;
   std::string english_;
 };
