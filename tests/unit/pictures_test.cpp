@@ -17,23 +17,14 @@
 #include "game/pictures/textures.hpp"
 #include "game/state/global.hpp"
 #include "game/ui/paths.hpp"
+#include "support/caught_faults.hpp"
 #include "support/harness.hpp"
 
 using namespace engine;
+using testing_support::CaughtFaults;
 using testing_support::TestApp;
 
 namespace {
-
-// The faults raised while it lives, instead of failed tests.
-struct CaughtFaults {
-  CaughtFaults() {
-    set_fault_handler([this](std::string_view what) { said.emplace_back(what); });
-  }
-  ~CaughtFaults() {
-    set_fault_handler([](std::string_view what) { ADD_FAILURE() << "fault: " << what; });
-  }
-  std::vector<std::string> said;
-};
 
 struct Coverage {
   int opaque = 0, drawn = 0, clear = 0;

@@ -70,8 +70,7 @@ void Game::bind_parts() {
   parts_.cursor = &bind_part<engine::Sprite>(*this, names::kCursor);
   parts_.hint = &bind_part<engine::Sprite>(*this, names::kHint);
   parts_.hint_glide = &bind_part<engine::Animator>(*this, names::kHintAnimator);
-  parts_.moves = &bind_part<engine::Label>(*this, names::kMovesCounter);
-  parts_.score = &bind_part<engine::Label>(*this, names::kScoreCounter);
+  parts_.scoreboard = &bind_part<Scoreboard>(*this, names::kScoreboardPath);
   parts_.numbers_toggle = &bind_part<engine::Button>(*this, top_bar + names::kNumbersToggle);
   parts_.slot = &bind_part<PowerUpSlot>(*this, slot);
   parts_.cost = &bind_part<engine::Sprite>(*this, cost);
@@ -242,8 +241,8 @@ void Game::process(double) {
   engine::App& a = *engine::app_of(*this);
   Global* g = global(a);
   if (g) {
-    parts_.moves->set_text(std::to_string(g->moves));
-    parts_.score->set_text(std::to_string(g->score));
+    parts_.scoreboard->moves().set_text(std::to_string(g->moves));
+    parts_.scoreboard->score().set_text(std::to_string(g->score));
   }
   if (!completed && complete()) {
     completed = true;
@@ -565,8 +564,8 @@ void Game::describe(nlohmann::json& out) const {
   const engine::Label& name_label = *parts_.picture_name;
   gj[keys::kPictureName] = {{"text", picture_name_}, {"shown", name_label.text()}, {"visible", name_label.visible()}};
   auto counter = [](const engine::Label& l) { return nlohmann::json{{"text", l.text()}, {"font_size", l.font() ? l.font()->size() : 0}}; };
-  gj[keys::kMoves] = counter(*parts_.moves);
-  gj[keys::kScore] = counter(*parts_.score);
+  gj[keys::kMoves] = counter(parts_.scoreboard->moves());
+  gj[keys::kScore] = counter(parts_.scoreboard->score());
   const PowerUpToken* token = parts_.slot->token();
   gj[keys::kPowerUp] = token && !token->queued_for_removal();
   gj[keys::kCost] = parts_.cost->visible() ? nlohmann::json(parts_.cost_label->text()) : nlohmann::json(nullptr);

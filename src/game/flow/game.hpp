@@ -11,6 +11,7 @@
 #include "game/board/ball_tray.hpp"
 #include "game/board/board_host.hpp"
 #include "game/board/square_board.hpp"
+#include "game/flow/scoreboard.hpp"
 #include "game/language/language.hpp"
 
 namespace engine {
@@ -117,8 +118,7 @@ class Game : public engine::ColorRect, public BoardHost {
     engine::Sprite* cursor = nullptr;  // the keyboard's cell
     engine::Sprite* hint = nullptr;
     engine::Animator* hint_glide = nullptr;
-    engine::Label* moves = nullptr;  // the scoreboard's counters
-    engine::Label* score = nullptr;
+    Scoreboard* scoreboard = nullptr;  // the move counter and the score
     engine::Button* numbers_toggle = nullptr;
     PowerUpSlot* slot = nullptr;
     engine::Sprite* cost = nullptr;  // what the token costs, beside it

@@ -16,6 +16,9 @@ class Scoreboard : public engine::Sprite {
   Scoreboard() : engine::Sprite(names::kScoreboard, textures::kScorePanel) {}
   void ready() override;  // binds its two counters
   void process(double dt) override;
+  // Its counters, bound when it was built (a stand-in if its layout lacks one).
+  engine::Label& moves() { return *moves_; }
+  engine::Label& score() { return *score_; }
   // Lowers the label's font size by whole pixels until its text fits its width.
   static void adapt_text_size(engine::Label& label);
 
