@@ -15,6 +15,8 @@
 //   sample KIND T_MS TICKS RSS_KB HWM_KB PRESENTS LAST_PRESENT_MS    KIND: at | line
 //   first_present_ms MS       (- when nothing was presented)
 //   last_present_ms MS        the latest present (-, likewise)
+//   step_ms STEP MS           the start-up's steps, each the first time (- when it did not
+//                             happen): init_called, init_done, shown, present_called
 //   presents N
 //   exec_to_exit_ms MS
 //   maxrss_kb KB              peak resident memory of the whole run
@@ -43,6 +45,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -320,6 +323,16 @@ int main(int argc, char** argv) {
     std::printf("last_present_ms %.2f\n", static_cast<double>(last - exec_ns) / 1e6);
   else
     std::printf("last_present_ms -\n");
+  const std::pair<const char*, std::uint64_t> steps[] = {{"init_called", record->init_called_ns},
+                                                          {"init_done", record->init_done_ns},
+                                                          {"shown", record->shown_ns},
+                                                          {"present_called", record->present_called_ns}};
+  for (const auto& [step, at] : steps) {
+    if (at)
+      std::printf("step_ms %s %.2f\n", step, static_cast<double>(at - exec_ns) / 1e6);
+    else
+      std::printf("step_ms %s -\n", step);
+  }
   std::printf("presents %llu\n", static_cast<unsigned long long>(record->presents));
   std::printf("exec_to_exit_ms %.2f\n", static_cast<double>(exit_ns - exec_ns) / 1e6);
   std::printf("maxrss_kb %ld\n", usage.ru_maxrss);
