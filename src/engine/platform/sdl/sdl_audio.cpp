@@ -11,7 +11,8 @@
 #include <cstring>
 
 #include "engine/core/resources.hpp"
-#include "engine/platform/sdl/sdl_parts.hpp"
+#include "engine/platform/sdl/sdl_audio.hpp"
+#include "engine/platform/sdl/sdl_helpers.hpp"
 
 namespace engine::sdl {
 

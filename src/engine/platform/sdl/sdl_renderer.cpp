@@ -5,20 +5,21 @@
 // with its tint painted in, so that SDL's software renderer copies them without scaling or
 // tinting; what changes from frame to frame is drawn from a few sizes, scaled and tinted as
 // it is drawn. Textures and texts are kept in caches bounded by what a screen needs.
+// What a frame needs and has not made yet (its pictures, its texts' glyphs) is made first,
+// all at once, on the painting workers (see prepare).
+#include "engine/platform/sdl/sdl_renderer.hpp"
+
 #include <algorithm>
 #include <cmath>
-#include <atomic>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #include <cstring>
-#include <system_error>
-#include <thread>
-#include <tuple>
+#include <string_view>
+#include <utility>
 
-#include "engine/platform/painters.hpp"
 #include "engine/platform/sdl/renderer_choice.hpp"
-#include "engine/platform/sdl/sdl_parts.hpp"
+#include "engine/platform/sdl/sdl_helpers.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -27,6 +28,8 @@ namespace {
 constexpr int kGlowMaxPx = 128;
 constexpr int kMaxPicturePx = 2048;
 constexpr int kTrailHeadPx = 64;  // the round head of a trail
+// Helpers beside the main thread at most: a frame's pictures and glyphs are a dozen or two.
+constexpr int kMostHelpers = 7;
 
 // `s` stretched to w x h in its own format (freed then), or `s` itself where it cannot be.
 SDL_Surface* stretched(SDL_Surface* s, int w, int h) {
@@ -48,9 +51,9 @@ SDL_FRect device_rect(const DrawCmd& c, float sx, float sy) {
 // pixel wide or high shows nothing.
 bool covers_a_pixel(const SDL_FRect& dst) { return dst.w >= 1 && dst.h >= 1; }
 
-// The key of a picture painted at w x h in the cache of painted pictures.
-std::string picture_key(const std::string& desc, int w, int h) {
-  return desc + "@" + std::to_string(w) + "x" + std::to_string(h);
+// Where SDL's software renderer puts a copy: the whole pixels of its corner and size.
+SDL_Rect whole_pixels(const SDL_FRect& d) {
+  return {static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
 }
 
 // Texture sizes are rounded up to steps, so an element that grows in an animation
@@ -72,6 +75,31 @@ std::pair<int, int> picture_size(const DrawCmd& c, const SDL_FRect& dst) {
   return {std::clamp(w, 1, kMaxPicturePx), std::clamp(h, 1, kMaxPicturePx)};
 }
 
+// A screen's pictures, texts and the pictures they are tinted from, each at least this much.
+constexpr std::size_t kCacheFloor = 2u << 20;
+
+Uint32 rgb_of(SDL_Color c) { return static_cast<Uint32>(c.r) << 16 | static_cast<Uint32>(c.g) << 8 | c.b; }
+bool is_white(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+SDL_Color opaque(SDL_Color c) { return {c.r, c.g, c.b, 255}; }
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+SDL_Color ink_of(Uint32 rgb) {
+  return {static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+}
+
+// The size glyphs are made at for text shown at `want` pixels: whole pixels up to 40,
+// steps of 8 above.
+int glyph_px(float want) {
+  return want <= 40 ? static_cast<int>(std::lround(want)) : ((static_cast<int>(std::ceil(want)) + 7) / 8) * 8;
+}
+
+std::size_t mix(std::size_t seed, std::size_t v) { return seed ^ (v + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2)); }
+template <class... T>
+std::size_t hash_of(const T&... parts) {
+  std::size_t h = 0;
+  ((h = mix(h, std::hash<T>()(parts))), ...);
+  return h;
+}
+
 }  // namespace
 
 SDL_Color to_sdl(Color c) {
@@ -79,15 +107,19 @@ SDL_Color to_sdl(Color c) {
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-namespace {
-
-// A screen's pictures, texts and the pictures they are tinted from, each at least this much.
-constexpr std::size_t kCacheFloor = 2u << 20;
-
-Uint32 rgb_of(SDL_Color c) { return static_cast<Uint32>(c.r) << 16 | static_cast<Uint32>(c.g) << 8 | c.b; }
-bool is_white(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
-
-}  // namespace
+std::size_t SdlRenderer::KeyHash::operator()(const PictureKey& k) const { return hash_of(k.desc, k.w, k.h); }
+std::size_t SdlRenderer::KeyHash::operator()(const TextureKey& k) const {
+  return mix((*this)(k.picture), hash_of(k.out_w, k.out_h, k.exact, k.tint));
+}
+std::size_t SdlRenderer::KeyHash::operator()(const TextKey& k) const {
+  return hash_of(k.font, k.text, k.px, k.outline_px, k.ink, k.outline_ink, k.exact_size, k.faded);
+}
+std::size_t SdlRenderer::KeyHash::operator()(const FadedKey& k) const {
+  return mix((*this)(k.text), hash_of(k.outline, k.w, k.h, k.alpha, k.own_blend));
+}
+std::size_t SdlRenderer::KeyHash::operator()(const SeenKey& k) const {
+  return hash_of(static_cast<int>(k.kind), k.order, k.name, k.text);
+}
 
 SdlRenderer::SdlRenderer(SdlText& text)
     : text_(text),
@@ -95,10 +127,10 @@ SdlRenderer::SdlRenderer(SdlText& text)
       pictures_([](Pixels&) {}, kCacheFloor),
       texts_(
           [](TextTex& t) {
-            SDL_DestroyTexture(t.fill.t);
-            SDL_DestroyTexture(t.outline.t);
-            SDL_FreeSurface(t.fill_px);
-            SDL_FreeSurface(t.outline_px_surface);
+            SDL_DestroyTexture(t.fill.tex.t);
+            SDL_DestroyTexture(t.outline.tex.t);
+            SDL_FreeSurface(t.fill.pixels);
+            SDL_FreeSurface(t.outline.pixels);
           },
           kCacheFloor),
       faded_(
@@ -119,11 +151,16 @@ SdlRenderer::~SdlRenderer() {
 std::string SdlRenderer::open(SdlWindow& window, const AppOptions& o, bool gpu) {
   window_ = &window;
   density_ = std::clamp(o.pixel_density, 1, 4);
-  if (density_ > 1) return fit_picture() ? "" : std::string("cannot draw in the window: ") + SDL_GetError();
+  if (density_ > 1) {
+    if (!fit_picture()) return std::string("cannot draw in the window: ") + SDL_GetError();
+    if (!o.headless) workers_ = std::make_unique<Workers>(Workers::helpers_for_this_machine(kMostHelpers));
+    return "";
+  }
   if (gpu) renderer_ = SDL_CreateRenderer(window.sdl(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ && gl_is_software()) {
+  if (renderer_ && !gl_asked_for_by_name(std::getenv("SDL_RENDER_DRIVER")) && gl_is_software()) {
     // A GL rasterizer in software (no GPU, e.g. a virtual display) costs about 80 MB
-    // and more CPU than SDL's own software renderer: start over without GL.
+    // and more CPU than SDL's own software renderer: start over without GL (unless that
+    // GL is what was asked for).
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (std::string error = window.create_without_gl(o); !error.empty()) return error;
@@ -136,6 +173,9 @@ std::string SdlRenderer::open(SdlWindow& window, const AppOptions& o, bool gpu) 
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     vsync_ = present_waits_for_display(software_, (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
   }
+  // The first frame's pictures and glyphs are made on them: they start while the window
+  // is shown and the first screen is built.
+  if (!o.headless) workers_ = std::make_unique<Workers>(Workers::helpers_for_this_machine(kMostHelpers));
   return "";
 }
 
@@ -190,7 +230,7 @@ void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 lo
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   seen_next_.clear();
-  prepaint(list, painters, sx, sy);
+  prepare(list, painters, sx, sy);
   for (const DrawCmd& c : list.cmds) {
     switch (c.kind) {
       case DrawCmd::Kind::rect: {
@@ -239,41 +279,74 @@ bool SdlRenderer::read_pixels(std::vector<unsigned char>& rgba, int& w, int& h) 
   return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
 }
 
-// The command as it was in the last frame (nullptr when it is new); this frame's look is
-// kept for the next.
-const SdlRenderer::Seen* SdlRenderer::seen(const std::string& key, int w, int h, SDL_Color c) {
-  seen_next_[key] = Seen{w, h, rgb_of(c)};
+const SdlRenderer::Seen* SdlRenderer::last_seen(const SeenKey& key) const {
   auto it = seen_.find(key);
   return it == seen_.end() ? nullptr : &it->second;
 }
 
-// A texture in the renderer's own pixel format (which SDL copies fastest), blended only
-// where it has transparent pixels; one drawn at its own size is sampled at its pixels.
-SdlRenderer::Tex SdlRenderer::make_texture(SDL_Surface* s, bool exact) {
+// The command as it was in the last frame (nullptr when it is new); this frame's look is
+// kept for the next.
+const SdlRenderer::Seen* SdlRenderer::seen(const SeenKey& key, int w, int h, SDL_Color c) {
+  seen_next_[key] = Seen{w, h, rgb_of(c)};
+  return last_seen(key);
+}
+
+// A texture of w x h pixels in `format` (the format SDL would give a surface of it), whose
+// pixels `fill` writes: on SDL's software renderer straight into the texture's own, on a
+// GPU into pixels that are then handed to it. Blended only where it has transparent
+// pixels; one drawn at its own size is sampled at its pixels.
+SdlRenderer::Tex SdlRenderer::texture_of(Uint32 format, int w, int h, bool exact,
+                                         const std::function<void(Uint8* pixels, int pitch)>& fill) {
   Tex out;
-  if (!s) return out;
-  bool opaque = true;
-  if (s->format->Amask) {
-    const int bpp = s->format->BytesPerPixel;
-    for (int y = 0; y < s->h && opaque; ++y) {
-      const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-      for (int x = 0; x < s->w; ++x) {
-        Uint32 p = 0;
-        std::memcpy(&p, row + static_cast<std::ptrdiff_t>(x) * bpp, 4);
-        if ((p & s->format->Amask) != s->format->Amask) {
-          opaque = false;
-          break;
-        }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return out;
+  Uint8* pixels = nullptr;
+  int pitch = 0;
+  void* locked = nullptr;
+  if (software_ && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
+    pixels = static_cast<Uint8*>(locked);
+  } else {
+    locked = nullptr;
+    pitch = w * 4;
+    scratch_.assign(static_cast<std::size_t>(pitch) * h, 0);
+    pixels = scratch_.data();
+  }
+  fill(pixels, pitch);
+  int bpp = 0;
+  Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+  SDL_PixelFormatEnumToMasks(format, &bpp, &rm, &gm, &bm, &am);
+  bool opaque_all = true;
+  for (int y = 0; y < h && opaque_all && am; ++y) {
+    const Uint8* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < w; ++x) {
+      Uint32 p = 0;
+      std::memcpy(&p, row + 4 * static_cast<std::ptrdiff_t>(x), 4);
+      if ((p & am) != am) {
+        opaque_all = false;
+        break;
       }
     }
   }
-  out.t = SDL_CreateTextureFromSurface(renderer_, s);
-  out.w = s->w;
-  out.h = s->h;
+  if (locked)
+    SDL_UnlockTexture(t);
+  else
+    SDL_UpdateTexture(t, nullptr, pixels, pitch);
+  if (!locked) std::vector<Uint8>().swap(scratch_);  // a screen's worth of pixels need not stay
+  out = {t, w, h};
+  SDL_SetTextureBlendMode(t, opaque_all ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (exact || software_) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  return out;
+}
+
+// A texture of a surface's pixels, in its format (freed then).
+SdlRenderer::Tex SdlRenderer::make_texture(SDL_Surface* s, bool exact) {
+  if (!s) return {};
+  Tex out = texture_of(s->format->format, s->w, s->h, exact, [&](Uint8* pixels, int pitch) {
+    for (int y = 0; y < s->h; ++y)
+      std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * pitch,
+                  static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch, 4u * static_cast<std::size_t>(s->w));
+  });
   SDL_FreeSurface(s);
-  if (!out.t) return out;
-  SDL_SetTextureBlendMode(out.t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (exact || software_) SDL_SetTextureScaleMode(out.t, SDL_ScaleModeNearest);
   return out;
 }
 
@@ -283,8 +356,8 @@ void SdlRenderer::draw_texture(const DrawCmd& c, float sx, float sy, const Paint
   if (!covers_a_pixel(dst) || col.a == 0) return;  // nothing to see, or faded to nothing
   // SDL's software renderer places a copy at the whole pixels below its corner and
   // makes it as wide as the whole pixels of its width.
-  const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
-  const Seen* last = seen(std::to_string(c.order) + "|" + c.texture, at.w, at.h, col);
+  const SDL_Rect at = whole_pixels(dst);
+  const Seen* last = seen(SeenKey{DrawCmd::Kind::texture, c.order, c.texture, {}}, at.w, at.h, col);
   const bool glow = c.texture == "glow";
   const bool same_size = !last || (last->w == at.w && last->h == at.h);
   const bool same_tint = !last || last->rgb == rgb_of(col);
@@ -294,14 +367,14 @@ void SdlRenderer::draw_texture(const DrawCmd& c, float sx, float sy, const Paint
   // The tint is painted in on the software renderer, where tinting as it copies costs
   // several times the copy; a GPU tints for nothing.
   const bool fold = software_ && same_tint && !is_white(col);
-  const SDL_Color tint = fold ? SDL_Color{col.r, col.g, col.b, 255} : SDL_Color{255, 255, 255, 255};
+  const SDL_Color tint = fold ? opaque(col) : kWhite;
   // A picture that is scaled as it is drawn (a ring spreading from a square, a glow),
   // blended by the game itself (see find_own_target) from the painted picture, as SDL
   // would scale, tint, fade and blend it; only where it lies wholly in the picture and is
   // scaled at all (SDL copies what it must cut at an edge, or need not scale, another way).
   if (own_blend_ && !exact && (at.w != w || at.h != h) && at.x >= 0 && at.y >= 0 && at.x + at.w <= target_.w &&
       at.y + at.h <= target_.h)
-    if (const Pixels* px = pictures_.find(picture_key(c.texture, w, h))) {
+    if (const Pixels* px = pictures_.find(PictureKey{c.texture, w, h})) {
       SDL_RenderFlush(renderer_);
       blend_scaled(target_, px->data(), w, h, col.r, col.g, col.b, col.a, at.x, at.y, at.w, at.h);
       return;
@@ -316,108 +389,140 @@ void SdlRenderer::draw_texture(const DrawCmd& c, float sx, float sy, const Paint
     SDL_RenderCopyF(renderer_, t->t, nullptr, &dst);
 }
 
-// Text is made from glyphs at a few sizes (whole pixels up to 40, steps of 8 above) and
-// scaled a little to the size it is shown at. Text that keeps its size is scaled once,
-// when it is made, exactly as SDL would scale it on every copy, and then copied as it is;
-// text that grows in an animation is scaled as it is drawn, without new glyphs every frame.
-void SdlRenderer::draw_text(const DrawCmd& c, float sx, float sy) {
+// Text is made from glyphs at a few sizes (see glyph_px) and scaled a little to the size it
+// is shown at. Text that keeps its size is scaled once, when it is made, exactly as SDL
+// would scale it on every copy, and then copied as it is; text that grows in an animation
+// is scaled as it is drawn, without new glyphs every frame. Its colour is made in, but for
+// what changes from frame to frame, on the software renderer. Text that fades or changes
+// size (a score flying off) on the software renderer: SDL copies a picture whose alpha it
+// must scale as it goes, or that it must scale, through its slowest blitter. Each frame's
+// copy is made at its size with its alpha in it instead, sampled as SDL samples a scaled
+// copy, and copied as it is.
+std::optional<SdlRenderer::TextLook> SdlRenderer::text_look(const DrawCmd& c, float sy) const {
   const float want = c.font_px * sy;
-  if (want < 2) return;
-  SDL_Color col = to_sdl(c.color);
-  if (col.a == 0) return;  // faded to nothing
-  const int px = want <= 40 ? static_cast<int>(std::lround(want)) : ((static_cast<int>(std::ceil(want)) + 7) / 8) * 8;
-  const float k = want / static_cast<float>(px);
-  const int opx = c.outline_px > 0 ? std::max(1, static_cast<int>(std::lround(c.outline_px * sy / k))) : 0;
-  const int size_key = static_cast<int>(std::lround(want * 64));
-  const Seen* last = seen(std::to_string(c.order) + "|" + c.font + "|" + c.text, size_key, 0, col);
-  const bool exact = !last || last->w == size_key;
-  // Its colour is made in, but for what changes from frame to frame, on the software renderer.
-  const bool fold = software_ && (!last || last->rgb == rgb_of(col));
-  // Text that fades or changes size (a score flying off) on the software renderer: SDL
-  // copies a picture whose alpha it must scale as it goes, or that it must scale, through
-  // its slowest blitter. Each frame's copy is made at its size with its alpha in it
-  // instead, sampled as SDL samples a scaled copy, and copied as it is.
-  const bool faded = fold && (col.a < 255 || !exact);
-  const SDL_Color ink = fold ? SDL_Color{col.r, col.g, col.b, 255} : SDL_Color{255, 255, 255, 255};
-  const SDL_Color oc = to_sdl(c.outline);
-  const SDL_Color oink = fold ? SDL_Color{oc.r, oc.g, oc.b, 255} : SDL_Color{255, 255, 255, 255};
-  std::string key = c.font + "|" + std::to_string(px) + "|" + std::to_string(opx) + "|" + std::to_string(rgb_of(ink)) +
-                    "|" + std::to_string(opx > 0 ? rgb_of(oink) : 0) + "|" + (exact ? std::to_string(size_key) : "~") +
-                    (faded ? "|f" : "|") + c.text;
-  TextTex* tt = texts_.find(key);
-  if (!tt) {
-    TextTex made;
-    // A glyph picture, scaled by k once for text that keeps its size.
-    auto make = [&](SDL_Surface* s, Tex& out, int& w, int& h) {
-      if (!s) return;
-      w = s->w;
-      h = s->h;
-      if (exact && k != 1.0f)
-        s = stretched(s, static_cast<int>(static_cast<float>(s->w) * k), static_cast<int>(static_cast<float>(s->h) * k));
-      if (faded) {
-        // Kept as pixels in one known format for the copies made from it.
-        SDL_Surface* own = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        (&out == &made.fill ? made.fill_px : made.outline_px_surface) = own;
-        return;
-      }
-      out = make_texture(s, exact);
-    };
-    int fw = 0, fh = 0, ow = 0, oh = 0;
-    if (TTF_Font* f = text_.font(c.font, px, 0)) make(TTF_RenderUTF8_Blended(f, c.text.c_str(), ink), made.fill, fw, fh);
-    if (opx > 0)
-      if (TTF_Font* fo = text_.font(c.font, px, opx)) {
-        make(TTF_RenderUTF8_Blended(fo, c.text.c_str(), oink), made.outline, ow, oh);
-        made.outline_px = opx;
-      }
-    // The glyphs' own size, as the placing below counts with it.
-    made.fill.w = fw;
-    made.fill.h = fh;
-    made.outline.w = ow;
-    made.outline.h = oh;
-    const std::size_t bytes = 4u * (static_cast<std::size_t>(fw) * fh + static_cast<std::size_t>(ow) * oh) + 64;
-    tt = &texts_.put(key, made, bytes);
+  if (want < 2) return std::nullopt;
+  TextLook look;
+  look.color = to_sdl(c.color);
+  if (look.color.a == 0) return std::nullopt;  // faded to nothing
+  look.outline_color = to_sdl(c.outline);
+  const int px = glyph_px(want);
+  look.k = want / static_cast<float>(px);
+  look.size_key = static_cast<int>(std::lround(want * 64));
+  const Seen* last = last_seen(SeenKey{DrawCmd::Kind::text, c.order, c.font, c.text});
+  look.exact = !last || last->w == look.size_key;
+  look.fold = software_ && (!last || last->rgb == rgb_of(look.color));
+  const int outline_px = c.outline_px > 0 ? std::max(1, static_cast<int>(std::lround(c.outline_px * sy / look.k))) : 0;
+  const SDL_Color ink = look.fold ? opaque(look.color) : kWhite;
+  const SDL_Color outline_ink = look.fold ? opaque(look.outline_color) : kWhite;
+  look.key = TextKey{c.font, c.text, px, outline_px, rgb_of(ink), outline_px > 0 ? rgb_of(outline_ink) : 0,
+                     look.exact ? look.size_key : -1, look.fold && (look.color.a < 255 || !look.exact)};
+  return look;
+}
+
+// Glyphs in `font` with `ink`, scaled by k once for text that keeps its size, in one known
+// format for the copies made from them. On a painting worker or this thread: the font is
+// open (and held) and no other thread uses it meanwhile.
+SdlRenderer::Glyphs SdlRenderer::make_glyphs(TTF_Font* font, const TextLook& look, SDL_Color ink) {
+  Glyphs g;
+  if (!font) return g;
+  g.surface = TTF_RenderUTF8_Blended(font, look.key.text.c_str(), ink);
+  if (!g.surface) return g;
+  g.w = g.surface->w;
+  g.h = g.surface->h;
+  if (look.exact && look.k != 1.0f)
+    g.surface = stretched(g.surface, static_cast<int>(static_cast<float>(g.w) * look.k), static_cast<int>(static_cast<float>(g.h) * look.k));
+  if (look.key.faded && g.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* own = SDL_ConvertSurfaceFormat(g.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(g.surface);
+    g.surface = own;
   }
-  if (!tt->fill.t && !tt->fill_px) return;
-  float rx = c.rect.pos.x * sx, ry = c.rect.pos.y * sy, rw = c.rect.size.x * sx, rh = c.rect.size.y * sy;
-  const float tw = static_cast<float>(tt->fill.w) * k, th = static_cast<float>(tt->fill.h) * k;
+  return g;
+}
+
+// A text's parts from their glyphs: kept as pixels for fading copies, else as textures.
+SdlRenderer::TextTex SdlRenderer::finish_text(const TextLook& look, Glyphs fill, Glyphs outline) {
+  TextTex made;
+  auto part = [&](Glyphs& g, TextPart& out) {
+    if (look.key.faded)
+      out.pixels = g.surface;
+    else
+      out.tex = make_texture(g.surface, look.exact);
+    // The glyphs' own size, as the placing counts with it.
+    out.tex.w = g.w;
+    out.tex.h = g.h;
+  };
+  part(fill, made.fill);
+  part(outline, made.outline);
+  if (outline.surface) made.outline_px = look.key.outline_px;
+  return made;
+}
+
+// A text not made beforehand (see prepare), made here and now.
+SdlRenderer::TextTex& SdlRenderer::make_text(const TextLook& look) {
+  Glyphs fill = make_glyphs(text_.font(look.key.font, look.key.px, 0), look, ink_of(look.key.ink));
+  Glyphs outline;
+  if (look.key.outline_px > 0)
+    outline = make_glyphs(text_.font(look.key.font, look.key.px, look.key.outline_px), look, ink_of(look.key.outline_ink));
+  return keep_text(look, fill, outline);
+}
+
+SdlRenderer::TextTex& SdlRenderer::keep_text(const TextLook& look, Glyphs fill, Glyphs outline) {
+  const std::size_t bytes =
+      4u * (static_cast<std::size_t>(fill.w) * fill.h + static_cast<std::size_t>(outline.w) * outline.h) + 64;
+  return texts_.put(look.key, finish_text(look, fill, outline), bytes);
+}
+
+void SdlRenderer::draw_text(const DrawCmd& c, float sx, float sy) {
+  const std::optional<TextLook> look = text_look(c, sy);
+  if (!look) return;
+  seen(SeenKey{DrawCmd::Kind::text, c.order, c.font, c.text}, look->size_key, 0, look->color);
+  TextTex* tt = texts_.find(look->key);
+  if (!tt) tt = &make_text(*look);
+  if (!tt->fill.drawn()) return;
+  const float rx = c.rect.pos.x * sx, ry = c.rect.pos.y * sy, rw = c.rect.size.x * sx, rh = c.rect.size.y * sy;
+  const float tw = static_cast<float>(tt->fill.tex.w) * look->k, th = static_cast<float>(tt->fill.tex.h) * look->k;
   float x = rx;
   if (c.align == Align::center) x = rx + (rw - tw) / 2;
   if (c.align == Align::right) x = rx + rw - tw;
-  float y = ry + (rh - th) / 2;
-  auto copy = [&](const Tex& t, float x0, float y0, SDL_Color mod) {
-    if (SDL_Surface* glyphs = &t == &tt->fill ? tt->fill_px : tt->outline_px_surface) {
-      const SDL_FRect d{x0, y0, static_cast<float>(t.w) * k, static_cast<float>(t.h) * k};
-      const SDL_Rect at{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
-      if (at.w < 1 || at.h < 1) return;
-      const Faded* f = faded_copy(key + (&t == &tt->fill ? "|fill" : "|outline"), glyphs, at.w, at.h, mod.a);
-      if (!f) return;
-      if (f->px && own_blend_) {
-        SDL_RenderFlush(renderer_);  // what SDL holds back goes under it
-        blend_copy(target_, static_cast<const std::uint32_t*>(f->px->pixels) + static_cast<std::ptrdiff_t>(f->y) * (f->px->pitch / 4) + f->x,
-                   f->px->pitch / 4, f->w, f->h, at.x + f->x, at.y + f->y);
-      } else if (f->t) {
-        const SDL_Rect part{at.x + f->x, at.y + f->y, f->w, f->h};
-        SDL_RenderCopy(renderer_, f->t, nullptr, &part);
-      }
-      return;
-    }
-    SDL_SetTextureColorMod(t.t, fold ? 255 : mod.r, fold ? 255 : mod.g, fold ? 255 : mod.b);
-    SDL_SetTextureAlphaMod(t.t, mod.a);
-    const SDL_FRect d{x0, y0, static_cast<float>(t.w) * k, static_cast<float>(t.h) * k};
-    if (exact) {
-      // Where SDL's software renderer puts a copy: the whole pixels of its corner and size.
-      const SDL_Rect at{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
-      SDL_RenderCopy(renderer_, t.t, nullptr, &at);
-    } else {
-      SDL_RenderCopyF(renderer_, t.t, nullptr, &d);
-    }
-  };
-  if ((tt->outline.t || tt->outline_px_surface) && oc.a > 0) {
-    const float o = static_cast<float>(tt->outline_px) * k;
-    copy(tt->outline, x - o, y - o, oc);
+  const float y = ry + (rh - th) / 2;
+  if (tt->outline.drawn() && look->outline_color.a > 0) {
+    const float o = static_cast<float>(tt->outline_px) * look->k;
+    copy_text_part(tt->outline, *look, true, x - o, y - o, look->outline_color);
   }
-  copy(tt->fill, x, y, col);
+  copy_text_part(tt->fill, *look, false, x, y, look->color);
+}
+
+SdlRenderer::TextCopy SdlRenderer::text_copy(const TextPart& part, bool exact, bool own_blend) {
+  if (part.pixels) return own_blend ? TextCopy::blended_by_game : TextCopy::faded_texture;
+  return exact ? TextCopy::exact_texture : TextCopy::scaled_texture;
+}
+
+// One part of a text, its glyphs' corner at (x, y), in `mod`'s colour (where it is not
+// made in) and alpha.
+void SdlRenderer::copy_text_part(const TextPart& part, const TextLook& look, bool outline, float x, float y, SDL_Color mod) {
+  const SDL_FRect d{x, y, static_cast<float>(part.tex.w) * look.k, static_cast<float>(part.tex.h) * look.k};
+  const SDL_Rect at = whole_pixels(d);
+  const TextCopy how = text_copy(part, look.exact, own_blend_);
+  if (how == TextCopy::exact_texture || how == TextCopy::scaled_texture) {
+    SDL_SetTextureColorMod(part.tex.t, look.fold ? 255 : mod.r, look.fold ? 255 : mod.g, look.fold ? 255 : mod.b);
+    SDL_SetTextureAlphaMod(part.tex.t, mod.a);
+    if (how == TextCopy::exact_texture)
+      SDL_RenderCopy(renderer_, part.tex.t, nullptr, &at);
+    else
+      SDL_RenderCopyF(renderer_, part.tex.t, nullptr, &d);
+    return;
+  }
+  if (at.w < 1 || at.h < 1) return;
+  const Faded* f = faded_copy(FadedKey{look.key, outline, at.w, at.h, mod.a, own_blend_}, part.pixels);
+  if (!f) return;
+  if (how == TextCopy::blended_by_game && f->px) {
+    SDL_RenderFlush(renderer_);  // what SDL holds back goes under it
+    blend_copy(target_, static_cast<const std::uint32_t*>(f->px->pixels) + static_cast<std::ptrdiff_t>(f->y) * (f->px->pitch / 4) + f->x,
+               f->px->pitch / 4, f->w, f->h, at.x + f->x, at.y + f->y);
+  } else if (how == TextCopy::faded_texture && f->t) {
+    const SDL_Rect shown{at.x + f->x, at.y + f->y, f->w, f->h};
+    SDL_RenderCopy(renderer_, f->t, nullptr, &shown);
+  }
 }
 
 // A copy of glyph pixels at w x h with their alpha times `alpha` / 255, as SDL's software
@@ -425,10 +530,10 @@ void SdlRenderer::draw_text(const DrawCmd& c, float sx, float sy) {
 // (in SDL's 16.16 steps), its alpha scaled as SDL scales it. Only the rows and columns that
 // show anything are copied onto the picture (a blend of nothing leaves a pixel as it was;
 // glyphs have a line's height and margins around their ink). Kept for this frame only.
-SdlRenderer::Faded* SdlRenderer::faded_copy(const std::string& key, SDL_Surface* glyphs, int w, int h, Uint8 alpha) {
-  const std::string k =
-      key + "|" + std::to_string(w) + "x" + std::to_string(h) + "|" + std::to_string(alpha) + (own_blend_ ? "|own" : "");
-  if (Faded* f = faded_.find(k)) return f;
+SdlRenderer::Faded* SdlRenderer::faded_copy(const FadedKey& key, SDL_Surface* glyphs) {
+  if (Faded* f = faded_.find(key)) return f;
+  const int w = key.w, h = key.h;
+  const Uint8 alpha = key.alpha;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
   const Uint32 step_x = static_cast<Uint32>((static_cast<Uint64>(glyphs->w) << 16) / static_cast<Uint64>(w));
@@ -460,7 +565,7 @@ SdlRenderer::Faded* SdlRenderer::faded_copy(const std::string& key, SDL_Surface*
   Faded made;
   if (y1 >= 0) {
     made = Faded{nullptr, nullptr, x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-    if (own_blend_) {
+    if (key.own_blend) {
       made.px = out;
       out = nullptr;
     } else if (SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -472,7 +577,7 @@ SdlRenderer::Faded* SdlRenderer::faded_copy(const std::string& key, SDL_Surface*
     }
   }
   SDL_FreeSurface(out);
-  return &faded_.put(k, made, static_cast<std::size_t>(w) * h * 4);
+  return &faded_.put(key, made, static_cast<std::size_t>(w) * h * 4);
 }
 
 // A trail: segments that grow from thin and faint (oldest point) to full (newest),
@@ -511,57 +616,90 @@ void SdlRenderer::draw_polyline(const DrawCmd& c, float sx, float sy, const Pain
   if (!verts.empty()) SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
 }
 
-// Every picture of the frame that is not painted yet is painted before the frame is drawn,
-// all in one pass, side by side on the machine's cores (the first frame of a screen
-// paints a dozen, the main menu's large blobs a millisecond or more each).
-void SdlRenderer::prepaint(const DrawList& list, const Painters& painters, float sx, float sy) {
-  std::vector<std::tuple<std::string, std::string, int, int>> missing;  // key, picture, size
-  auto want = [&](const std::string& desc, int w, int h) {
-    std::string key = picture_key(desc, w, h);
+// Every picture and every text's glyphs that the frame draws and that are not made yet are
+// made before the frame is drawn, all in one pass, side by side on the painting workers (the
+// first frame of a screen paints a dozen pictures, the main menu's large blobs a
+// millisecond or more each, and shapes the glyphs of several texts). The glyphs of one font
+// are made by one job: a font is never used by two threads at once.
+void SdlRenderer::prepare(const DrawList& list, const Painters& painters, float sx, float sy) {
+  struct MissingPicture {
+    PictureKey key;
+    Pixels made;
+  };
+  struct MissingText {
+    TextLook look;
+    TTF_Font* fill_font = nullptr;
+    TTF_Font* outline_font = nullptr;
+    Glyphs fill, outline;
+  };
+  std::vector<MissingPicture> pictures;
+  std::vector<MissingText> texts;
+  auto want_picture = [&](const std::string& desc, int w, int h) {
+    PictureKey key{desc, w, h};
     if (pictures_.find(key) || !painters.knows(desc)) return;
-    for (const auto& m : missing)
-      if (std::get<0>(m) == key) return;
-    missing.emplace_back(std::move(key), desc, w, h);
+    for (const MissingPicture& m : pictures)
+      if (m.key == key) return;
+    pictures.push_back({std::move(key), {}});
+  };
+  SdlText::Hold hold(text_);  // every font opened here stays open until the glyphs are made
+  auto want_text = [&](const DrawCmd& c) {
+    std::optional<TextLook> look = text_look(c, sy);
+    if (!look || texts_.find(look->key)) return;
+    for (const MissingText& m : texts)
+      if (m.look.key == look->key) return;
+    MissingText m;
+    m.fill_font = text_.font(look->key.font, look->key.px, 0);
+    if (look->key.outline_px > 0) m.outline_font = text_.font(look->key.font, look->key.px, look->key.outline_px);
+    m.look = std::move(*look);
+    texts.push_back(std::move(m));
   };
   for (const DrawCmd& c : list.cmds) {
-    if (c.kind == DrawCmd::Kind::polyline && c.points.size() >= 2) want("disc", kTrailHeadPx, kTrailHeadPx);
+    if (c.kind == DrawCmd::Kind::polyline && c.points.size() >= 2) want_picture("disc", kTrailHeadPx, kTrailHeadPx);
+    if (c.kind == DrawCmd::Kind::text) want_text(c);
     if (c.kind != DrawCmd::Kind::texture) continue;
     const SDL_FRect dst = device_rect(c, sx, sy);
     if (!covers_a_pixel(dst) || to_sdl(c.color).a == 0) continue;  // as draw_texture skips them
     const auto [w, h] = picture_size(c, dst);
-    want(c.texture, w, h);
+    want_picture(c.texture, w, h);
   }
-  if (missing.empty()) return;
-  std::vector<Pixels> made(missing.size());
-  auto paint = [&](std::size_t i) {
-    const auto& [key, desc, w, h] = missing[i];
-    made[i] = painters.paint(desc, w, h);
-  };
-  // Each helper takes the next picture not yet taken; this thread is one of them, and
-  // paints them all where there are no helpers to be had.
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < missing.size();) paint(i);
-  };
-  std::vector<std::thread> helpers;
-#if !defined(__EMSCRIPTEN__)
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  try {
-    for (std::size_t t = 1; t < std::min(cores, missing.size()); ++t) helpers.emplace_back(work);
-  } catch (const std::system_error&) {  // fewer helpers, or none
+  if (pictures.empty() && texts.empty()) return;
+
+  std::vector<std::function<void()>> jobs;
+  for (MissingPicture& m : pictures)
+    jobs.emplace_back([&m, &painters] { m.made = painters.paint(m.key.desc, m.key.w, m.key.h); });
+  std::vector<TTF_Font*> fonts;  // one job a font
+  for (const MissingText& m : texts)
+    if (std::find(fonts.begin(), fonts.end(), m.fill_font) == fonts.end()) fonts.push_back(m.fill_font);
+  for (TTF_Font* font : fonts)
+    jobs.emplace_back([&texts, font] {
+      for (MissingText& m : texts) {
+        if (m.fill_font != font) continue;
+        m.fill = make_glyphs(m.fill_font, m.look, ink_of(m.look.key.ink));
+        if (m.outline_font) m.outline = make_glyphs(m.outline_font, m.look, ink_of(m.look.key.outline_ink));
+      }
+    });
+  run_on_workers(std::move(jobs));
+
+  for (MissingPicture& m : pictures) {
+    const std::size_t bytes = static_cast<std::size_t>(m.key.w) * m.key.h * 4;
+    pictures_.put(m.key, std::move(m.made), bytes);
   }
-#endif
-  work();
-  for (std::thread& t : helpers) t.join();
+  for (MissingText& m : texts) keep_text(m.look, m.fill, m.outline);
+}
+
+void SdlRenderer::run_on_workers(std::vector<std::function<void()>> jobs) {
+  if (!workers_) workers_ = std::make_unique<Workers>(Workers::helpers_for_this_machine(kMostHelpers));
+  workers_->run(std::move(jobs));
 #if defined(__GLIBC__)
   // The helpers' allocators keep what they freed while painting: given back at once, so
   // that a few painting threads cost no memory after them.
-  if (!helpers.empty()) malloc_trim(0);
+  malloc_trim(0);
 #endif
-  for (std::size_t i = 0; i < missing.size(); ++i) {
-    const auto& [key, desc, w, h] = missing[i];
-    pictures_.put(key, std::move(made[i]), static_cast<std::size_t>(w) * h * 4);
-  }
+}
+
+Pixels& SdlRenderer::picture(const PictureKey& key, const Painters& painters) {
+  if (Pixels* px = pictures_.find(key)) return *px;
+  return pictures_.put(key, painters.paint(key.desc, key.w, key.h), static_cast<std::size_t>(key.w) * key.h * 4);
 }
 
 // A picture painted at one size and shown at another (the same, or, for a texture
@@ -574,32 +712,34 @@ SdlRenderer::Tex* SdlRenderer::texture(const std::string& desc, int w, int h, in
   h = std::clamp(h, 1, kMaxPicturePx);
   out_w = std::clamp(out_w, 1, kMaxPicturePx);
   out_h = std::clamp(out_h, 1, kMaxPicturePx);
-  const std::string painted = picture_key(desc, w, h);
-  const std::string key = painted + (exact ? "=" : "~") + std::to_string(out_w) + "x" + std::to_string(out_h) + "/" +
-                          std::to_string(rgb_of(tint));
+  const TextureKey key{PictureKey{desc, w, h}, out_w, out_h, exact, rgb_of(tint)};
   if (Tex* t = textures_.find(key)) return t;
-  Pixels* px = pictures_.find(painted);
-  if (!px) px = &pictures_.put(painted, painters.paint(desc, w, h), static_cast<std::size_t>(w) * h * 4);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px->data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (s && (out_w != w || out_h != h)) s = stretched(s, out_w, out_h);
-  if (s && !is_white(tint)) {
-    // As SDL tints a copy: each channel times the tint's, over 255, rounded down.
-    if (s->pixels == px->data()) {
-      SDL_Surface* own = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(s);
-      s = own;
+  Pixels& px = picture(key.picture, painters);
+  // Straight into the texture's pixels: the picture, or its stretch (in its own format, as
+  // SDL stretches), then the tint, as SDL tints a copy: each channel times the tint's, over
+  // 255, rounded down.
+  Tex made = texture_of(SDL_PIXELFORMAT_RGBA32, out_w, out_h, exact, [&](Uint8* pixels, int pitch) {
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(pixels, out_w, out_h, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+    if (from && to && (out_w != w || out_h != h)) {
+      SDL_SoftStretchLinear(from, nullptr, to, nullptr);
+    } else {
+      for (int y = 0; y < std::min(h, out_h); ++y)
+        std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * pitch, px.data() + static_cast<std::ptrdiff_t>(y) * w * 4,
+                    4u * static_cast<std::size_t>(std::min(w, out_w)));
     }
-    if (s)
-      for (int y = 0; y < s->h; ++y) {
-        Uint8* row = static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-          row[4 * x + 0] = static_cast<Uint8>(row[4 * x + 0] * tint.r / 255);
-          row[4 * x + 1] = static_cast<Uint8>(row[4 * x + 1] * tint.g / 255);
-          row[4 * x + 2] = static_cast<Uint8>(row[4 * x + 2] * tint.b / 255);
-        }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    if (is_white(tint)) return;
+    for (int y = 0; y < out_h; ++y) {
+      Uint8* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+      for (int x = 0; x < out_w; ++x) {
+        row[4 * x + 0] = static_cast<Uint8>(row[4 * x + 0] * tint.r / 255);
+        row[4 * x + 1] = static_cast<Uint8>(row[4 * x + 1] * tint.g / 255);
+        row[4 * x + 2] = static_cast<Uint8>(row[4 * x + 2] * tint.b / 255);
       }
-  }
-  Tex made = make_texture(s, exact);
+    }
+  });
   return &textures_.put(key, made, static_cast<std::size_t>(out_w) * out_h * 4);
 }
 

@@ -1,5 +1,7 @@
 // The per-user data folder as SDL finds it (on Linux ~/.local/share/ORG/APP/).
-#include "engine/platform/sdl/sdl_parts.hpp"
+#include "engine/platform/sdl/sdl_user_data.hpp"
+
+#include <SDL.h>
 
 namespace engine::sdl {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/platform/sdl/sdl_parts.hpp"
+#include "engine/platform/sdl/sdl_window.hpp"
 #include "engine/platform/window_fit.hpp"
 
 namespace engine::sdl {

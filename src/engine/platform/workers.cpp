@@ -1,0 +1,101 @@
+#include "engine/platform/workers.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+namespace engine {
+namespace {
+thread_local Workers* running_in = nullptr;
+
+// Sets the pool of this thread for as long as it lives.
+struct InPool {
+  explicit InPool(Workers* p) : before(running_in) { running_in = p; }
+  ~InPool() { running_in = before; }
+  Workers* before;
+};
+}  // namespace
+
+Workers::Workers(int helpers) {
+#if !defined(__EMSCRIPTEN__)
+  if (helpers <= 0) return;
+  try {
+    starter_ = std::thread([this, helpers] { start(helpers); });
+  } catch (const std::system_error&) {  // no helpers: the caller does it all
+  }
+#else
+  (void)helpers;
+#endif
+}
+
+Workers::~Workers() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    ending_ = true;
+  }
+  wake_.notify_all();
+  if (starter_.joinable()) starter_.join();
+  for (std::thread& t : threads_) t.join();
+}
+
+int Workers::helpers_for_this_machine(int most) {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, std::max(0, most));
+}
+
+void Workers::start(int helpers) {
+  InPool in(this);
+  for (int i = 1; i < helpers; ++i) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (ending_) break;
+    try {
+      threads_.emplace_back([this] {
+        InPool own(this);
+        serve();
+      });
+    } catch (const std::system_error&) {  // fewer helpers
+      break;
+    }
+  }
+  serve();
+}
+
+void Workers::serve() {
+  std::unique_lock<std::mutex> hold(lock_);
+  while (true) {
+    if (run_one(hold)) continue;
+    if (ending_) return;
+    wake_.wait(hold);
+  }
+}
+
+bool Workers::run_one(std::unique_lock<std::mutex>& hold) {
+  if (waiting_.empty()) return false;
+  Job job = std::move(waiting_.front());
+  waiting_.pop_front();
+  hold.unlock();
+  job.work();
+  hold.lock();
+  if (--job.group->left == 0) done_.notify_all();
+  return true;
+}
+
+Workers* Workers::current() { return running_in; }
+
+void Workers::run(std::vector<std::function<void()>> jobs) {
+  if (jobs.empty()) return;
+  InPool in(this);
+  Group group;
+  std::unique_lock<std::mutex> hold(lock_);
+  group.left = jobs.size();
+  for (auto& j : jobs) waiting_.push_back({std::move(j), &group});
+  hold.unlock();
+  wake_.notify_all();
+  done_.notify_all();  // a run() waiting for its own jobs may help with these
+  hold.lock();
+  // Whatever waits is worked on here too (this group's jobs, or the jobs of a job of another
+  // thread's group): a job that runs jobs of its own is never left waiting for a thread.
+  while (group.left > 0)
+    if (!run_one(hold)) done_.wait(hold, [&] { return group.left == 0 || !waiting_.empty(); });
+}
+
+}  // namespace engine
