@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +34,16 @@ class SdlWindow final : public Window {
   int refresh_rate() override;
 
  private:
+  // Our event for one of SDL's, if it is one the game hears of: `points` is the window's
+  // size, `logical` the logical size (fingers come in shares of it).
+  std::optional<InputEvent> translate(const SDL_Event& e, Vec2 points, Vec2 logical);
+  static std::optional<InputEvent> mouse_event(const SDL_Event& e, Vec2 points, Vec2 logical);
+  std::optional<InputEvent> finger_event(const SDL_TouchFingerEvent& f, Vec2 logical);
+  static std::optional<InputEvent> key_event(const SDL_KeyboardEvent& k);
+  static std::optional<InputEvent> window_event(const SDL_WindowEvent& w);
+
   SDL_Window* window_ = nullptr;
+  bool polled_ = false;  // the first poll asks the display for nothing (see poll)
   SDL_FingerID finger_ = -1;  // the finger that owns the pointer, -1 for none
   SDL_Rect windowed_{0, 0, 0, 0};  // where the window goes back to from fullscreen
 };
