@@ -619,8 +619,7 @@ void SdlRenderer::draw_polyline(const DrawCmd& c, float sx, float sy, const Pain
 // Every picture and every text's glyphs that the frame draws and that are not made yet are
 // made before the frame is drawn, all in one pass, side by side on the painting workers (the
 // first frame of a screen paints a dozen pictures, the main menu's large blobs a
-// millisecond or more each, and shapes the glyphs of several texts). The glyphs of one font
-// are made by one job: a font is never used by two threads at once.
+// millisecond or more each, and shapes the glyphs of several texts).
 void SdlRenderer::prepare(const DrawList& list, const Painters& painters, float sx, float sy) {
   struct MissingPicture {
     PictureKey key;
@@ -667,15 +666,17 @@ void SdlRenderer::prepare(const DrawList& list, const Painters& painters, float 
   std::vector<std::function<void()>> jobs;
   for (MissingPicture& m : pictures)
     jobs.emplace_back([&m, &painters] { m.made = painters.paint(m.key.desc, m.key.w, m.key.h); });
-  std::vector<TTF_Font*> fonts;  // one job a font
+  // One job a font (a text's fill and its outline are two): a font is never used by two
+  // threads at once.
+  std::vector<TTF_Font*> fonts;
   for (const MissingText& m : texts)
-    if (std::find(fonts.begin(), fonts.end(), m.fill_font) == fonts.end()) fonts.push_back(m.fill_font);
+    for (TTF_Font* f : {m.fill_font, m.outline_font})
+      if (f && std::find(fonts.begin(), fonts.end(), f) == fonts.end()) fonts.push_back(f);
   for (TTF_Font* font : fonts)
     jobs.emplace_back([&texts, font] {
       for (MissingText& m : texts) {
-        if (m.fill_font != font) continue;
-        m.fill = make_glyphs(m.fill_font, m.look, ink_of(m.look.key.ink));
-        if (m.outline_font) m.outline = make_glyphs(m.outline_font, m.look, ink_of(m.look.key.outline_ink));
+        if (m.fill_font == font) m.fill = make_glyphs(font, m.look, ink_of(m.look.key.ink));
+        if (m.outline_font == font) m.outline = make_glyphs(font, m.look, ink_of(m.look.key.outline_ink));
       }
     });
   run_on_workers(std::move(jobs));
