@@ -43,7 +43,7 @@ void bleed_into_transparent(Pixels& px, int w, int h) {
 
 void for_row_bands(int w, int h, const std::function<void(int y0, int y1)>& rows) {
   // A band of about this many pixels is worth a job of its own.
-  constexpr long long kBandPixels = 32 * 1024;
+  constexpr long long kBandPixels = 16 * 1024;
   constexpr int kMostBands = 16;
   Workers* workers = Workers::current();
   const long long pixels = static_cast<long long>(std::max(0, w)) * std::max(0, h);

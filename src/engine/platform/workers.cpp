@@ -62,16 +62,19 @@ void Workers::start(int helpers) {
 void Workers::serve() {
   std::unique_lock<std::mutex> hold(lock_);
   while (true) {
-    if (run_one(hold)) continue;
+    if (run_one(hold, nullptr)) continue;
     if (ending_) return;
     wake_.wait(hold);
   }
 }
 
-bool Workers::run_one(std::unique_lock<std::mutex>& hold) {
-  if (waiting_.empty()) return false;
-  Job job = std::move(waiting_.front());
-  waiting_.pop_front();
+bool Workers::run_one(std::unique_lock<std::mutex>& hold, const Group* only) {
+  auto it = waiting_.begin();
+  if (only)
+    while (it != waiting_.end() && it->group != only) ++it;
+  if (it == waiting_.end()) return false;
+  Job job = std::move(*it);
+  waiting_.erase(it);
   hold.unlock();
   job.work();
   hold.lock();
@@ -83,19 +86,26 @@ Workers* Workers::current() { return running_in; }
 
 void Workers::run(std::vector<std::function<void()>> jobs) {
   if (jobs.empty()) return;
+  // Jobs of a job (the rows of a picture) go first: the job that waits for them holds a
+  // thread, and the sooner they are done the sooner it lets go.
+  const bool nested = running_in == this;
   InPool in(this);
   Group group;
   std::unique_lock<std::mutex> hold(lock_);
   group.left = jobs.size();
-  for (auto& j : jobs) waiting_.push_back({std::move(j), &group});
+  if (nested)
+    for (auto j = jobs.rbegin(); j != jobs.rend(); ++j) waiting_.push_front({std::move(*j), &group});
+  else
+    for (auto& j : jobs) waiting_.push_back({std::move(j), &group});
   hold.unlock();
   wake_.notify_all();
-  done_.notify_all();  // a run() waiting for its own jobs may help with these
+  done_.notify_all();  // the thread that handed in the frame's jobs may help with these
   hold.lock();
-  // Whatever waits is worked on here too (this group's jobs, or the jobs of a job of another
-  // thread's group): a job that runs jobs of its own is never left waiting for a thread.
+  // Here too the jobs are worked on: a job's own only (a long job taken meanwhile would keep
+  // it waiting), every waiting one for the thread that handed in the frame's.
   while (group.left > 0)
-    if (!run_one(hold)) done_.wait(hold, [&] { return group.left == 0 || !waiting_.empty(); });
+    if (!run_one(hold, nested ? &group : nullptr))
+      done_.wait(hold, [&] { return group.left == 0 || (!nested && !waiting_.empty()); });
 }
 
 }  // namespace engine

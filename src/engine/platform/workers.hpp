@@ -24,8 +24,8 @@ class Workers {
   Workers& operator=(const Workers&) = delete;
 
   // Runs every job, on the helpers and on the calling thread, and returns when all are done.
-  // A job may run jobs of its own the same way (its thread works on whatever is waiting
-  // until they are done).
+  // A job may run jobs of its own the same way: they go before the others, and its thread
+  // works on them too.
   void run(std::vector<std::function<void()>> jobs);
   // The pool whose job the calling thread is running (or whose run() it is in); nullptr
   // elsewhere.
@@ -44,8 +44,8 @@ class Workers {
   };
   void start(int helpers);
   void serve();
-  // Runs one waiting job; false when none waits.
-  bool run_one(std::unique_lock<std::mutex>& hold);
+  // Runs one waiting job (of `only`'s group, unless nullptr); false when none waits.
+  bool run_one(std::unique_lock<std::mutex>& hold, const Group* only);
 
   std::mutex lock_;
   std::condition_variable wake_;  // a job is waiting, or the pool is ending

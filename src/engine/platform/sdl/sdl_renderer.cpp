@@ -663,9 +663,9 @@ void SdlRenderer::prepare(const DrawList& list, const Painters& painters, float 
   }
   if (pictures.empty() && texts.empty()) return;
 
+  // The glyphs first, the largest pictures next: a job of glyphs cannot be shared out, a
+  // large picture's rows can, and the frame waits for the longest.
   std::vector<std::function<void()>> jobs;
-  for (MissingPicture& m : pictures)
-    jobs.emplace_back([&m, &painters] { m.made = painters.paint(m.key.desc, m.key.w, m.key.h); });
   // One job a font (a text's fill and its outline are two): a font is never used by two
   // threads at once.
   std::vector<TTF_Font*> fonts;
@@ -679,6 +679,10 @@ void SdlRenderer::prepare(const DrawList& list, const Painters& painters, float 
         if (m.outline_font == font) m.outline = make_glyphs(font, m.look, ink_of(m.look.key.outline_ink));
       }
     });
+  std::sort(pictures.begin(), pictures.end(),
+            [](const MissingPicture& a, const MissingPicture& b) { return a.key.w * a.key.h > b.key.w * b.key.h; });
+  for (MissingPicture& m : pictures)
+    jobs.emplace_back([&m, &painters] { m.made = painters.paint(m.key.desc, m.key.w, m.key.h); });
   run_on_workers(std::move(jobs));
 
   for (MissingPicture& m : pictures) {
