@@ -84,8 +84,11 @@ bool Workers::run_one(std::unique_lock<std::mutex>& hold, const Group* only) {
 
 Workers* Workers::current() { return running_in; }
 
-void Workers::run(std::vector<std::function<void()>> jobs) {
-  if (jobs.empty()) return;
+void Workers::run(std::vector<std::function<void()>> jobs, const std::function<void()>& meanwhile) {
+  if (jobs.empty()) {
+    if (meanwhile) meanwhile();
+    return;
+  }
   // Jobs of a job (the rows of a picture) go first: the job that waits for them holds a
   // thread, and the sooner they are done the sooner it lets go.
   const bool nested = running_in == this;
@@ -100,6 +103,7 @@ void Workers::run(std::vector<std::function<void()>> jobs) {
   hold.unlock();
   wake_.notify_all();
   done_.notify_all();  // the thread that handed in the frame's jobs may help with these
+  if (meanwhile) meanwhile();
   hold.lock();
   // Here too the jobs are worked on: a job's own only (a long job taken meanwhile would keep
   // it waiting), every waiting one for the thread that handed in the frame's.

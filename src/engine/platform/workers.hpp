@@ -26,7 +26,8 @@ class Workers {
   // Runs every job, on the helpers and on the calling thread, and returns when all are done.
   // A job may run jobs of its own the same way: they go before the others, and its thread
   // works on them too.
-  void run(std::vector<std::function<void()>> jobs);
+  // `meanwhile` runs on the calling thread once the jobs are handed out, before it helps.
+  void run(std::vector<std::function<void()>> jobs, const std::function<void()>& meanwhile = {});
   // The pool whose job the calling thread is running (or whose run() it is in); nullptr
   // elsewhere.
   static Workers* current();

@@ -291,102 +291,124 @@ const SdlRenderer::Seen* SdlRenderer::seen(const SeenKey& key, int w, int h, SDL
   return last_seen(key);
 }
 
-// A texture of w x h pixels in `format` (the format SDL would give a surface of it), whose
-// pixels `fill` writes: on SDL's software renderer straight into the texture's own, on a
-// GPU into pixels that are then handed to it. Blended only where it has transparent
-// pixels; one drawn at its own size is sampled at its pixels.
-SdlRenderer::Tex SdlRenderer::texture_of(Uint32 format, int w, int h, bool exact,
-                                         const std::function<void(Uint8* pixels, int pitch)>& fill) {
-  Tex out;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!t) return out;
-  Uint8* pixels = nullptr;
-  int pitch = 0;
+// A texture of w x h pixels in `format` (the format SDL would give a surface of it), open for
+// its pixels to be written: on SDL's software renderer straight into the texture's own, on
+// a GPU into pixels that are then handed to it (see close_texture).
+SdlRenderer::OpenTexture SdlRenderer::open_texture(Uint32 format, int w, int h) {
+  OpenTexture o;
+  o.format = format;
+  o.w = w;
+  o.h = h;
+  o.t = SDL_CreateTexture(renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!o.t) return o;
   void* locked = nullptr;
-  if (software_ && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
-    pixels = static_cast<Uint8*>(locked);
+  if (software_ && SDL_LockTexture(o.t, nullptr, &locked, &o.pitch) == 0) {
+    o.pixels = static_cast<Uint8*>(locked);
+    o.locked = true;
   } else {
-    locked = nullptr;
-    pitch = w * 4;
-    scratch_.assign(static_cast<std::size_t>(pitch) * h, 0);
-    pixels = scratch_.data();
+    o.pitch = w * 4;
+    o.own.assign(static_cast<std::size_t>(o.pitch) * h, 0);
+    o.pixels = o.own.data();
   }
-  fill(pixels, pitch);
+  return o;
+}
+
+// Whether every pixel of an open texture is opaque (on any thread).
+bool SdlRenderer::all_opaque(const OpenTexture& o) {
   int bpp = 0;
   Uint32 rm = 0, gm = 0, bm = 0, am = 0;
-  SDL_PixelFormatEnumToMasks(format, &bpp, &rm, &gm, &bm, &am);
-  bool opaque_all = true;
-  for (int y = 0; y < h && opaque_all && am; ++y) {
-    const Uint8* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-    for (int x = 0; x < w; ++x) {
+  SDL_PixelFormatEnumToMasks(o.format, &bpp, &rm, &gm, &bm, &am);
+  if (!am) return true;
+  for (int y = 0; y < o.h; ++y) {
+    const Uint8* row = o.pixels + static_cast<std::ptrdiff_t>(y) * o.pitch;
+    for (int x = 0; x < o.w; ++x) {
       Uint32 p = 0;
       std::memcpy(&p, row + 4 * static_cast<std::ptrdiff_t>(x), 4);
-      if ((p & am) != am) {
-        opaque_all = false;
-        break;
-      }
+      if ((p & am) != am) return false;
     }
   }
-  if (locked)
-    SDL_UnlockTexture(t);
+  return true;
+}
+
+// The texture of pixels written: blended only where it has transparent pixels; one drawn
+// at its own size is sampled at its pixels.
+SdlRenderer::Tex SdlRenderer::close_texture(OpenTexture& o, bool exact, bool opaque_all) {
+  if (!o.t) return {};
+  if (o.locked)
+    SDL_UnlockTexture(o.t);
   else
-    SDL_UpdateTexture(t, nullptr, pixels, pitch);
-  if (!locked) std::vector<Uint8>().swap(scratch_);  // a screen's worth of pixels need not stay
-  out = {t, w, h};
-  SDL_SetTextureBlendMode(t, opaque_all ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (exact || software_) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-  return out;
+    SDL_UpdateTexture(o.t, nullptr, o.pixels, o.pitch);
+  std::vector<Uint8>().swap(o.own);
+  SDL_SetTextureBlendMode(o.t, opaque_all ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (exact || software_) SDL_SetTextureScaleMode(o.t, SDL_ScaleModeNearest);
+  return {std::exchange(o.t, nullptr), o.w, o.h};
 }
 
 // A texture of a surface's pixels, in its format (freed then).
 SdlRenderer::Tex SdlRenderer::make_texture(SDL_Surface* s, bool exact) {
   if (!s) return {};
-  Tex out = texture_of(s->format->format, s->w, s->h, exact, [&](Uint8* pixels, int pitch) {
+  OpenTexture o = open_texture(s->format->format, s->w, s->h);
+  if (o.t)
     for (int y = 0; y < s->h; ++y)
-      std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * pitch,
+      std::memcpy(o.pixels + static_cast<std::ptrdiff_t>(y) * o.pitch,
                   static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch, 4u * static_cast<std::size_t>(s->w));
-  });
   SDL_FreeSurface(s);
-  return out;
+  return close_texture(o, exact, o.t && all_opaque(o));
 }
 
-void SdlRenderer::draw_texture(const DrawCmd& c, float sx, float sy, const Painters& painters) {
-  const SDL_FRect dst = device_rect(c, sx, sy);
-  const SDL_Color col = to_sdl(c.color);
-  if (!covers_a_pixel(dst) || col.a == 0) return;  // nothing to see, or faded to nothing
+// How a texture command is drawn this frame, from how it was drawn in the last.
+std::optional<SdlRenderer::TextureLook> SdlRenderer::texture_look(const DrawCmd& c, float sx, float sy) const {
+  TextureLook look;
+  look.dst = device_rect(c, sx, sy);
+  look.color = to_sdl(c.color);
+  if (!covers_a_pixel(look.dst) || look.color.a == 0) return std::nullopt;  // nothing to see, or faded to nothing
   // SDL's software renderer places a copy at the whole pixels below its corner and
   // makes it as wide as the whole pixels of its width.
-  const SDL_Rect at = whole_pixels(dst);
-  const Seen* last = seen(SeenKey{DrawCmd::Kind::texture, c.order, c.texture, {}}, at.w, at.h, col);
+  look.at = whole_pixels(look.dst);
+  const Seen* last = last_seen(SeenKey{DrawCmd::Kind::texture, c.order, c.texture, {}});
   const bool glow = c.texture == "glow";
-  const bool same_size = !last || (last->w == at.w && last->h == at.h);
-  const bool same_tint = !last || last->rgb == rgb_of(col);
-  auto [w, h] = picture_size(c, dst);
+  const bool same_size = !last || (last->w == look.at.w && last->h == look.at.h);
+  const bool same_tint = !last || last->rgb == rgb_of(look.color);
+  const auto [w, h] = picture_size(c, look.dst);
   // The glow's cap makes it a scaled copy of a small picture: kept small, scaled as drawn.
-  const bool exact = same_size && !glow;
+  look.exact = same_size && !glow;
   // The tint is painted in on the software renderer, where tinting as it copies costs
   // several times the copy; a GPU tints for nothing.
-  const bool fold = software_ && same_tint && !is_white(col);
-  const SDL_Color tint = fold ? opaque(col) : kWhite;
+  look.fold = software_ && same_tint && !is_white(look.color);
+  const SDL_Color tint = look.fold ? opaque(look.color) : kWhite;
   // A picture that is scaled as it is drawn (a ring spreading from a square, a glow),
   // blended by the game itself (see find_own_target) from the painted picture, as SDL
   // would scale, tint, fade and blend it; only where it lies wholly in the picture and is
   // scaled at all (SDL copies what it must cut at an edge, or need not scale, another way).
-  if (own_blend_ && !exact && (at.w != w || at.h != h) && at.x >= 0 && at.y >= 0 && at.x + at.w <= target_.w &&
-      at.y + at.h <= target_.h)
-    if (const Pixels* px = pictures_.find(PictureKey{c.texture, w, h})) {
+  const SDL_Rect& at = look.at;
+  look.blended_by_game = own_blend_ && !look.exact && (at.w != w || at.h != h) && at.x >= 0 && at.y >= 0 &&
+                         at.x + at.w <= target_.w && at.y + at.h <= target_.h;
+  look.key = TextureKey{PictureKey{c.texture, w, h}, std::clamp(look.exact ? at.w : w, 1, kMaxPicturePx),
+                        std::clamp(look.exact ? at.h : h, 1, kMaxPicturePx), look.exact, rgb_of(tint)};
+  return look;
+}
+
+void SdlRenderer::draw_texture(const DrawCmd& c, float sx, float sy, const Painters& painters) {
+  const std::optional<TextureLook> look = texture_look(c, sx, sy);
+  if (!look) return;
+  seen(SeenKey{DrawCmd::Kind::texture, c.order, c.texture, {}}, look->at.w, look->at.h, look->color);
+  const SDL_Color col = look->color;
+  const PictureKey& picture = look->key.picture;
+  if (look->blended_by_game)
+    if (const Pixels* px = pictures_.find(picture)) {
       SDL_RenderFlush(renderer_);
-      blend_scaled(target_, px->data(), w, h, col.r, col.g, col.b, col.a, at.x, at.y, at.w, at.h);
+      blend_scaled(target_, px->data(), picture.w, picture.h, col.r, col.g, col.b, col.a, look->at.x, look->at.y, look->at.w,
+                   look->at.h);
       return;
     }
-  Tex* t = texture(c.texture, w, h, exact ? at.w : w, exact ? at.h : h, tint, exact, painters);
+  Tex* t = texture(look->key, painters);
   if (!t || !t->t) return;
-  SDL_SetTextureColorMod(t->t, fold ? 255 : col.r, fold ? 255 : col.g, fold ? 255 : col.b);
+  SDL_SetTextureColorMod(t->t, look->fold ? 255 : col.r, look->fold ? 255 : col.g, look->fold ? 255 : col.b);
   SDL_SetTextureAlphaMod(t->t, col.a);
-  if (exact && t->w == at.w && t->h == at.h)
-    SDL_RenderCopy(renderer_, t->t, nullptr, &at);
+  if (look->exact && t->w == look->at.w && t->h == look->at.h)
+    SDL_RenderCopy(renderer_, t->t, nullptr, &look->at);
   else
-    SDL_RenderCopyF(renderer_, t->t, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, t->t, nullptr, &look->dst);
 }
 
 // Text is made from glyphs at a few sizes (see glyph_px) and scaled a little to the size it
@@ -640,6 +662,21 @@ void SdlRenderer::prepare(const DrawList& list, const Painters& painters, float 
       if (m.key == key) return;
     pictures.push_back({std::move(key), {}});
   };
+  // On the software renderer a texture's pixels are written straight into it, here too on
+  // the workers: opened on this thread while the pictures are painted, filled once they are.
+  struct MissingTexture {
+    TextureKey key;
+    OpenTexture open;
+    bool opaque = true;
+  };
+  std::vector<MissingTexture> textures;
+  auto want_texture = [&](const TextureLook& look) {
+    want_picture(look.key.picture.desc, look.key.picture.w, look.key.picture.h);
+    if (!software_ || look.blended_by_game || !painters.knows(look.key.picture.desc) || textures_.find(look.key)) return;
+    for (const MissingTexture& m : textures)
+      if (m.key == look.key) return;
+    textures.push_back({look.key, {}, true});
+  };
   SdlText::Hold hold(text_);  // every font opened here stays open until the glyphs are made
   auto want_text = [&](const DrawCmd& c) {
     std::optional<TextLook> look = text_look(c, sy);
@@ -655,13 +692,10 @@ void SdlRenderer::prepare(const DrawList& list, const Painters& painters, float 
   for (const DrawCmd& c : list.cmds) {
     if (c.kind == DrawCmd::Kind::polyline && c.points.size() >= 2) want_picture("disc", kTrailHeadPx, kTrailHeadPx);
     if (c.kind == DrawCmd::Kind::text) want_text(c);
-    if (c.kind != DrawCmd::Kind::texture) continue;
-    const SDL_FRect dst = device_rect(c, sx, sy);
-    if (!covers_a_pixel(dst) || to_sdl(c.color).a == 0) continue;  // as draw_texture skips them
-    const auto [w, h] = picture_size(c, dst);
-    want_picture(c.texture, w, h);
+    if (c.kind == DrawCmd::Kind::texture)
+      if (const std::optional<TextureLook> look = texture_look(c, sx, sy)) want_texture(*look);
   }
-  if (pictures.empty() && texts.empty()) return;
+  if (pictures.empty() && texts.empty() && textures.empty()) return;
 
   // The glyphs first, the largest pictures next: a job of glyphs cannot be shared out, a
   // large picture's rows can, and the frame waits for the longest.
@@ -683,18 +717,36 @@ void SdlRenderer::prepare(const DrawList& list, const Painters& painters, float 
             [](const MissingPicture& a, const MissingPicture& b) { return a.key.w * a.key.h > b.key.w * b.key.h; });
   for (MissingPicture& m : pictures)
     jobs.emplace_back([&m, &painters] { m.made = painters.paint(m.key.desc, m.key.w, m.key.h); });
-  run_on_workers(std::move(jobs));
-
+  run_on_workers(std::move(jobs), [&] {
+    for (MissingTexture& m : textures) m.open = open_texture(SDL_PIXELFORMAT_RGBA32, m.key.out_w, m.key.out_h);
+  });
   for (MissingPicture& m : pictures) {
     const std::size_t bytes = static_cast<std::size_t>(m.key.w) * m.key.h * 4;
     pictures_.put(m.key, std::move(m.made), bytes);
   }
-  for (MissingText& m : texts) keep_text(m.look, m.fill, m.outline);
+
+  std::vector<std::function<void()>> fills;
+  for (MissingTexture& m : textures)
+    if (const Pixels* px = pictures_.find(m.key.picture); px && m.open.t)
+      fills.emplace_back([&m, px] {
+        fill_from_picture(m.open, *px, m.key);
+        m.opaque = all_opaque(m.open);
+      });
+  run_on_workers(std::move(fills), [&] {
+    for (MissingText& m : texts) keep_text(m.look, m.fill, m.outline);
+  });
+  for (MissingTexture& m : textures)
+    if (m.open.t)
+      textures_.put(m.key, close_texture(m.open, m.key.exact, m.opaque), static_cast<std::size_t>(m.key.out_w) * m.key.out_h * 4);
 }
 
-void SdlRenderer::run_on_workers(std::vector<std::function<void()>> jobs) {
+void SdlRenderer::run_on_workers(std::vector<std::function<void()>> jobs, const std::function<void()>& meanwhile) {
+  if (jobs.empty()) {
+    meanwhile();
+    return;
+  }
   if (!workers_) workers_ = std::make_unique<Workers>(Workers::helpers_for_this_machine(kMostHelpers));
-  workers_->run(std::move(jobs));
+  workers_->run(std::move(jobs), meanwhile);
 #if defined(__GLIBC__)
   // The helpers' allocators keep what they freed while painting: given back at once, so
   // that a few painting threads cost no memory after them.
@@ -711,41 +763,48 @@ Pixels& SdlRenderer::picture(const PictureKey& key, const Painters& painters) {
 // that is copied as it is, the whole pixels it is drawn at: scaled once, as SDL would
 // scale it on every copy), with a tint painted in (white: none). The painted picture is
 // kept apart, so that another tint or size of it is no new painting.
-SdlRenderer::Tex* SdlRenderer::texture(const std::string& desc, int w, int h, int out_w, int out_h, SDL_Color tint,
-                                       bool exact, const Painters& painters) {
-  w = std::clamp(w, 1, kMaxPicturePx);
-  h = std::clamp(h, 1, kMaxPicturePx);
-  out_w = std::clamp(out_w, 1, kMaxPicturePx);
-  out_h = std::clamp(out_h, 1, kMaxPicturePx);
-  const TextureKey key{PictureKey{desc, w, h}, out_w, out_h, exact, rgb_of(tint)};
+SdlRenderer::Tex* SdlRenderer::texture(const TextureKey& key, const Painters& painters) {
   if (Tex* t = textures_.find(key)) return t;
   Pixels& px = picture(key.picture, painters);
-  // Straight into the texture's pixels: the picture, or its stretch (in its own format, as
-  // SDL stretches), then the tint, as SDL tints a copy: each channel times the tint's, over
-  // 255, rounded down.
-  Tex made = texture_of(SDL_PIXELFORMAT_RGBA32, out_w, out_h, exact, [&](Uint8* pixels, int pitch) {
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(pixels, out_w, out_h, 32, pitch, SDL_PIXELFORMAT_RGBA32);
-    if (from && to && (out_w != w || out_h != h)) {
-      SDL_SoftStretchLinear(from, nullptr, to, nullptr);
-    } else {
-      for (int y = 0; y < std::min(h, out_h); ++y)
-        std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * pitch, px.data() + static_cast<std::ptrdiff_t>(y) * w * 4,
-                    4u * static_cast<std::size_t>(std::min(w, out_w)));
+  OpenTexture o = open_texture(SDL_PIXELFORMAT_RGBA32, key.out_w, key.out_h);
+  if (o.t) fill_from_picture(o, px, key);
+  const Tex made = close_texture(o, key.exact, o.t && all_opaque(o));
+  return &textures_.put(key, made, static_cast<std::size_t>(key.out_w) * key.out_h * 4);
+}
+
+SdlRenderer::Tex* SdlRenderer::texture(const std::string& desc, int w, int h, int out_w, int out_h, SDL_Color tint,
+                                       bool exact, const Painters& painters) {
+  return texture(TextureKey{PictureKey{desc, std::clamp(w, 1, kMaxPicturePx), std::clamp(h, 1, kMaxPicturePx)},
+                            std::clamp(out_w, 1, kMaxPicturePx), std::clamp(out_h, 1, kMaxPicturePx), exact, rgb_of(tint)},
+                 painters);
+}
+
+// Straight into an open texture's pixels: the picture, or its stretch (in its own format, as
+// SDL stretches), then the tint, as SDL tints a copy: each channel times the tint's, over
+// 255, rounded down. On any thread.
+void SdlRenderer::fill_from_picture(OpenTexture& o, const Pixels& px, const TextureKey& key) {
+  const int w = key.picture.w, h = key.picture.h, out_w = key.out_w, out_h = key.out_h;
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(px.data()), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(o.pixels, out_w, out_h, 32, o.pitch, SDL_PIXELFORMAT_RGBA32);
+  if (from && to && (out_w != w || out_h != h)) {
+    SDL_SoftStretchLinear(from, nullptr, to, nullptr);
+  } else {
+    for (int y = 0; y < std::min(h, out_h); ++y)
+      std::memcpy(o.pixels + static_cast<std::ptrdiff_t>(y) * o.pitch, px.data() + static_cast<std::ptrdiff_t>(y) * w * 4,
+                  4u * static_cast<std::size_t>(std::min(w, out_w)));
+  }
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  const SDL_Color tint = ink_of(key.tint);
+  if (is_white(tint)) return;
+  for (int y = 0; y < out_h; ++y) {
+    Uint8* row = o.pixels + static_cast<std::ptrdiff_t>(y) * o.pitch;
+    for (int x = 0; x < out_w; ++x) {
+      row[4 * x + 0] = static_cast<Uint8>(row[4 * x + 0] * tint.r / 255);
+      row[4 * x + 1] = static_cast<Uint8>(row[4 * x + 1] * tint.g / 255);
+      row[4 * x + 2] = static_cast<Uint8>(row[4 * x + 2] * tint.b / 255);
     }
-    SDL_FreeSurface(from);
-    SDL_FreeSurface(to);
-    if (is_white(tint)) return;
-    for (int y = 0; y < out_h; ++y) {
-      Uint8* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-      for (int x = 0; x < out_w; ++x) {
-        row[4 * x + 0] = static_cast<Uint8>(row[4 * x + 0] * tint.r / 255);
-        row[4 * x + 1] = static_cast<Uint8>(row[4 * x + 1] * tint.g / 255);
-        row[4 * x + 2] = static_cast<Uint8>(row[4 * x + 2] * tint.b / 255);
-      }
-    }
-  });
-  return &textures_.put(key, made, static_cast<std::size_t>(out_w) * out_h * 4);
+  }
 }
 
 }  // namespace engine::sdl

@@ -135,15 +135,38 @@ class SdlRenderer final : public Renderer {
     Uint32 rgb = 0;
   };
 
+  // A texture being made: its pixels written on any thread, handed to SDL on this one.
+  struct OpenTexture {
+    SDL_Texture* t = nullptr;
+    Uint32 format = 0;
+    int w = 0, h = 0, pitch = 0;
+    Uint8* pixels = nullptr;
+    bool locked = false;    // the pixels are the texture's own (SDL's software renderer)
+    std::vector<Uint8> own;  // else they are these, for a GPU
+  };
+  // How a texture command is drawn this frame, from how it was drawn in the last.
+  struct TextureLook {
+    SDL_FRect dst{};
+    SDL_Rect at{};  // the whole pixels SDL's software renderer copies to
+    SDL_Color color{};
+    bool exact = true, fold = false;
+    bool blended_by_game = false;  // from the painted picture, where it is there
+    TextureKey key;
+  };
+
   bool gl_is_software();
   bool fit_picture();
   void present_picture();
   Tex make_texture(SDL_Surface* s, bool exact);
-  Tex texture_of(Uint32 format, int w, int h, bool exact, const std::function<void(Uint8* pixels, int pitch)>& fill);
+  OpenTexture open_texture(Uint32 format, int w, int h);
+  static bool all_opaque(const OpenTexture& o);
+  Tex close_texture(OpenTexture& o, bool exact, bool opaque_all);
+  static void fill_from_picture(OpenTexture& o, const Pixels& px, const TextureKey& key);
   const Seen* last_seen(const SeenKey& key) const;
   const Seen* seen(const SeenKey& key, int w, int h, SDL_Color c);
   void prepare(const DrawList& list, const Painters& painters, float sx, float sy);
-  void run_on_workers(std::vector<std::function<void()>> jobs);
+  void run_on_workers(std::vector<std::function<void()>> jobs, const std::function<void()>& meanwhile);
+  std::optional<TextureLook> texture_look(const DrawCmd& c, float sx, float sy) const;
   void draw_texture(const DrawCmd& c, float sx, float sy, const Painters& painters);
   std::optional<TextLook> text_look(const DrawCmd& c, float sy) const;
   TextTex finish_text(const TextLook& look, Glyphs fill, Glyphs outline);
@@ -155,6 +178,7 @@ class SdlRenderer final : public Renderer {
   bool find_own_target(int out_w, int out_h);
   void draw_polyline(const DrawCmd& c, float sx, float sy, const Painters& painters);
   Pixels& picture(const PictureKey& key, const Painters& painters);
+  Tex* texture(const TextureKey& key, const Painters& painters);
   Tex* texture(const std::string& desc, int w, int h, int out_w, int out_h, SDL_Color tint, bool exact,
                const Painters& painters);
 
@@ -175,7 +199,6 @@ class SdlRenderer final : public Renderer {
   PixelTarget target_;
   std::unordered_map<SeenKey, Seen, KeyHash> seen_, seen_next_;
   std::unique_ptr<Workers> workers_;  // made with a window, or when first needed
-  std::vector<Uint8> scratch_;        // a texture's pixels on their way to a GPU
 };
 
 }  // namespace engine::sdl
