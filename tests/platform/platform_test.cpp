@@ -189,6 +189,18 @@ TEST(Font, OnlyAScreensWorthOfFontSizesStaysOpen) {
   EXPECT_EQ(text.open_fonts(), sdl::SdlText::kMaxOpenFonts);
   EXPECT_EQ(text.text_width(kDefaultFont, 30, "Level 12"), first) << "opened again, the same font";
   EXPECT_NE(text.font(kDefaultFont, 12, 0), nullptr);
+
+  // While the renderer holds them (its glyphs are made on other threads), none closes: each
+  // font asked for stays the one handed out, however many there are.
+  {
+    sdl::SdlText::Hold hold(text);
+    std::vector<std::pair<int, TTF_Font*>> held;
+    for (int px = 200; px < 200 + 2 * sdl::SdlText::kMaxOpenFonts; ++px) held.emplace_back(px, text.font(kDefaultFont, px, 0));
+    EXPECT_EQ(text.open_fonts(), sdl::SdlText::kMaxOpenFonts + 2 * sdl::SdlText::kMaxOpenFonts);
+    for (const auto& [px, font] : held) EXPECT_EQ(text.font(kDefaultFont, px, 0), font) << px << " px was closed";
+  }
+  EXPECT_GT(text.text_width(kDefaultFont, 31, "Level 12"), first);
+  EXPECT_EQ(text.open_fonts(), sdl::SdlText::kMaxOpenFonts) << "the next font after the hold closes the oldest";
 }
 
 // The renderer: accelerated with vsync where there is a graphics device (or the user
