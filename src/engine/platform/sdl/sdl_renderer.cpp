@@ -240,7 +240,7 @@ void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 lo
         // An opaque fill is a plain fill, many times cheaper than a blended one.
         SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-        SDL_RenderFillRectF(renderer_, &dst);
+        fill_at(dst);
         break;
       }
       case DrawCmd::Kind::texture: draw_texture(c, sx, sy, painters); break;
@@ -356,6 +356,28 @@ SdlRenderer::Tex SdlRenderer::make_texture(SDL_Surface* s, bool exact) {
   return close_texture(o, exact, o.t && all_opaque(o));
 }
 
+// Every renderer draws where SDL's software one does, so that a GPU shows the same
+// picture: at the whole pixels of a copy's corner and size, and of a fill's (at least one).
+void SdlRenderer::copy_at(SDL_Texture* t, const SDL_FRect& d) {
+  if (software_) {
+    SDL_RenderCopyF(renderer_, t, nullptr, &d);
+    return;
+  }
+  const SDL_Rect at = whole_pixels(d);
+  SDL_RenderCopy(renderer_, t, nullptr, &at);
+}
+
+void SdlRenderer::fill_at(const SDL_FRect& d) {
+  if (software_) {
+    SDL_RenderFillRectF(renderer_, &d);
+    return;
+  }
+  SDL_Rect at = whole_pixels(d);
+  at.w = std::max(at.w, 1);
+  at.h = std::max(at.h, 1);
+  SDL_RenderFillRect(renderer_, &at);
+}
+
 // How a texture command is drawn this frame, from how it was drawn in the last.
 std::optional<SdlRenderer::TextureLook> SdlRenderer::texture_look(const DrawCmd& c, float sx, float sy) const {
   TextureLook look;
@@ -408,7 +430,7 @@ void SdlRenderer::draw_texture(const DrawCmd& c, float sx, float sy, const Paint
   if (look->exact && t->w == look->at.w && t->h == look->at.h)
     SDL_RenderCopy(renderer_, t->t, nullptr, &look->at);
   else
-    SDL_RenderCopyF(renderer_, t->t, nullptr, &look->dst);
+    copy_at(t->t, look->dst);
 }
 
 // Text is made from glyphs at a few sizes (see glyph_px) and scaled a little to the size it
@@ -531,7 +553,7 @@ void SdlRenderer::copy_text_part(const TextPart& part, const TextLook& look, boo
     if (how == TextCopy::exact_texture)
       SDL_RenderCopy(renderer_, part.tex.t, nullptr, &at);
     else
-      SDL_RenderCopyF(renderer_, part.tex.t, nullptr, &d);
+      copy_at(part.tex.t, d);
     return;
   }
   if (at.w < 1 || at.h < 1) return;
@@ -611,7 +633,8 @@ void SdlRenderer::draw_polyline(const DrawCmd& c, float sx, float sy, const Pain
   verts.reserve(n * 6);
   auto vtx = [&](float x, float y, float a) {
     SDL_Color col = to_sdl(c.color.with_alpha(c.color.a * a));
-    return SDL_Vertex{{x, y}, col, {0, 0}};
+    // At whole pixels, where SDL's software renderer puts a triangle's corners.
+    return SDL_Vertex{{std::trunc(x), std::trunc(y)}, col, {0, 0}};
   };
   Tex* disc = texture("disc", kTrailHeadPx, kTrailHeadPx, kTrailHeadPx, kTrailHeadPx, SDL_Color{255, 255, 255, 255}, false, painters);
   for (std::size_t i = 1; i < n; ++i) {
@@ -632,7 +655,7 @@ void SdlRenderer::draw_polyline(const DrawCmd& c, float sx, float sy, const Pain
     SDL_SetTextureColorMod(disc->t, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(disc->t, col.a);
     SDL_FRect r{c.points.back().x * sx - w, c.points.back().y * sy - w, 2 * w, 2 * w};
-    SDL_RenderCopyF(renderer_, disc->t, nullptr, &r);
+    copy_at(disc->t, r);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (!verts.empty()) SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);

@@ -166,6 +166,8 @@ class SdlRenderer final : public Renderer {
   const Seen* seen(const SeenKey& key, int w, int h, SDL_Color c);
   void prepare(const DrawList& list, const Painters& painters, float sx, float sy);
   void run_on_workers(std::vector<std::function<void()>> jobs, const std::function<void()>& meanwhile);
+  void copy_at(SDL_Texture* t, const SDL_FRect& d);
+  void fill_at(const SDL_FRect& d);
   std::optional<TextureLook> texture_look(const DrawCmd& c, float sx, float sy) const;
   void draw_texture(const DrawCmd& c, float sx, float sy, const Painters& painters);
   std::optional<TextLook> text_look(const DrawCmd& c, float sy) const;
