@@ -205,7 +205,8 @@ TEST(Font, OnlyAScreensWorthOfFontSizesStaysOpen) {
 
 // The renderer: accelerated with vsync where there is a graphics device (or the user
 // named a driver, which SDL then takes), SDL's software renderer everywhere else, also
-// for a GL that rasterizes in software; only an accelerated present waits for the display.
+// for a GL that rasterizes in software unless that GL was named; only an accelerated
+// present waits for the display.
 TEST(RendererChoice, AGpuWhereThereIsOneSoftwareEverywhereElse) {
   struct Case {
     const char* what;
@@ -227,6 +228,10 @@ TEST(RendererChoice, AGpuWhereThereIsOneSoftwareEverywhereElse) {
   EXPECT_TRUE(sdl::present_waits_for_display(false, true));
   EXPECT_FALSE(sdl::present_waits_for_display(true, true)) << "SDL's software renderer presents at once";
   EXPECT_FALSE(sdl::present_waits_for_display(false, false));
+  // A GL named by the user is kept even where it rasterizes in software; nothing else is.
+  for (const char* gl : {"opengl", "opengles2", "opengles"}) EXPECT_TRUE(sdl::gl_asked_for_by_name(gl)) << gl;
+  for (const char* other : {"software", "", "OpenGL", "opengl "}) EXPECT_FALSE(sdl::gl_asked_for_by_name(other)) << other;
+  EXPECT_FALSE(sdl::gl_asked_for_by_name(nullptr));
 }
 
 // Outlined text fading and growing as a score flies off, frame after frame: at each alpha
