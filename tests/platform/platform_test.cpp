@@ -199,8 +199,7 @@ TEST(Font, OnlyAScreensWorthOfFontSizesStaysOpen) {
     EXPECT_EQ(text.open_fonts(), sdl::SdlText::kMaxOpenFonts + 2 * sdl::SdlText::kMaxOpenFonts);
     for (const auto& [px, font] : held) EXPECT_EQ(text.font(kDefaultFont, px, 0), font) << px << " px was closed";
   }
-  EXPECT_GT(text.text_width(kDefaultFont, 31, "Level 12"), first);
-  EXPECT_EQ(text.open_fonts(), sdl::SdlText::kMaxOpenFonts) << "the next font after the hold closes the oldest";
+  EXPECT_EQ(text.open_fonts(), sdl::SdlText::kMaxOpenFonts) << "when the hold goes, so do the oldest";
 }
 
 // The renderer: accelerated with vsync where there is a graphics device (or the user

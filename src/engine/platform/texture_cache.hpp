@@ -38,6 +38,7 @@ class TextureCache {
     auto it = entries_.find(key);
     if (it != entries_.end()) {
       total_ -= it->second.bytes;
+      freed_ += it->second.bytes;
       if (it->second.used == frame_) frame_bytes_ -= it->second.bytes;
       free_(it->second.value);
       entries_.erase(it);
@@ -57,10 +58,13 @@ class TextureCache {
   }
   void clear() {
     for (auto& [k, e] : entries_) free_(e.value);
+    freed_ += total_;
     entries_.clear();
     total_ = frame_bytes_ = last_frame_bytes_ = 0;
   }
   std::size_t bytes() const { return total_; }
+  // Bytes let go of since the cache was made.
+  std::size_t freed() const { return freed_; }
   std::size_t budget() const {
     return std::max(floor_, static_cast<std::size_t>(headroom_) * std::max(frame_bytes_, last_frame_bytes_));
   }
@@ -86,6 +90,7 @@ class TextureCache {
       if (total_ <= budget()) break;
       auto it = entries_.find(*key);
       total_ -= it->second.bytes;
+      freed_ += it->second.bytes;
       free_(it->second.value);
       entries_.erase(it);
     }
@@ -95,7 +100,7 @@ class TextureCache {
   std::size_t floor_;
   int headroom_;
   std::unordered_map<Key, Entry, Hash> entries_;
-  std::size_t total_ = 0, frame_bytes_ = 0, last_frame_bytes_ = 0;
+  std::size_t total_ = 0, frame_bytes_ = 0, last_frame_bytes_ = 0, freed_ = 0;
   std::uint64_t frame_ = 1;
 };
 

@@ -28,8 +28,10 @@ namespace {
 constexpr int kGlowMaxPx = 128;
 constexpr int kMaxPicturePx = 2048;
 constexpr int kTrailHeadPx = 64;  // the round head of a trail
-// Helpers beside the main thread at most: a frame's pictures and glyphs are a dozen or two.
-constexpr int kMostHelpers = 7;
+// Helpers beside the main thread at most: a frame's pictures and glyphs are a dozen or two,
+// which four threads make about as soon as eight (the frame waits for the longest glyphs),
+// and each thread's allocator keeps some of what it freed.
+constexpr int kMostHelpers = 3;
 
 // `s` stretched to w x h in its own format (freed then), or `s` itself where it cannot be.
 SDL_Surface* stretched(SDL_Surface* s, int w, int h) {
@@ -253,6 +255,7 @@ void SdlRenderer::render(const DrawList& list, const Painters& painters, Vec2 lo
   pictures_.end_frame();
   texts_.end_frame();
   faded_.end_frame();
+  give_back_freed_memory();
   if (present && density_ > 1) present_picture();
   else if (present) SDL_RenderPresent(renderer_);
 }
@@ -761,6 +764,19 @@ void SdlRenderer::prepare(const DrawList& list, const Painters& painters, float 
   for (MissingTexture& m : textures)
     if (m.open.t)
       textures_.put(m.key, close_texture(m.open, m.key.exact, m.opaque), static_cast<std::size_t>(m.key.out_w) * m.key.out_h * 4);
+}
+
+// What the caches let go of (a screen's pictures and glyphs, a few megabytes when the
+// screen changes) lies between what stays, where the allocator keeps it: given back to the
+// system once a megabyte or more has gone.
+void SdlRenderer::give_back_freed_memory() {
+#if defined(__GLIBC__)
+  constexpr std::size_t kWorthIt = 1u << 20;
+  const std::size_t freed = textures_.freed() + pictures_.freed() + texts_.freed() + faded_.freed();
+  if (freed - freed_when_trimmed_ < kWorthIt) return;
+  malloc_trim(0);
+  freed_when_trimmed_ = freed;
+#endif
 }
 
 void SdlRenderer::run_on_workers(std::vector<std::function<void()>> jobs, const std::function<void()>& meanwhile) {

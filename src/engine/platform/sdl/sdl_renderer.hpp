@@ -165,6 +165,7 @@ class SdlRenderer final : public Renderer {
   const Seen* last_seen(const SeenKey& key) const;
   const Seen* seen(const SeenKey& key, int w, int h, SDL_Color c);
   void prepare(const DrawList& list, const Painters& painters, float sx, float sy);
+  void give_back_freed_memory();
   void run_on_workers(std::vector<std::function<void()>> jobs, const std::function<void()>& meanwhile);
   void copy_at(SDL_Texture* t, const SDL_FRect& d);
   void fill_at(const SDL_FRect& d);
@@ -201,6 +202,7 @@ class SdlRenderer final : public Renderer {
   PixelTarget target_;
   std::unordered_map<SeenKey, Seen, KeyHash> seen_, seen_next_;
   std::unique_ptr<Workers> workers_;  // made with a window, or when first needed
+  std::size_t freed_when_trimmed_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -28,12 +28,14 @@ class SdlText final : public TextService {
   int open_fonts() const { return open_fonts_; }
 
   // While one lives, no font is closed: the fonts a frame's glyphs are made from on the
-  // painting workers stay open until they are done. Over the limit, the oldest go at the
-  // next font asked for afterwards.
+  // painting workers stay open until they are done. Over the limit, the oldest go when the
+  // last hold does.
   class Hold {
    public:
     explicit Hold(SdlText& text) : text_(text) { ++text_.holds_; }
-    ~Hold() { --text_.holds_; }
+    ~Hold() {
+      if (--text_.holds_ == 0) text_.close_oldest_beyond(kMaxOpenFonts);
+    }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 
