@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -38,11 +40,24 @@ class SdlAudio final : public AudioService {
  private:
   struct Sound {
     // In the device's format and rate; a mono sound stays mono (half the memory, a
-    // minute of music 5 MB instead of 10) and is played on every channel alike.
-    std::vector<std::int16_t> samples;  // interleaved when there are several channels
-    int channels = 1;                    // 1, or the device's
+    // minute of music 5 MB instead of 10) and is played on every channel alike. 16-bit
+    // samples, interleaved when there are several channels: the game's own file where it
+    // is in that format already (no copy of it), else `converted`.
+    const std::uint8_t* bytes = nullptr;
+    std::size_t count = 0;  // samples
+    std::vector<std::int16_t> converted;
+    int channels = 1;  // 1, or the device's
     bool ok = false;
+    std::int16_t at(std::size_t i) const {
+      std::int16_t v;
+      std::memcpy(&v, bytes + 2 * i, 2);
+      return v;
+    }
   };
+  // The samples of a WAV file in the game's files that the device plays as they are: 16-bit
+  // PCM at its rate, mono or in its channels; false for anything else.
+  bool plays_as_it_is(std::span<const unsigned char> wav, Sound& s) const;
+  bool convert(std::span<const unsigned char> wav, Sound& s, std::string& why);
   struct Voice {
     const Sound* sound = nullptr;  // nullptr: the voice is free
     std::size_t at = 0;            // next sample
