@@ -360,17 +360,29 @@ miss_first() {  # NAME RATIO GOAL FLOOR_MEASURE GAME_MEASURE
     awk -v a="${g[$k]}" -v b="${f[$k]}" -v c="${g[$worst]}" -v d="${f[$worst]}" 'BEGIN { exit !(a - b > c - d) }' && worst=$k
   done
   over=$(awk -v r="$r" -v goal="$goal" -v fl="$(median "$fm")" 'BEGIN { printf "%.1f", (r - goal) * fl }')
-  echo "- MISS $name: $r × the floor, $over ms over its goal of $goal ×. The game's ms over the floor's, step by step:"     "${text%, }. The most in ${names[$worst]}; it would take: ${remedies[$worst]}." >>"$work/misses"
+  echo "- MISS $name: $r × the floor, $over ms over its goal of $goal ×. The game's ms over the floor's, step by step:" \
+    "${text%, }. The most in ${names[$worst]}; it would take: ${remedies[$worst]}." >>"$work/misses"
 }
 miss_exit() {
   local r=$1 f g
   read -r -a f <<<"$(phases floor.exit "$(median floor.exit)")"
   read -r -a g <<<"$(phases game.exit "$(median game.exit)")"
-  echo "- MISS exec to exit, headless: $r × the floor. The game's ms over the floor's: libraries $(gap "${g[0]}" "${f[0]}"),"     "SDL_Init $(gap "${g[1]}" "${f[1]}"), from SDL ready to the end (the first screen made, the progress file read, the game's"     "objects and SDL taken down) $(gap "$(median game.exit)" "$(median game.exit.init_done)") against the floor's"     "$(num "$(awk -v a="$(median floor.exit)" -v b="$(median floor.exit.init_done)" 'BEGIN { print a - b }')" 1);"     "it would take: no thread before SDL_Init and the progress file read only when a screen needs it." >>"$work/misses"
+  local rest_game rest_floor
+  rest_game=$(awk -v a="$(median game.exit)" -v b="$(median game.exit.init_done)" 'BEGIN { print a - b }')
+  rest_floor=$(awk -v a="$(median floor.exit)" -v b="$(median floor.exit.init_done)" 'BEGIN { print a - b }')
+  echo "- MISS exec to exit, headless: $r × the floor. The game's ms over the floor's: libraries $(gap "${g[0]}" "${f[0]}")," \
+    "SDL_Init $(gap "${g[1]}" "${f[1]}"); from SDL ready to the end (the first screen made, the progress file read, the" \
+    "game's objects and SDL taken down) $(num "$rest_game" 1) ms, the floor's $(num "$rest_floor" 1). It would take: no thread" \
+    "before SDL_Init, and the progress file read only when a screen needs it." >>"$work/misses"
 }
 miss_memory() {  # NAME KB GOAL_MIB MEASURE
   local name=$1 kb=$2 goal=$3 m=$4
-  echo "- MISS $name: $(mib "$kb") MiB, goal $goal. Its parts against the floor's at rest: anonymous $(mib "$(median $m.anon)")"     "($(mib "$(median floor.anon)"); the game's heap: the screen's textures, painted pictures and glyphs, the open fonts, the"     "sounds played, the workers' stacks), file-backed $(mib "$(median $m.file)") ($(mib "$(median floor.file)"); the game's program"     "with its fonts and levels, SDL2_ttf's libraries), shared $(mib "$(median $m.shmem)") ($(mib "$(median floor.shmem)"); the"     "window's picture). It would take: the painted pictures and glyph pixels let go of once their textures are made, fewer"     "fonts kept open, and a text library without HarfBuzz and GLib." >>"$work/misses"
+  echo "- MISS $name: $(mib "$kb") MiB, goal $goal. Its parts against the floor's at rest: anonymous $(mib "$(median $m.anon)")" \
+    "($(mib "$(median floor.anon)"); the game's heap: the screen's textures, painted pictures and glyphs, the open fonts, the" \
+    "sounds played, the workers' stacks), file-backed $(mib "$(median $m.file)") ($(mib "$(median floor.file)"); the game's" \
+    "program with its fonts and levels, SDL2_ttf's libraries), shared $(mib "$(median $m.shmem)") ($(mib "$(median floor.shmem)");" \
+    "the window's picture). It would take: the painted pictures and glyph pixels let go of once their textures are made," \
+    "fewer fonts kept open, and a text library without HarfBuzz and GLib." >>"$work/misses"
 }
 
 where_window=$([ "$window" = xvfb ] && echo "Xvfb window" || echo "offscreen window")
