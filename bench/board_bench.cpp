@@ -330,23 +330,30 @@ void BM_FrameUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The busy frame, `frame` timed. The pop-ups start over when they end, so a frame now and
+// then falls between two rounds: judged over all the frames, not by the last one.
+template <class Frame>
+void busy_frames(benchmark::State& state, BusyGame& b, const Frame& frame) {
+  int frames = 0, busy = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (frames++ > 0) busy += b.busy();
+    b.prepare();
+    state.ResumeTiming();
+    frame();
+  }
+  busy += b.busy();
+  if (busy < frames * 9 / 10) state.SkipWithError("the screen was not as busy as meant");
+}
+
 void BM_FrameUpdateAndDraw(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   if (which == 2) {
-    // The pop-ups start over when they end, so a frame now and then falls between two
-    // rounds: judged over all the frames, not by the last one.
     BusyGame b;
-    int frames = 0, busy = 0;
-    for (auto _ : state) {
-      state.PauseTiming();
-      if (frames++ > 0) busy += b.busy();
-      b.prepare();
-      state.ResumeTiming();
+    busy_frames(state, b, [&] {
       b.app->step();
       b.app->render_frame();
-    }
-    busy += b.busy();
-    if (busy < frames * 9 / 10) state.SkipWithError("the screen was not as busy as meant");
+    });
   } else {
     auto app = screen_at_rest(which == 0);
     if (!app->current_scene()) state.SkipWithError("no screen");
@@ -377,16 +384,7 @@ void BM_FrameInWindow(benchmark::State& state) {
   if (which == 2) {
     BusyGame b(drawn);
     if (accelerated(*b.app) != (drawn == Drawn::window_gpu)) state.SkipWithError("not the renderer asked for");
-    int frames = 0, busy = 0;
-    for (auto _ : state) {
-      state.PauseTiming();
-      if (frames++ > 0) busy += b.busy();
-      b.prepare();
-      state.ResumeTiming();
-      b.app->step();
-    }
-    busy += b.busy();
-    if (busy < frames * 9 / 10) state.SkipWithError("the screen was not as busy as meant");
+    busy_frames(state, b, [&] { b.app->step(); });
   } else {
     auto app = screen_at_rest(which == 0, drawn);
     if (!app->current_scene()) state.SkipWithError("no screen");
