@@ -667,53 +667,62 @@ void SdlRenderer::draw_polyline(const DrawCmd& c, float sx, float sy, const Pain
 // Every picture and every text's glyphs that the frame draws and that are not made yet are
 // made before the frame is drawn, all in one pass, side by side on the painting workers (the
 // first frame of a screen paints a dozen pictures, the main menu's large blobs a
-// millisecond or more each, and shapes the glyphs of several texts).
+// millisecond or more each, and shapes the glyphs of several texts). On the software
+// renderer a texture's pixels are written straight into it, here too on the workers:
+// opened on this thread while the pictures are painted, filled once they are.
 void SdlRenderer::prepare(const DrawList& list, const Painters& painters, float sx, float sy) {
-  struct MissingPicture {
-    PictureKey key;
-    Pixels made;
-  };
-  struct MissingText {
-    TextLook look;
-    TTF_Font* fill_font = nullptr;
-    TTF_Font* outline_font = nullptr;
-    Glyphs fill, outline;
-  };
-  std::vector<MissingPicture> pictures;
-  std::vector<MissingText> texts;
+  SdlText::Hold hold(text_);  // every font opened here stays open until the glyphs are made
+  Missing m = missing(list, painters, sx, sy);
+  if (m.pictures.empty() && m.texts.empty() && m.textures.empty()) return;
+  run_on_workers(glyph_and_picture_jobs(m, painters), [&] {
+    for (MissingTexture& t : m.textures) t.open = open_texture(SDL_PIXELFORMAT_RGBA32, t.key.out_w, t.key.out_h);
+  });
+  for (MissingPicture& p : m.pictures) {
+    const std::size_t bytes = static_cast<std::size_t>(p.key.w) * p.key.h * 4;
+    pictures_.put(p.key, std::move(p.made), bytes);
+  }
+  std::vector<std::function<void()>> fills;
+  for (MissingTexture& t : m.textures)
+    if (const Pixels* px = pictures_.find(t.key.picture); px && t.open.t)
+      fills.emplace_back([&t, px] {
+        fill_from_picture(t.open, *px, t.key);
+        t.opaque = all_opaque(t.open);
+      });
+  run_on_workers(std::move(fills), [&] {
+    for (MissingText& t : m.texts) keep_text(t.look, t.fill, t.outline);
+  });
+  for (MissingTexture& t : m.textures)
+    if (t.open.t)
+      textures_.put(t.key, close_texture(t.open, t.key.exact, t.opaque), static_cast<std::size_t>(t.key.out_w) * t.key.out_h * 4);
+}
+
+// What the frame draws and is not made yet, each once; the fonts of its texts opened.
+SdlRenderer::Missing SdlRenderer::missing(const DrawList& list, const Painters& painters, float sx, float sy) {
+  Missing m;
   auto want_picture = [&](const std::string& desc, int w, int h) {
     PictureKey key{desc, w, h};
     if (pictures_.find(key) || !painters.knows(desc)) return;
-    for (const MissingPicture& m : pictures)
-      if (m.key == key) return;
-    pictures.push_back({std::move(key), {}});
+    for (const MissingPicture& p : m.pictures)
+      if (p.key == key) return;
+    m.pictures.push_back({std::move(key), {}});
   };
-  // On the software renderer a texture's pixels are written straight into it, here too on
-  // the workers: opened on this thread while the pictures are painted, filled once they are.
-  struct MissingTexture {
-    TextureKey key;
-    OpenTexture open;
-    bool opaque = true;
-  };
-  std::vector<MissingTexture> textures;
   auto want_texture = [&](const TextureLook& look) {
     want_picture(look.key.picture.desc, look.key.picture.w, look.key.picture.h);
     if (!software_ || look.blended_by_game || !painters.knows(look.key.picture.desc) || textures_.find(look.key)) return;
-    for (const MissingTexture& m : textures)
-      if (m.key == look.key) return;
-    textures.push_back({look.key, {}, true});
+    for (const MissingTexture& t : m.textures)
+      if (t.key == look.key) return;
+    m.textures.push_back({look.key, {}, true});
   };
-  SdlText::Hold hold(text_);  // every font opened here stays open until the glyphs are made
   auto want_text = [&](const DrawCmd& c) {
     std::optional<TextLook> look = text_look(c, sy);
     if (!look || texts_.find(look->key)) return;
-    for (const MissingText& m : texts)
-      if (m.look.key == look->key) return;
-    MissingText m;
-    m.fill_font = text_.font(look->key.font, look->key.px, 0);
-    if (look->key.outline_px > 0) m.outline_font = text_.font(look->key.font, look->key.px, look->key.outline_px);
-    m.look = std::move(*look);
-    texts.push_back(std::move(m));
+    for (const MissingText& t : m.texts)
+      if (t.look.key == look->key) return;
+    MissingText t;
+    t.fill_font = text_.font(look->key.font, look->key.px, 0);
+    if (look->key.outline_px > 0) t.outline_font = text_.font(look->key.font, look->key.px, look->key.outline_px);
+    t.look = std::move(*look);
+    m.texts.push_back(std::move(t));
   };
   for (const DrawCmd& c : list.cmds) {
     if (c.kind == DrawCmd::Kind::polyline && c.points.size() >= 2) want_picture("disc", kTrailHeadPx, kTrailHeadPx);
@@ -721,49 +730,29 @@ void SdlRenderer::prepare(const DrawList& list, const Painters& painters, float 
     if (c.kind == DrawCmd::Kind::texture)
       if (const std::optional<TextureLook> look = texture_look(c, sx, sy)) want_texture(*look);
   }
-  if (pictures.empty() && texts.empty() && textures.empty()) return;
+  return m;
+}
 
-  // The glyphs first, the largest pictures next: a job of glyphs cannot be shared out, a
-  // large picture's rows can, and the frame waits for the longest.
+// The glyphs first, the largest pictures next: a job of glyphs cannot be shared out, a large
+// picture's rows can, and the frame waits for the longest. One job a font (a text's fill
+// and its outline are two): a font is never used by two threads at once.
+std::vector<std::function<void()>> SdlRenderer::glyph_and_picture_jobs(Missing& m, const Painters& painters) {
   std::vector<std::function<void()>> jobs;
-  // One job a font (a text's fill and its outline are two): a font is never used by two
-  // threads at once.
   std::vector<TTF_Font*> fonts;
-  for (const MissingText& m : texts)
-    for (TTF_Font* f : {m.fill_font, m.outline_font})
+  for (const MissingText& t : m.texts)
+    for (TTF_Font* f : {t.fill_font, t.outline_font})
       if (f && std::find(fonts.begin(), fonts.end(), f) == fonts.end()) fonts.push_back(f);
   for (TTF_Font* font : fonts)
-    jobs.emplace_back([&texts, font] {
-      for (MissingText& m : texts) {
-        if (m.fill_font == font) m.fill = make_glyphs(font, m.look, ink_of(m.look.key.ink));
-        if (m.outline_font == font) m.outline = make_glyphs(font, m.look, ink_of(m.look.key.outline_ink));
+    jobs.emplace_back([&texts = m.texts, font] {
+      for (MissingText& t : texts) {
+        if (t.fill_font == font) t.fill = make_glyphs(font, t.look, ink_of(t.look.key.ink));
+        if (t.outline_font == font) t.outline = make_glyphs(font, t.look, ink_of(t.look.key.outline_ink));
       }
     });
-  std::sort(pictures.begin(), pictures.end(),
+  std::sort(m.pictures.begin(), m.pictures.end(),
             [](const MissingPicture& a, const MissingPicture& b) { return a.key.w * a.key.h > b.key.w * b.key.h; });
-  for (MissingPicture& m : pictures)
-    jobs.emplace_back([&m, &painters] { m.made = painters.paint(m.key.desc, m.key.w, m.key.h); });
-  run_on_workers(std::move(jobs), [&] {
-    for (MissingTexture& m : textures) m.open = open_texture(SDL_PIXELFORMAT_RGBA32, m.key.out_w, m.key.out_h);
-  });
-  for (MissingPicture& m : pictures) {
-    const std::size_t bytes = static_cast<std::size_t>(m.key.w) * m.key.h * 4;
-    pictures_.put(m.key, std::move(m.made), bytes);
-  }
-
-  std::vector<std::function<void()>> fills;
-  for (MissingTexture& m : textures)
-    if (const Pixels* px = pictures_.find(m.key.picture); px && m.open.t)
-      fills.emplace_back([&m, px] {
-        fill_from_picture(m.open, *px, m.key);
-        m.opaque = all_opaque(m.open);
-      });
-  run_on_workers(std::move(fills), [&] {
-    for (MissingText& m : texts) keep_text(m.look, m.fill, m.outline);
-  });
-  for (MissingTexture& m : textures)
-    if (m.open.t)
-      textures_.put(m.key, close_texture(m.open, m.key.exact, m.opaque), static_cast<std::size_t>(m.key.out_w) * m.key.out_h * 4);
+  for (MissingPicture& p : m.pictures) jobs.emplace_back([&p, &painters] { p.made = painters.paint(p.key.desc, p.key.w, p.key.h); });
+  return jobs;
 }
 
 // What the caches let go of (a screen's pictures and glyphs, a few megabytes when the

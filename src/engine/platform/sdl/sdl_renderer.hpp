@@ -154,6 +154,28 @@ class SdlRenderer final : public Renderer {
     TextureKey key;
   };
 
+  // What a frame draws and is not made yet (see prepare).
+  struct MissingPicture {
+    PictureKey key;
+    Pixels made;
+  };
+  struct MissingText {
+    TextLook look;
+    TTF_Font* fill_font = nullptr;
+    TTF_Font* outline_font = nullptr;
+    Glyphs fill, outline;
+  };
+  struct MissingTexture {
+    TextureKey key;
+    OpenTexture open;
+    bool opaque = true;
+  };
+  struct Missing {
+    std::vector<MissingPicture> pictures;
+    std::vector<MissingText> texts;
+    std::vector<MissingTexture> textures;
+  };
+
   bool gl_is_software();
   bool fit_picture();
   void present_picture();
@@ -165,6 +187,8 @@ class SdlRenderer final : public Renderer {
   const Seen* last_seen(const SeenKey& key) const;
   const Seen* seen(const SeenKey& key, int w, int h, SDL_Color c);
   void prepare(const DrawList& list, const Painters& painters, float sx, float sy);
+  Missing missing(const DrawList& list, const Painters& painters, float sx, float sy);
+  static std::vector<std::function<void()>> glyph_and_picture_jobs(Missing& m, const Painters& painters);
   void give_back_freed_memory();
   void run_on_workers(std::vector<std::function<void()>> jobs, const std::function<void()>& meanwhile);
   void copy_at(SDL_Texture* t, const SDL_FRect& d);
