@@ -14,11 +14,15 @@
 // build/reference-screens/. The pictures are made with the Comfortaa font (fonts-comfortaa).
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +215,21 @@ class ScopedEnv {
   std::vector<std::pair<const char*, std::optional<std::string>>> before_;
 };
 
+// Every shared library the process has loaded now stays loaded until it ends: a GL driver
+// unloaded when its window goes would leave what it never freed (its caches, kept for the
+// process's life) in code LeakSanitizer can no longer name, and so not tell from ours.
+void keep_libraries_loaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  std::set<std::string> seen;
+  while (std::getline(maps, line)) {
+    const auto slash = line.find('/');
+    if (slash == std::string::npos || line.find(".so", slash) == std::string::npos) continue;
+    const std::string path = line.substr(slash);
+    if (seen.insert(path).second) ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  }
+}
+
 engine::AppOptions gpu_window_options(const fs::path& dir) {
   engine::AppOptions o = testing_support::headless_options(dir, kWindowW, kWindowH);
   o.headless = false;  // a window on the screen, drawn and presented every frame
@@ -233,6 +252,7 @@ TEST_P(AcceleratedReferenceScreens, LookAsTheSoftwarePathsReferencePicture) {
   ASSERT_EQ(r.app.platform_error(), "");
   auto& renderer = dynamic_cast<engine::sdl::SdlRenderer&>(r.app.platform().renderer());
   ASSERT_TRUE(renderer.accelerated()) << "SDL's GL renderer did not open (Mesa's libgl1-mesa-dri missing?)";
+  keep_libraries_loaded();
   screen.reach(r);
   if (HasFatalFailure()) return;
   look_as_reference(r, screen, dir.path, false);
