@@ -243,16 +243,16 @@ bool SdlAudio::plays_as_it_is(std::span<const unsigned char> wav, Sound& s) cons
 
 // Any other sound SDL reads: converted to the device's format and rate once, in place.
 bool SdlAudio::convert(std::span<const unsigned char> wav, Sound& s, std::string& why) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec file_format{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &buf, &len)) {
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &file_format, &buf, &len)) {
     why = SDL_GetError();
     return false;
   }
   SDL_AudioCVT cvt;
-  s.channels = spec.channels == 1 ? 1 : device_format_.channels;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, device_format_.format, static_cast<Uint8>(s.channels),
+  s.channels = file_format.channels == 1 ? 1 : device_format_.channels;
+  if (SDL_BuildAudioCVT(&cvt, file_format.format, file_format.channels, file_format.freq, device_format_.format, static_cast<Uint8>(s.channels),
                         device_format_.freq) < 0) {
     why = SDL_GetError();
     SDL_FreeWAV(buf);
