@@ -14,7 +14,12 @@
 
 #include "engine/core/text_checks.hpp"
 #include "engine/platform/sdl/renderer_choice.hpp"
-#include "engine/platform/sdl/sdl_parts.hpp"
+#include "engine/platform/sdl/sdl_audio.hpp"
+#include "engine/platform/sdl/sdl_helpers.hpp"
+#include "engine/platform/sdl/sdl_renderer.hpp"
+#include "engine/platform/sdl/sdl_text.hpp"
+#include "engine/platform/sdl/sdl_user_data.hpp"
+#include "engine/platform/sdl/sdl_window.hpp"
 
 namespace engine {
 namespace sdl {
