@@ -229,7 +229,7 @@ class SdlRenderer final : public Renderer {
   PixelTarget target_;
   std::unordered_map<SeenKey, Seen, KeyHash> seen_, seen_next_;
   std::unique_ptr<Workers> workers_;  // made with a window, or when first needed
-  std::size_t freed_when_trimmed_ = 0;
+  [[maybe_unused]] std::size_t freed_when_trimmed_ = 0;  // glibc only (see give_back_freed_memory)
 };
 
 }  // namespace engine::sdl
