@@ -20,6 +20,8 @@ usage: scripts/bench.sh [options]
   --no-build    use the programs in build/ as they are
   --out FILE    also write the table to FILE (default build/bench-table.md)
   --keep        keep the folder with every launch's raw figures and logs
+  --replays N   also play red 1 N times over in one launch, for the memory's creep
+                (300 take about 5 minutes)
   --help        this text
 EOF
 }
@@ -29,7 +31,7 @@ die() {
   exit 1
 }
 
-runs=7 idle=10 use_xvfb=1 build=1 keep=0 out=build/bench-table.md
+runs=7 idle=10 use_xvfb=1 build=1 keep=0 out=build/bench-table.md replays=0
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) [[ ${2:-} =~ ^[1-9][0-9]?$ ]] || { echo "bench: --runs needs a whole number from 1 to 99" >&2; exit 2; }; runs=$2; shift ;;
@@ -38,6 +40,7 @@ while [ $# -gt 0 ]; do
     --no-build) build=0 ;;
     --out) [ -n "${2:-}" ] || { echo "bench: --out needs a file name" >&2; exit 2; }; out=$2; shift ;;
     --keep) keep=1 ;;
+    --replays) [[ ${2:-} =~ ^[1-9][0-9]{0,3}$ ]] || { echo "bench: --replays needs a whole number from 1 to 9999" >&2; exit 2; }; replays=$2; shift ;;
     --help | -h) usage; exit 0 ;;
     *) echo "bench: unknown option '$1'" >&2; usage >&2; exit 2 ;;
   esac
@@ -318,6 +321,28 @@ for i in $(seq "$runs"); do
   frame_launch "$i"
 done
 
+# The memory's creep: red 1 played to its end and started again, N times in one launch, every
+# frame drawn in the window (virtual clock); the memory after the first and after the last.
+if [ "$replays" -gt 0 ]; then
+  echo "bench: red 1 played $replays times over in one launch" >&2
+  {
+    echo "wait 1"
+    for i in $(seq "$replays"); do
+      printf 'autoplay\nwait 6\n'
+      { [ "$i" = 1 ] || [ "$i" = "$replays" ]; } && echo state
+      printf 'tap reintentar\nwait 1\n'
+    done
+    echo quit
+  } >"$work/replays.txt"
+  f=$work/game.replays
+  fresh_data
+  launch $window "$f" --timeout $((replays * 10 + 60)) --probe "$probe" --stdin "$work/replays.txt" -- \
+    "$game" --level red 1 --data-dir "$work/data" --script -
+  put game.replays.first "$(sample "$f" line 1 5)"
+  put game.replays.last "$(sample "$f" line 2 5)"
+  put game.replays.hwm "$(sample "$f" line 2 6)"
+fi
+
 # ---------------------------------------------------------------- the table
 median() {
   sort -g "$work/m.$1" | awk '{ a[NR] = $1 } END { if (NR == 0) exit 1; print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'
@@ -439,6 +464,12 @@ first_cond=$([ -n "$display" ] && echo xvfb || echo offscreen)
   row "peak RSS after 3 levels played, MiB" "$where_window" "$(mib "$fl")" "$(mib "$ga")" "$(ratio "$ga" "$fl")" "≤ 34" "$verdict"
   [ "$verdict" = OK ] || miss_memory "peak RSS after 3 levels played" "$ga" 34 game.three
 
+  if [ -s "$work/m.game.replays.last" ]; then
+    first=$(median game.replays.first) last=$(median game.replays.last)
+    row "RSS after red 1 played once / $replays times in one launch, MiB" "$where_window" "—" "$(mib "$first") / $(mib "$last")" "—" \
+      "flat (≤ +1 MiB)" "$(judge "$(awk -v a="$last" -v b="$first" 'BEGIN { printf "%.0f", a - b }')" "<=" 1024)"
+    row "peak RSS over the $replays plays, MiB" "$where_window" "—" "$(mib "$(median game.replays.hwm)")" "—" "—" "info"
+  fi
   fl=$(median floor.idle) ga=$(median game.idle)
   row "idle CPU, main menu, % of a core" "$where_window" "$(num "$fl" 1)" "$(num "$ga" 1)" "—" "0.0" "$(judge "$(num "$ga" 1)" "<=" 0)"
   ga=$(median game.level.idle)
