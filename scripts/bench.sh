@@ -375,7 +375,7 @@ miss_first() {  # NAME RATIO GOAL FLOOR_MEASURE GAME_MEASURE
   local names=("libraries" "SDL_Init" "the window's set-up" "the first frame's drawing" "its present")
   local remedies=(
     "SDL2_ttf's libraries (HarfBuzz, GLib, FreeType, PNG, Brotli) loaded on a helper after SDL_Init, or a text library without them"
-    "no thread before SDL_Init (a second thread makes glibc lock stdio on every getc while Xlib reads the Compose file): the progress key made after the first present"
+    "a smaller process for SDL's X11 set-up to start in (no thread runs before it; what is left is the binding and page faults of the larger program and SDL2_ttf's libraries)"
     "the sound device opened after the first present"
     "the first screen's texts measured with fewer fonts, its largest pictures (the main menu's blobs, the board's panel) painted smaller and scaled"
     "nothing the game can do: the floor's present is the same")
@@ -397,8 +397,9 @@ miss_exit() {
   rest_floor=$(awk -v a="$(median floor.exit)" -v b="$(median floor.exit.init_done)" 'BEGIN { print a - b }')
   echo "- MISS exec to exit, headless: $r × the floor. The game's ms over the floor's: libraries $(gap "${g[0]}" "${f[0]}")," \
     "SDL_Init $(gap "${g[1]}" "${f[1]}"); from SDL ready to the end (the first screen made, the progress file read, the" \
-    "game's objects and SDL taken down) $(num "$rest_game" 1) ms, the floor's $(num "$rest_floor" 1). It would take: no thread" \
-    "before SDL_Init, and the progress file read only when a screen needs it." >>"$work/misses"
+    "game's objects and SDL taken down) $(num "$rest_game" 1) ms, the floor's $(num "$rest_floor" 1). It would take: less of the" \
+    "game's own set-up before the first screen (the catalogue, the layouts, the fonts opened to fit the first screen's texts)," \
+    "and SDL2_ttf's libraries loaded only when a text is first measured." >>"$work/misses"
 }
 miss_memory() {  # NAME KB GOAL_MIB MEASURE
   local name=$1 kb=$2 goal=$3 m=$4
