@@ -24,7 +24,9 @@ class SdlText final : public TextService {
   // Hold for longer).
   TTF_Font* font(const std::string& file, int px, int outline);
   // The fonts open at once, at most: a screen's texts and their outlines at their sizes.
-  static constexpr int kMaxOpenFonts = 24;
+  // Twelve open a font again only a dozen times more in three levels played (of some 460
+  // opened to fit texts to their boxes) than twice as many did, and keep 1.4 MiB less.
+  static constexpr int kMaxOpenFonts = 12;
   int open_fonts() const { return open_fonts_; }
 
   // While one lives, no font is closed: the fonts a frame's glyphs are made from on the
