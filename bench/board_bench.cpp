@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/app.hpp"
+#include "engine/platform/sdl/sdl_renderer.hpp"
 #include "engine/core/animator.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/trail_line.hpp"
@@ -34,9 +35,31 @@ using game::PatternCell;
 using game::Pattern;
 using game::SquareBoard;
 
-// A headless App on the virtual clock with the game installed and no screen open.
-std::unique_ptr<engine::App> make_app() {
+// Where an App draws: headless (nothing drawn but on request), or in a window of the
+// game's first size on the X server scripts/bench.sh starts (VELMO_BENCH_DISPLAY), on SDL's
+// software renderer or on its GL renderer (Mesa's llvmpipe where there is no GPU), asked
+// for by name, every frame drawn and presented as in play.
+enum class Drawn { headless, window_software, window_gpu };
+
+const char* bench_display() {
+  const char* d = std::getenv("VELMO_BENCH_DISPLAY");
+  return d && *d ? d : nullptr;
+}
+
+// An App on the virtual clock with the game installed and no screen open.
+std::unique_ptr<engine::App> make_app(Drawn drawn = Drawn::headless) {
   engine::AppOptions o = testing_support::headless_options(std::filesystem::temp_directory_path() / "velmo-bench");
+  if (drawn != Drawn::headless) {
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("DISPLAY", bench_display(), 1);
+    ::setenv("SDL_RENDER_DRIVER", drawn == Drawn::window_gpu ? "opengl" : "software", 1);
+    // A present that waits for the display's refresh would measure the refresh.
+    ::setenv("SDL_RENDER_VSYNC", "0", 1);
+    o.headless = false;
+    o.fit_window = false;
+    o.window_w = 540;
+    o.window_h = 960;
+  }
   auto app = testing_support::make_app(o);
   game::StartOptions s;
   s.first_screen = false;
@@ -189,14 +212,15 @@ BENCHMARK(BM_HueSort)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // Purple 15: 64 squares and 16 balls in the tray; one ball held and dragged in a circle
 // with a full trail, and 20 score pop-ups running at any time.
 struct BusyGame {
-  std::unique_ptr<engine::App> app = make_app();
+  explicit BusyGame(Drawn drawn = Drawn::headless) : app(make_app(drawn)) { start(); }
+  std::unique_ptr<engine::App> app;
   game::Game* game = nullptr;
   std::vector<game::Square*> popping;
   game::Ball* held = nullptr;
   Vec2 centre{360, 640};
   int frame = 0;
 
-  BusyGame() {
+  void start() {
     open_purple_15(*app);
     app->step();
     game = dynamic_cast<game::Game*>(app->current_scene());
@@ -281,8 +305,8 @@ BENCHMARK(BM_GameFrameSoftwareDraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecon
 // process, removals; a headless step draws nothing) and the update with the whole
 // software draw of the frame, as in play less the present. Arg 0: the main menu once its
 // opening is over; 1: the game screen at rest; 2 (drawn only): the busy game frame above.
-std::unique_ptr<engine::App> screen_at_rest(bool menu) {
-  auto app = make_app();
+std::unique_ptr<engine::App> screen_at_rest(bool menu, Drawn drawn = Drawn::headless) {
+  auto app = make_app(drawn);
   if (menu) {
     app->change_scene(game::first_screen());
   } else {
@@ -302,23 +326,30 @@ void BM_FrameUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The busy frame, `frame` timed. The pop-ups start over when they end, so a frame now and
+// then falls between two rounds: judged over all the frames, not by the last one.
+template <class Frame>
+void busy_frames(benchmark::State& state, BusyGame& b, const Frame& frame) {
+  int frames = 0, busy = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (frames++ > 0) busy += b.busy();
+    b.prepare();
+    state.ResumeTiming();
+    frame();
+  }
+  busy += b.busy();
+  if (busy < frames * 9 / 10) state.SkipWithError("the screen was not as busy as meant");
+}
+
 void BM_FrameUpdateAndDraw(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   if (which == 2) {
-    // The pop-ups start over when they end, so a frame now and then falls between two
-    // rounds: judged over all the frames, not by the last one.
     BusyGame b;
-    int frames = 0, busy = 0;
-    for (auto _ : state) {
-      state.PauseTiming();
-      if (frames++ > 0) busy += b.busy();
-      b.prepare();
-      state.ResumeTiming();
+    busy_frames(state, b, [&] {
       b.app->step();
       b.app->render_frame();
-    }
-    busy += b.busy();
-    if (busy < frames * 9 / 10) state.SkipWithError("the screen was not as busy as meant");
+    });
   } else {
     auto app = screen_at_rest(which == 0);
     if (!app->current_scene()) state.SkipWithError("no screen");
@@ -330,5 +361,43 @@ void BM_FrameUpdateAndDraw(benchmark::State& state) {
   state.SetLabel(kFrameLabels[which]);
 }
 BENCHMARK(BM_FrameUpdateAndDraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same frames in a window as in play: update, draw and present (without waiting for
+// the display), on SDL's software renderer (first arg 0) or its GL renderer (1); wall time
+// and the CPU time of the whole process (a GL driver in software draws on threads of its
+// own). Without VELMO_BENCH_DISPLAY there is no window to draw in.
+void BM_FrameInWindow(benchmark::State& state) {
+  if (!bench_display()) {
+    state.SkipWithError("no X server (VELMO_BENCH_DISPLAY): scripts/bench.sh starts one");
+    return;
+  }
+  const Drawn drawn = state.range(0) == 1 ? Drawn::window_gpu : Drawn::window_software;
+  const int which = static_cast<int>(state.range(1));
+  auto accelerated = [](engine::App& app) {
+    auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&app.platform().renderer());
+    return r && r->accelerated();
+  };
+  if (which == 2) {
+    BusyGame b(drawn);
+    if (accelerated(*b.app) != (drawn == Drawn::window_gpu)) state.SkipWithError("not the renderer asked for");
+    busy_frames(state, b, [&] { b.app->step(); });
+  } else {
+    auto app = screen_at_rest(which == 0, drawn);
+    if (!app->current_scene()) state.SkipWithError("no screen");
+    if (accelerated(*app) != (drawn == Drawn::window_gpu)) state.SkipWithError("not the renderer asked for");
+    // A frame at rest is drawn only when something asks for it: a pointer move where
+    // nothing is, as a player's mouse going over the window.
+    for (auto _ : state) {
+      app->push_input({engine::InputEvent::Type::pointer_move, {5, 5}});
+      app->step();
+    }
+  }
+  state.SetLabel(std::string(drawn == Drawn::window_gpu ? "GL: " : "software: ") + kFrameLabels[which]);
+}
+BENCHMARK(BM_FrameInWindow)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

@@ -20,6 +20,8 @@ usage: scripts/bench.sh [options]
   --no-build    use the programs in build/ as they are
   --out FILE    also write the table to FILE (default build/bench-table.md)
   --keep        keep the folder with every launch's raw figures and logs
+  --replays N   also play red 1 N times over in one launch, for the memory's creep
+                (300 take about 5 minutes)
   --help        this text
 EOF
 }
@@ -29,7 +31,7 @@ die() {
   exit 1
 }
 
-runs=7 idle=10 use_xvfb=1 build=1 keep=0 out=build/bench-table.md
+runs=7 idle=10 use_xvfb=1 build=1 keep=0 out=build/bench-table.md replays=0
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) [[ ${2:-} =~ ^[1-9][0-9]?$ ]] || { echo "bench: --runs needs a whole number from 1 to 99" >&2; exit 2; }; runs=$2; shift ;;
@@ -38,6 +40,7 @@ while [ $# -gt 0 ]; do
     --no-build) build=0 ;;
     --out) [ -n "${2:-}" ] || { echo "bench: --out needs a file name" >&2; exit 2; }; out=$2; shift ;;
     --keep) keep=1 ;;
+    --replays) [[ ${2:-} =~ ^[1-9][0-9]{0,3}$ ]] || { echo "bench: --replays needs a whole number from 1 to 9999" >&2; exit 2; }; replays=$2; shift ;;
     --help | -h) usage; exit 0 ;;
     *) echo "bench: unknown option '$1'" >&2; usage >&2; exit 2 ;;
   esac
@@ -122,8 +125,15 @@ launch() {
   runner_pid=""
 }
 
-# A figure from a runner's output: key K, or field F of the Nth sample of KIND.
+# A figure from a runner's output: key K, or field F of the Nth sample of KIND, or the time of
+# start-up step S.
 fig() { awk -v k="$2" '$1 == k { print $2; exit }' "$1"; }
+step() { awk -v s="$2" '$1 == "step_ms" && $2 == s { print $3; exit }' "$1"; }
+# Appends the start-up steps of a launch to the measure NAME's lists (NAME.init_called, ...).
+put_steps() {
+  local s
+  for s in init_called init_done shown present_called; do put "$1.$s" "$(step "$2" $s)"; done
+}
 sample() { awk -v kind="$2" -v n="$3" -v f="$4" '$1 == "sample" && $2 == kind && ++i == n { print $f; exit }' "$1"; }
 # Appends a value to a measure's list.
 put() { echo "$2" >>"$work/m.$1"; }
@@ -189,12 +199,14 @@ idle_end=$((settle + idle))
 floor_launches() {  # the floor's launches, one of each measure
   local i=$1 f
   f=$work/floor.exit.$i
-  launch offscreen "$f" --timeout 30 -- "$floor"
+  launch offscreen "$f" --timeout 30 --probe "$probe" -- "$floor"
   put floor.exit "$(fig "$f" exec_to_exit_ms)"
+  put_steps floor.exit "$f"
   for cond in offscreen $([ -n "$display" ] && echo xvfb); do
     f=$work/floor.first.$cond.$i
     launch $cond "$f" --timeout 30 --probe "$probe" --end-at-first-present -- "$floor" --seconds 60
     put floor.first.$cond "$(fig "$f" first_present_ms)"
+    put_steps floor.first.$cond "$f"
   done
   f=$work/floor.idle.$i
   launch $window "$f" --timeout $((idle_end + 30)) --probe "$probe" --sample $settle --sample $idle_end \
@@ -202,24 +214,30 @@ floor_launches() {  # the floor's launches, one of each measure
   put floor.idle "$(cpu_between "$f" at 1 2 "$(fig "$f" clk_tck)")"
   put floor.rss "$(sample "$f" at 1 5)"
   put floor.hwm "$(sample "$f" at 1 6)"
+  put floor.anon "$(sample "$f" at 1 9)"
+  put floor.file "$(sample "$f" at 1 10)"
+  put floor.shmem "$(sample "$f" at 1 11)"
   grep -h '^refresh_hz' "$f.log" | head -n1 | awk '{ print $2 }' >"$work/refresh"
 }
 game_launches() {  # the game's launches, one of each measure
   local i=$1 f hz
   f=$work/game.exit.$i
   fresh_data
-  launch offscreen "$f" --timeout 30 -- "$game" --headless --script - --data-dir "$work/data"
+  launch offscreen "$f" --timeout 30 --probe "$probe" -- "$game" --headless --script - --data-dir "$work/data"
   put game.exit "$(fig "$f" exec_to_exit_ms)"
+  put_steps game.exit "$f"
   for cond in offscreen $([ -n "$display" ] && echo xvfb); do
     f=$work/game.first.$cond.$i
     fresh_data
     launch $cond "$f" --timeout 30 --probe "$probe" --end-at-first-present -- "$game" --data-dir "$work/data"
     put game.first.$cond "$(fig "$f" first_present_ms)"
+    put_steps game.first.$cond "$f"
   done
   f=$work/game.level.first.$i
   fresh_data
   launch $window "$f" --timeout 30 --probe "$probe" --end-at-first-present -- "$game" --level red 1 --data-dir "$work/data"
   put game.level.first "$(fig "$f" first_present_ms)"
+  put_steps game.level.first "$f"
 
   f=$work/game.idle.$i
   fresh_data
@@ -229,6 +247,9 @@ game_launches() {  # the game's launches, one of each measure
   put game.idle "$(cpu_between "$f" at 1 2 "$hz")"
   put game.rss "$(sample "$f" at 1 5)"
   put game.hwm "$(sample "$f" at 1 6)"
+  put game.anon "$(sample "$f" at 1 9)"
+  put game.file "$(sample "$f" at 1 10)"
+  put game.shmem "$(sample "$f" at 1 11)"
   # The opening animation: its frames, from the first present to the last before the rest.
   put game.opening.ms "$(sample "$f" at 1 8)"
   put game.opening.fps "$(awk -v n="$(sample "$f" at 1 7)" -v a="$(fig "$f" first_present_ms)" -v b="$(sample "$f" at 1 8)" \
@@ -252,6 +273,9 @@ game_launches() {  # the game's launches, one of each measure
   tail -n1 "$f.log" | grep -q '"label":"red 3".*"screen":"Perder"' || die "the three levels were not played to the end of red 3 (see $f.log)"
   put game.three.rss "$(sample "$f" line 2 5)"
   put game.three.hwm "$(sample "$f" line 2 6)"
+  put game.three.anon "$(sample "$f" line 2 9)"
+  put game.three.file "$(sample "$f" line 2 10)"
+  put game.three.shmem "$(sample "$f" line 2 11)"
 }
 
 load_start=$(cut -d' ' -f1 /proc/loadavg)
@@ -259,7 +283,7 @@ load_start=$(cut -d' ' -f1 /proc/loadavg)
 # draw runs on the main thread alone and a busy machine disturbs CPU time less than wall
 # time. One launch a round, as the figures differ more from launch to launch than within one.
 frame_launch() {
-  local i=$1 f=$work/frames.$i.csv b v
+  local i=$1 f=$work/frames.$i.csv b v r w
   timeout -k 5 300 "$gbench" --benchmark_filter='^BM_Frame(Update|UpdateAndDraw)/' --benchmark_format=csv >"$f" 2>"$f.log" ||
     die "the frame benchmarks failed: $(tail -n 3 "$f.log")"
   for b in BM_FrameUpdate/0 BM_FrameUpdate/1 BM_FrameUpdateAndDraw/0 BM_FrameUpdateAndDraw/1 BM_FrameUpdateAndDraw/2; do
@@ -271,6 +295,23 @@ frame_launch() {
       END { if (!found) exit 1 }' "$f") || die "no figure for $b in the frame benchmarks (see $f)"
     put "frame.${b//\//.}" "$v"
   done
+  # The frames in a window as in play, software and GL side by side (wall and process CPU).
+  [ -n "$display" ] || return 0
+  f=$work/window-frames.$i.csv
+  env -u DISPLAY VELMO_BENCH_DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+    timeout -k 5 300 "$gbench" --benchmark_filter='^BM_FrameInWindow/' --benchmark_format=csv >"$f" 2>"$f.log" ||
+    die "the frame benchmarks in a window failed: $(tail -n 3 "$f.log")"
+  for r in 0 1; do
+    for w in 0 1 2; do
+      b="BM_FrameInWindow/$r/$w/process_time/real_time"
+      v=$(awk -F, -v n="\"$b\"" '$1 == n {
+          if ($9 ~ /true/) { print "bench: " n " failed: " $10 > "/dev/stderr"; exit 1 }
+          printf "%.5f %.5f", $3, $4; found = 1 }
+        END { if (!found) exit 1 }' "$f") || die "no figure for $b in the frame benchmarks (see $f)"
+      put "window.$r.$w.wall" "${v% *}"
+      put "window.$r.$w.cpu" "${v#* }"
+    done
+  done
 }
 
 for i in $(seq "$runs"); do
@@ -279,6 +320,28 @@ for i in $(seq "$runs"); do
   if [ $((i % 2)) = 1 ]; then floor_launches "$i"; game_launches "$i"; else game_launches "$i"; floor_launches "$i"; fi
   frame_launch "$i"
 done
+
+# The memory's creep: red 1 played to its end and started again, N times in one launch, every
+# frame drawn in the window (virtual clock); the memory after the first and after the last.
+if [ "$replays" -gt 0 ]; then
+  echo "bench: red 1 played $replays times over in one launch" >&2
+  {
+    echo "wait 1"
+    for i in $(seq "$replays"); do
+      printf 'autoplay\nwait 6\n'
+      { [ "$i" = 1 ] || [ "$i" = "$replays" ]; } && echo state
+      printf 'tap reintentar\nwait 1\n'
+    done
+    echo quit
+  } >"$work/replays.txt"
+  f=$work/game.replays
+  fresh_data
+  launch $window "$f" --timeout $((replays * 10 + 60)) --probe "$probe" --stdin "$work/replays.txt" -- \
+    "$game" --level red 1 --data-dir "$work/data" --script -
+  put game.replays.first "$(sample "$f" line 1 5)"
+  put game.replays.last "$(sample "$f" line 2 5)"
+  put game.replays.hwm "$(sample "$f" line 2 6)"
+fi
 
 # ---------------------------------------------------------------- the table
 median() {
@@ -292,6 +355,60 @@ judge() {
   awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN {
     if (v !~ /^[0-9.]+$/) { print "MISS (no figure)"; exit }
     ok = op == "<" ? v < l : v <= l; print ok ? "OK" : "MISS" }'
+}
+
+# ---------------------------------------------------------------- the misses
+# A line for each goal missed: where the rest goes, from the start-up's steps or the memory's
+# parts, and what it would take.
+: >"$work/misses"
+gap() { awk -v a="$1" -v b="$2" 'BEGIN { if (a ~ /^[0-9.]+$/ && b ~ /^[0-9.]+$/) printf "%+.1f", a - b; else printf "?" }'; }
+# Phase lengths of a measure's medians: libraries, SDL_Init, window, drawing, present.
+phases() {
+  local m=$1 end=$2 i c s p
+  i=$(median "$m.init_called") c=$(median "$m.init_done") s=$(median "$m.shown") p=$(median "$m.present_called")
+  awk -v i="$i" -v c="$c" -v s="$s" -v p="$p" -v e="$end" 'BEGIN { printf "%s %s %s %s %s", i, c - i, s - c, p - s, e - p }'
+}
+miss_first() {  # NAME RATIO GOAL FLOOR_MEASURE GAME_MEASURE
+  local name=$1 r=$2 goal=$3 fm=$4 gm=$5 f g
+  read -r -a f <<<"$(phases "$fm" "$(median "$fm")")"
+  read -r -a g <<<"$(phases "$gm" "$(median "$gm")")"
+  local names=("libraries" "SDL_Init" "the window's set-up" "the first frame's drawing" "its present")
+  local remedies=(
+    "SDL2_ttf's libraries (HarfBuzz, GLib, FreeType, PNG, Brotli) loaded on a helper after SDL_Init, or a text library without them"
+    "a smaller process for SDL's X11 set-up to start in (no thread runs before it; what is left is the binding and page faults of the larger program and SDL2_ttf's libraries)"
+    "the sound device opened after the first present"
+    "the first screen's texts measured with fewer fonts, its largest pictures (the main menu's blobs, the board's panel) painted smaller and scaled"
+    "nothing the game can do: the floor's present is the same")
+  local worst=0 k text="" over
+  for k in 0 1 2 3 4; do
+    text+="${names[$k]} $(gap "${g[$k]}" "${f[$k]}"), "
+    awk -v a="${g[$k]}" -v b="${f[$k]}" -v c="${g[$worst]}" -v d="${f[$worst]}" 'BEGIN { exit !(a - b > c - d) }' && worst=$k
+  done
+  over=$(awk -v r="$r" -v goal="$goal" -v fl="$(median "$fm")" 'BEGIN { printf "%.1f", (r - goal) * fl }')
+  echo "- MISS $name: $r × the floor, $over ms over its goal of $goal ×. The game's ms over the floor's, step by step:" \
+    "${text%, }. The most in ${names[$worst]}; it would take: ${remedies[$worst]}." >>"$work/misses"
+}
+miss_exit() {
+  local r=$1 f g
+  read -r -a f <<<"$(phases floor.exit "$(median floor.exit)")"
+  read -r -a g <<<"$(phases game.exit "$(median game.exit)")"
+  local rest_game rest_floor
+  rest_game=$(awk -v a="$(median game.exit)" -v b="$(median game.exit.init_done)" 'BEGIN { print a - b }')
+  rest_floor=$(awk -v a="$(median floor.exit)" -v b="$(median floor.exit.init_done)" 'BEGIN { print a - b }')
+  echo "- MISS exec to exit, headless: $r × the floor. The game's ms over the floor's: libraries $(gap "${g[0]}" "${f[0]}")," \
+    "SDL_Init $(gap "${g[1]}" "${f[1]}"); from SDL ready to the end (the first screen made, the progress file read, the" \
+    "game's objects and SDL taken down) $(num "$rest_game" 1) ms, the floor's $(num "$rest_floor" 1). It would take: less of the" \
+    "game's own set-up before the first screen (the catalogue, the layouts, the fonts opened to fit the first screen's texts)," \
+    "and SDL2_ttf's libraries loaded only when a text is first measured." >>"$work/misses"
+}
+miss_memory() {  # NAME KB GOAL_MIB MEASURE
+  local name=$1 kb=$2 goal=$3 m=$4
+  echo "- MISS $name: $(mib "$kb") MiB, goal $goal. Its parts against the floor's at rest: anonymous $(mib "$(median $m.anon)")" \
+    "($(mib "$(median floor.anon)"); the game's heap: the screen's textures, painted pictures and glyphs, the open fonts, the" \
+    "sounds played, the workers' stacks), file-backed $(mib "$(median $m.file)") ($(mib "$(median floor.file)"); the game's" \
+    "program with its fonts and levels, SDL2_ttf's libraries), shared $(mib "$(median $m.shmem)") ($(mib "$(median floor.shmem)");" \
+    "the window's picture). It would take: the painted pictures and glyph pixels let go of once their textures are made," \
+    "fewer fonts kept open, and a text library without HarfBuzz and GLib." >>"$work/misses"
 }
 
 where_window=$([ "$window" = xvfb ] && echo "Xvfb window" || echo "offscreen window")
@@ -322,25 +439,38 @@ first_cond=$([ -n "$display" ] && echo xvfb || echo offscreen)
     fl=$(median floor.first.$cond) ga=$(median game.first.$cond) r=$(ratio "$ga" "$fl")
     label=$([ $cond = xvfb ] && echo "Xvfb window" || echo "offscreen window")
     if [ $cond = "$first_cond" ]; then
-      row "first painted frame, ms" "$label" "$(num "$fl" 1)" "$(num "$ga" 1)" "$r" "≤ 1.30 × floor" "$(judge "$r" "<=" 1.30)"
+      verdict=$(judge "$r" "<=" 1.30)
+      row "first painted frame, ms" "$label" "$(num "$fl" 1)" "$(num "$ga" 1)" "$r" "≤ 1.30 × floor" "$verdict"
+      [ "$verdict" = OK ] || miss_first "first painted frame, main menu" "$r" 1.30 floor.first.$cond game.first.$cond
     else
       row "first painted frame, ms" "$label" "$(num "$fl" 1)" "$(num "$ga" 1)" "$r" "(judged under Xvfb)" "info"
     fi
   done
-  fl=$(median floor.first.$first_cond) ga=$(median game.level.first)
-  row "first painted frame, \`--level red 1\`, ms" "$where_window" "$(num "$fl" 1)" "$(num "$ga" 1)" "$(ratio "$ga" "$fl")" "—" "info"
-  fl=$(median floor.exit) ga=$(median game.exit) r=$(ratio "$ga" "$fl")
-  row "exec to exit, headless, ms" "offscreen" "$(num "$fl" 1)" "$(num "$ga" 1)" "$r" "≤ 1.50 × floor" "$(judge "$r" "<=" 1.50)"
+  fl=$(median floor.first.$first_cond) ga=$(median game.level.first) r=$(ratio "$ga" "$fl") verdict=$(judge "$r" "<=" 1.40)
+  row "first painted frame, \`--level red 1\`, ms" "$where_window" "$(num "$fl" 1)" "$(num "$ga" 1)" "$r" "≤ 1.40 × floor" "$verdict"
+  [ "$verdict" = OK ] || miss_first "first painted frame, \`--level red 1\`" "$r" 1.40 floor.first.$first_cond game.level.first
+  fl=$(median floor.exit) ga=$(median game.exit) r=$(ratio "$ga" "$fl") verdict=$(judge "$r" "<=" 1.50)
+  row "exec to exit, headless, ms" "offscreen" "$(num "$fl" 1)" "$(num "$ga" 1)" "$r" "≤ 1.50 × floor" "$verdict"
+  [ "$verdict" = OK ] || miss_exit "$r"
 
-  fl=$(median floor.rss) ga=$(median game.rss)
-  row "RSS, main menu, MiB" "$where_window" "$(mib "$fl")" "$(mib "$ga")" "$(ratio "$ga" "$fl")" "≤ 25" "$(judge "$(mib "$ga")" "<=" 25)"
+  fl=$(median floor.rss) ga=$(median game.rss) verdict=$(judge "$(mib "$ga")" "<=" 18)
+  row "RSS, main menu, MiB" "$where_window" "$(mib "$fl")" "$(mib "$ga")" "$(ratio "$ga" "$fl")" "≤ 18" "$verdict"
+  [ "$verdict" = OK ] || miss_memory "RSS, main menu" "$ga" 18 game
   fl=$(median floor.hwm) ga=$(median game.hwm)
   row "peak RSS, main menu, MiB" "$where_window" "$(mib "$fl")" "$(mib "$ga")" "$(ratio "$ga" "$fl")" "—" "info"
-  fl=$(median floor.rss) ga=$(median game.three.rss)
-  row "RSS after 3 levels played, MiB" "$where_window" "$(mib "$fl")" "$(mib "$ga")" "$(ratio "$ga" "$fl")" "≤ 40" "$(judge "$(mib "$ga")" "<=" 40)"
-  fl=$(median floor.hwm) ga=$(median game.three.hwm)
-  row "peak RSS after 3 levels played, MiB" "$where_window" "$(mib "$fl")" "$(mib "$ga")" "$(ratio "$ga" "$fl")" "—" "info"
+  fl=$(median floor.rss) ga=$(median game.three.rss) verdict=$(judge "$(mib "$ga")" "<=" 30)
+  row "RSS after 3 levels played, MiB" "$where_window" "$(mib "$fl")" "$(mib "$ga")" "$(ratio "$ga" "$fl")" "≤ 30" "$verdict"
+  [ "$verdict" = OK ] || miss_memory "RSS after 3 levels played" "$ga" 30 game.three
+  fl=$(median floor.hwm) ga=$(median game.three.hwm) verdict=$(judge "$(mib "$ga")" "<=" 34)
+  row "peak RSS after 3 levels played, MiB" "$where_window" "$(mib "$fl")" "$(mib "$ga")" "$(ratio "$ga" "$fl")" "≤ 34" "$verdict"
+  [ "$verdict" = OK ] || miss_memory "peak RSS after 3 levels played" "$ga" 34 game.three
 
+  if [ -s "$work/m.game.replays.last" ]; then
+    first=$(median game.replays.first) last=$(median game.replays.last)
+    row "RSS after red 1 played once / $replays times in one launch, MiB" "$where_window" "—" "$(mib "$first") / $(mib "$last")" "—" \
+      "flat (≤ +1 MiB)" "$(judge "$(awk -v a="$last" -v b="$first" 'BEGIN { printf "%.0f", a - b }')" "<=" 1024)"
+    row "peak RSS over the $replays plays, MiB" "$where_window" "—" "$(mib "$(median game.replays.hwm)")" "—" "—" "info"
+  fi
   fl=$(median floor.idle) ga=$(median game.idle)
   row "idle CPU, main menu, % of a core" "$where_window" "$(num "$fl" 1)" "$(num "$ga" 1)" "—" "0.0" "$(judge "$(num "$ga" 1)" "<=" 0)"
   ga=$(median game.level.idle)
@@ -364,6 +494,38 @@ first_cond=$([ -n "$display" ] && echo xvfb || echo offscreen)
     t=$(median "frame.BM_FrameUpdateAndDraw.$id")
     row "update + software draw, ${rest%:*}, ms" "in process, 720 × 1280" "—" "$(num "$t" 2)" "—" "≤ $limit" "$(judge "$t" "<=" "$limit")"
   done
+  if [ -s "$work/m.window.0.0.wall" ]; then
+    for s in "0:main menu at rest" "1:game at rest" "2:busiest frame"; do
+      id=${s%%:*}
+      for r in "0:software" "1:GL (Mesa's llvmpipe, asked for by name)"; do
+        row "update + draw + present, ${s#*:}, ms (CPU of all threads)" "Xvfb window 540 × 960, ${r#*:}" "—" \
+          "$(num "$(median "window.${r%%:*}.$id.wall")" 2) ($(num "$(median "window.${r%%:*}.$id.cpu")" 2))" "—" "—" "info"
+      done
+    done
+  fi
+
+  if [ -s "$work/m.game.first.$first_cond.shown" ]; then
+    echo
+    echo "Where the time goes, ms from exec to each step of the start-up (medians; the steps as the present probe sees them):"
+    echo
+    echo "| step | floor | main menu | \`--level red 1\` | floor, headless exit | game, headless exit |"
+    echo "|---|---:|---:|---:|---:|---:|"
+    for st in "init_called:libraries loaded (SDL_Init called)" "init_done:SDL ready (SDL_Init returned)" \
+      "shown:window shown" "present_called:first frame drawn (its present called)"; do
+      k=${st%%:*}
+      echo "| ${st#*:} | $(num "$(median floor.first.$first_cond.$k 2>/dev/null || echo -)" 1) | $(num "$(median game.first.$first_cond.$k 2>/dev/null || echo -)" 1) |" \
+        "$(num "$(median game.level.first.$k 2>/dev/null || echo -)" 1) | $(num "$(median floor.exit.$k 2>/dev/null || echo -)" 1) |" \
+        "$(num "$(median game.exit.$k 2>/dev/null || echo -)" 1) |"
+    done
+    echo "| first frame on the X server (present returned) / exit | $(num "$(median floor.first.$first_cond)" 1) | $(num "$(median game.first.$first_cond)" 1) |" \
+      "$(num "$(median game.level.first)" 1) | $(num "$(median floor.exit)" 1) | $(num "$(median game.exit)" 1) |"
+  fi
+  if [ -s "$work/misses" ]; then
+    echo
+    echo "Where each miss stands:"
+    echo
+    cat "$work/misses"
+  fi
 } >"$work/table.md"
 
 mkdir -p "$(dirname "$out")"

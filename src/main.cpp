@@ -70,9 +70,12 @@ std::string language_codes() {
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
   // One malloc arena for every thread, set before there is any other. With an arena each,
-  // the threads that paint a screen's pictures kept what was freed in theirs: a level
-  // replayed 300 times crept from 35 to 37 MiB while the memory in use stayed at 12 MiB.
-  // In one arena it stays at 29 MiB, and frames and start-up take no longer.
+  // the painting workers keep what was freed in theirs, even with what the caches let go of
+  // given back: red 1 played 300 times over in a window ends at 35.2 MiB (37.7 at the
+  // most), with two arenas at 31.4 (34.4); in one it stays at 30.2-30.4 from the tenth
+  // play to the last (32.0).
+  // It costs the first frame about half a millisecond, the workers' allocations waiting
+  // for each other (`scripts/bench.sh --replays 300` shows the creep).
   mallopt(M_ARENA_MAX, 1);
 #endif
 #ifdef SIGXFSZ

@@ -12,9 +12,13 @@
 //
 // Output:
 //   clk_tck N                 clock ticks a second of the CPU figures
-//   sample KIND T_MS TICKS RSS_KB HWM_KB PRESENTS LAST_PRESENT_MS    KIND: at | line
+//   sample KIND T_MS TICKS RSS_KB HWM_KB PRESENTS LAST_PRESENT_MS ANON_KB FILE_KB SHMEM_KB
+//                             KIND: at | line; the resident memory's anonymous, file-backed
+//                             and shared parts
 //   first_present_ms MS       (- when nothing was presented)
 //   last_present_ms MS        the latest present (-, likewise)
+//   step_ms STEP MS           the start-up's steps, each the first time (- when it did not
+//                             happen): init_called, init_done, shown, present_called
 //   presents N
 //   exec_to_exit_ms MS
 //   maxrss_kb KB              peak resident memory of the whole run
@@ -43,6 +47,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -82,7 +87,7 @@ std::optional<double> seconds_arg(const char* s) {
 struct Sample {
   std::string kind;
   double t_ms = 0;
-  long long ticks = -1, rss_kb = -1, hwm_kb = -1;
+  long long ticks = -1, rss_kb = -1, hwm_kb = -1, anon_kb = -1, file_kb = -1, shmem_kb = -1;
   std::uint64_t presents = 0;
   double last_present_ms = -1;  // -1: none yet
 };
@@ -103,13 +108,14 @@ long long cpu_ticks(pid_t pid) {
   return utime < 0 || stime < 0 ? -1 : utime + stime;
 }
 
-void memory_kb(pid_t pid, long long& rss, long long& hwm) {
+void memory_kb(pid_t pid, Sample& s) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/status");
   std::string line;
-  while (std::getline(f, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) rss = std::atoll(line.c_str() + 6);
-    if (line.rfind("VmHWM:", 0) == 0) hwm = std::atoll(line.c_str() + 6);
-  }
+  const std::pair<const char*, long long*> fields[] = {{"VmRSS:", &s.rss_kb},   {"VmHWM:", &s.hwm_kb},   {"RssAnon:", &s.anon_kb},
+                                                       {"RssFile:", &s.file_kb}, {"RssShmem:", &s.shmem_kb}};
+  while (std::getline(f, line))
+    for (const auto& [name, value] : fields)
+      if (line.rfind(name, 0) == 0) *value = std::atoll(line.c_str() + std::strlen(name));
 }
 
 }  // namespace
@@ -238,7 +244,7 @@ int main(int argc, char** argv) {
     s.kind = kind;
     s.t_ms = static_cast<double>(now_ns() - exec_ns) / 1e6;
     s.ticks = cpu_ticks(pid);
-    memory_kb(pid, s.rss_kb, s.hwm_kb);
+    memory_kb(pid, s);
     s.presents = __atomic_load_n(&record->presents, __ATOMIC_ACQUIRE);
     if (std::uint64_t last = __atomic_load_n(&record->last_present_ns, __ATOMIC_ACQUIRE))
       s.last_present_ms = static_cast<double>(last - exec_ns) / 1e6;
@@ -308,8 +314,8 @@ int main(int argc, char** argv) {
 
   std::printf("clk_tck %ld\n", sysconf(_SC_CLK_TCK));
   for (const Sample& s : samples)
-    std::printf("sample %s %.1f %lld %lld %lld %llu %.1f\n", s.kind.c_str(), s.t_ms, s.ticks, s.rss_kb, s.hwm_kb,
-                static_cast<unsigned long long>(s.presents), s.last_present_ms);
+    std::printf("sample %s %.1f %lld %lld %lld %llu %.1f %lld %lld %lld\n", s.kind.c_str(), s.t_ms, s.ticks, s.rss_kb, s.hwm_kb,
+                static_cast<unsigned long long>(s.presents), s.last_present_ms, s.anon_kb, s.file_kb, s.shmem_kb);
   const std::uint64_t first = record->first_present_ns;
   if (first)
     std::printf("first_present_ms %.2f\n", static_cast<double>(first - exec_ns) / 1e6);
@@ -320,6 +326,16 @@ int main(int argc, char** argv) {
     std::printf("last_present_ms %.2f\n", static_cast<double>(last - exec_ns) / 1e6);
   else
     std::printf("last_present_ms -\n");
+  const std::pair<const char*, std::uint64_t> steps[] = {{"init_called", record->init_called_ns},
+                                                          {"init_done", record->init_done_ns},
+                                                          {"shown", record->shown_ns},
+                                                          {"present_called", record->present_called_ns}};
+  for (const auto& [step, at] : steps) {
+    if (at)
+      std::printf("step_ms %s %.2f\n", step, static_cast<double>(at - exec_ns) / 1e6);
+    else
+      std::printf("step_ms %s -\n", step);
+  }
   std::printf("presents %llu\n", static_cast<unsigned long long>(record->presents));
   std::printf("exec_to_exit_ms %.2f\n", static_cast<double>(exit_ns - exec_ns) / 1e6);
   std::printf("maxrss_kb %ld\n", usage.ru_maxrss);

@@ -26,6 +26,7 @@ namespace {
 #ifdef VELMO_BENCH_RUN
 struct Report {
   std::map<std::string, std::string> facts;  // the last of each key
+  std::map<std::string, std::string> steps;   // step_ms STEP MS
   std::vector<std::vector<std::string>> samples;
 };
 
@@ -35,7 +36,10 @@ Report parse(const std::string& out) {
     std::istringstream words(line);
     std::string key, value;
     words >> key;
-    if (key == "sample") {
+    if (key == "step_ms") {
+      words >> key >> value;
+      r.steps[key] = value;
+    } else if (key == "sample") {
       std::vector<std::string> fields;
       while (words >> value) fields.push_back(value);
       r.samples.push_back(fields);
@@ -81,6 +85,16 @@ TEST(BenchInstrument, TimesTheFirstPresentOfTheFloorAndOfTheGame) {
     EXPECT_LT(end, 25000.0) << "ended at its first present, not at its own time";
     EXPECT_GE(std::atoi(rep.facts["presents"].c_str()), 1);
     EXPECT_GT(std::atol(rep.facts["maxrss_kb"].c_str()), 1000);
+    // The start-up's steps, in their order, before the first present returns.
+    double before = 0;
+    for (const char* step : {"init_called", "init_done", "shown", "present_called"}) {
+      ASSERT_TRUE(rep.steps.count(step)) << step << "\n" << r.out;
+      const double at = std::atof(rep.steps[step].c_str());
+      EXPECT_GT(at, 0.0) << step;
+      EXPECT_GE(at, before) << step;
+      before = at;
+    }
+    EXPECT_LE(before, first);
   }
 #endif
 }
@@ -98,10 +112,12 @@ TEST(BenchInstrument, SamplesEachLineEndsWhatOverstaysAndTellsAFailure) {
   Report rep = parse(slow.out);
   int lines = 0, at = 0;
   for (const auto& s : rep.samples) {
-    ASSERT_EQ(s.size(), 7u) << slow.out;
+    ASSERT_EQ(s.size(), 10u) << slow.out;
     lines += s[0] == "line";
     at += s[0] == "at";
     EXPECT_GT(std::atol(s[3].c_str()), 0) << "a resident size for every sample";
+    const long parts = std::atol(s[7].c_str()) + std::atol(s[8].c_str()) + std::atol(s[9].c_str());
+    EXPECT_EQ(parts, std::atol(s[3].c_str())) << "anonymous, file-backed and shared make the resident size";
   }
   EXPECT_EQ(lines, 2) << slow.out;
   EXPECT_EQ(at, 1) << slow.out;

@@ -4,6 +4,9 @@
 // rounding of another machine's scaler); a bar, a ball or a square drawn wrong differs in
 // hundreds of pixels.
 //
+// The accelerated path (SDL's GL renderer, on Mesa under a virtual X server) is held to the
+// same pictures within the same tolerance.
+//
 // After a change to what a screen looks like, on purpose: run these tests with
 // VELMO_UPDATE_REFERENCES=1 (`VELMO_UPDATE_REFERENCES=1 build/e2e_tests
 // --gtest_filter='*ReferenceScreens*'`), look at every new picture, and commit them. A
@@ -11,12 +14,21 @@
 // build/reference-screens/. The pictures are made with the Comfortaa font (fonts-comfortaa).
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/app/autoplay.hpp"
+#include "engine/platform/sdl/sdl_renderer.hpp"
 #include "game/colors/colormap.hpp"
 #include "game/daily/daily.hpp"
 #include "game/state/global.hpp"
@@ -24,6 +36,7 @@
 #include "support/game_run.hpp"
 #include "support/harness.hpp"
 #include "support/picture.hpp"
+#include "support/virtual_screen.hpp"
 
 namespace {
 
@@ -196,18 +209,21 @@ const Screen kScreens[] = {
     {"gallery_on_its_side", reach_the_gallery, true},
 };
 
-class ReferenceScreens : public testing::TestWithParam<Screen> {};
+// The window a screen is drawn in: on its side for the landscape design.
+int window_w(const Screen& s) { return s.lying ? kWindowH : kWindowW; }
+int window_h(const Screen& s) { return s.lying ? kWindowW : kWindowH; }
 
-TEST_P(ReferenceScreens, LookAsTheirReferencePicture) {
-  const Screen& screen = GetParam();
-  testing_support::TempDir dir;
+// What every reference screen starts from: the daily board of one fixed day.
+game::StartOptions reference_start() {
   game::StartOptions start;
   start.date = engine::Date{2027, 1, 5};
-  const int w = screen.lying ? kWindowH : kWindowW, h = screen.lying ? kWindowW : kWindowH;
-  GameRun r(dir.path, w, h, start);
-  screen.reach(r);
-  if (HasFatalFailure()) return;
-  const fs::path shot = dir.path / "screen.png";
+  return start;
+}
+
+// The screen drawn in `r`'s window held to its reference picture.
+void look_as_reference(GameRun& r, const Screen& screen, const fs::path& dir, bool may_update) {
+  const int w = window_w(screen), h = window_h(screen);
+  const fs::path shot = dir / "screen.png";
   std::string why;
   ASSERT_TRUE(r.app.screenshot(shot, &why)) << why;
   const Picture actual = testing_support::read_png(shot);
@@ -215,7 +231,7 @@ TEST_P(ReferenceScreens, LookAsTheirReferencePicture) {
   ASSERT_EQ(actual.h, h);
 
   const fs::path reference = reference_dir() / (std::string(screen.name) + ".png");
-  if (const char* update = std::getenv("VELMO_UPDATE_REFERENCES"); update && *update && std::string(update) != "0") {
+  if (const char* update = std::getenv("VELMO_UPDATE_REFERENCES"); may_update && update && *update && std::string(update) != "0") {
     fs::create_directories(reference.parent_path());
     ASSERT_TRUE(testing_support::write_png_rgb(reference, actual)) << reference;
     GTEST_SKIP() << "wrote " << reference << ": look at it before committing it";
@@ -225,9 +241,10 @@ TEST_P(ReferenceScreens, LookAsTheirReferencePicture) {
   const testing_support::Difference d = testing_support::compare(actual, expected, kTolerance);
   ASSERT_TRUE(d.same_size) << "the reference is " << expected.w << " x " << expected.h;
   if (d.pixels <= kStrayPixels) return;
+  const std::string stem = std::string(screen.name) + (may_update ? "" : ".gpu");
   fs::create_directories(output_dir());
-  const fs::path drawn = output_dir() / (std::string(screen.name) + ".actual.png");
-  const fs::path map = output_dir() / (std::string(screen.name) + ".diff.png");
+  const fs::path drawn = output_dir() / (stem + ".actual.png");
+  const fs::path map = output_dir() / (stem + ".diff.png");
   testing_support::write_png_rgb(drawn, actual);
   testing_support::write_png_rgb(map, d.map);
   ADD_FAILURE() << d.pixels << " pixels differ from " << reference << " by more than " << kTolerance
@@ -235,7 +252,110 @@ TEST_P(ReferenceScreens, LookAsTheirReferencePicture) {
                 << ", the most by " << d.worst << ".\nDrawn: " << drawn << "\nDifferences in red: " << map;
 }
 
+class ReferenceScreens : public testing::TestWithParam<Screen> {};
+
+TEST_P(ReferenceScreens, LookAsTheirReferencePicture) {
+  const Screen& screen = GetParam();
+  testing_support::TempDir dir;
+  GameRun r(dir.path, window_w(screen), window_h(screen), reference_start());
+  screen.reach(r);
+  if (HasFatalFailure()) return;
+  look_as_reference(r, screen, dir.path, true);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ReferenceScreens, testing::ValuesIn(kScreens),
                          [](const testing::TestParamInfo<Screen>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The accelerated renderer (SDL's OpenGL one) in a window on a virtual X server, where
+// Mesa's GL rasterizes in software (llvmpipe). The game would rightly take SDL's software
+// renderer there: it is asked for the GL one by name, which it then keeps. Where Xvfb is
+// missing the test is skipped, but not by the test command, whose set-up installs it with Mesa.
+class AcceleratedReferenceScreens : public testing::TestWithParam<Screen> {
+ protected:
+  static void SetUpTestSuite() { screen_ = new testing_support::VirtualScreen("1280x1024"); }
+  static void TearDownTestSuite() {
+    delete screen_;
+    screen_ = nullptr;
+  }
+  static testing_support::VirtualScreen* screen_;
+};
+testing_support::VirtualScreen* AcceleratedReferenceScreens::screen_ = nullptr;
+
+// Environment variables set for as long as it lives, as they were afterwards (what runs in
+// this process after it, another test or a program it starts, sees no X server).
+class ScopedEnv {
+ public:
+  ScopedEnv(std::initializer_list<std::pair<const char*, std::string>> vars) {
+    for (const auto& [name, value] : vars) {
+      const char* before = std::getenv(name);
+      before_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+      ::setenv(name, value.c_str(), 1);
+    }
+  }
+  ~ScopedEnv() {
+    for (const auto& [name, value] : before_)
+      if (value)
+        ::setenv(name, value->c_str(), 1);
+      else
+        ::unsetenv(name);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> before_;
+};
+
+// Every shared library the process has loaded now stays loaded until it ends: a GL driver
+// unloaded when its window goes would leave what it never freed (its caches, kept for the
+// process's life) in code LeakSanitizer can no longer name, and so not tell from ours.
+void keep_libraries_loaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  std::set<std::string> seen;
+  while (std::getline(maps, line)) {
+    const auto slash = line.find('/');
+    if (slash == std::string::npos || line.find(".so", slash) == std::string::npos) continue;
+    const std::string path = line.substr(slash);
+    if (seen.insert(path).second) ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  }
+}
+
+engine::AppOptions gpu_window_options(const fs::path& dir, const Screen& screen) {
+  engine::AppOptions o = testing_support::headless_options(dir, window_w(screen), window_h(screen));
+  o.headless = false;  // a window on the screen, drawn and presented every frame
+  o.fit_window = false;
+  return o;
+}
+
+}  // namespace
+
+TEST_P(AcceleratedReferenceScreens, LookAsTheSoftwarePathsReferencePicture) {
+  if (screen_->display().empty()) {
+    // The test command installs Xvfb and Mesa: there, a missing one is a fault of the set-up.
+    if (std::getenv("VELMO_EVERY_TEST")) FAIL() << "no virtual X server (Xvfb) started, and every test must run";
+    GTEST_SKIP() << "no virtual X server (Xvfb) on this machine";
+  }
+  const Screen& screen = GetParam();
+  testing_support::TempDir dir;
+  const engine::AppOptions options = gpu_window_options(dir.path, screen);
+  const ScopedEnv x11({{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", screen_->display()}, {"SDL_RENDER_DRIVER", "opengl"}});
+  GameRun r(options, reference_start());
+  ASSERT_EQ(r.app.platform_error(), "");
+  auto& renderer = dynamic_cast<engine::sdl::SdlRenderer&>(r.app.platform().renderer());
+  ASSERT_TRUE(renderer.accelerated()) << "SDL's GL renderer did not open (Mesa's libgl1-mesa-dri missing?)";
+  keep_libraries_loaded();
+  // The virtual screen's pointer rests at its middle, which may lie over a button of the
+  // window: its hover would be drawn. Sent to the far corner, it is over nothing of ours.
+  SDL_WarpMouseGlobal(1279, 1023);
+  screen.reach(r);
+  if (HasFatalFailure()) return;
+  look_as_reference(r, screen, dir.path, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, AcceleratedReferenceScreens, testing::ValuesIn(kScreens),
+                         [](const testing::TestParamInfo<Screen>& i) { return std::string(i.param.name); });

@@ -180,3 +180,62 @@ TEST(PlatformCaches, PicturesPaintedAheadInSlicesAllComeAndEachSliceMakesOne) {
   t.app->render_frame();
   EXPECT_EQ(painted, 4) << "all of them kept";
 }
+
+// The same frame prepared in the shortest slices (a browser's way: one job after another on
+// one thread) is drawn to the bit as one whose pictures, texts and textures were all made at
+// once on the painting workers, and the slices leave the frame's drawing nothing to make:
+// texts with their outlines, pictures and their tinted textures.
+TEST(PlatformCaches, AFramePreparedInSlicesIsDrawnAsOneMadeAtOnce) {
+  struct Run {
+    TestApp t{true};
+    int painted = 0;
+  };
+  auto build = [](Run& r) {
+    r.t.app->painters().add("counted", [&painted = r.painted](std::string_view, int w, int h) {
+      ++painted;
+      return Pixels(static_cast<std::size_t>(w) * h * 4, 255);
+    });
+    Element& root = r.t.app->root();
+    auto* ground = root.add_child(std::make_unique<ColorRect>("ground", kGround));
+    ground->set_size(r.t.app->logical_size());
+    const struct {
+      const char* desc;
+      Rect at;
+      Color tint;
+    } sprites[] = {{"ball", {{210, 300}, {300, 300}}, Color::hex("f2a0b8")},
+                   {"rounded:0.2", {{40, 60}, {120, 80}}, Color::hex("a0d8f2")},
+                   {"rounded:0.2", {{400, 60}, {200, 160}}, colors::white},
+                   {"counted", {{40, 1000}, {100, 100}}, colors::white}};
+    for (const auto& s : sprites) {
+      auto* sprite = root.add_child(std::make_unique<Sprite>(s.desc, s.desc));
+      sprite->set_position(s.at.pos);
+      sprite->set_size(s.at.size);
+      sprite->set_self_modulate(s.tint);
+    }
+    auto* title = root.add_child(std::make_unique<Label>("title", r.t.app->make_font(root, 90), "Velmo Pilvex"));
+    title->set_position({60, 700});
+    title->set_size({600, 140});
+    title->set_font_color(Color::hex("c8e6ff"));
+    title->set_outline_color(Color::hex("503c78"));
+    title->set_outline_size(6);
+    auto* small = root.add_child(std::make_unique<Label>("small", r.t.app->make_font(root, 30), "a line of its own"));
+    small->set_position({60, 880});
+    small->set_size({600, 60});
+  };
+  Run at_once, in_slices;
+  build(at_once);
+  build(in_slices);
+  EXPECT_TRUE(at_once.t.app->prepare_frame());
+  const Picture expected = screenshot(at_once.t, "at_once");
+  int calls = 1;
+  while (!in_slices.t.app->prepare_frame(1e-6)) ASSERT_LT(++calls, 100) << "the slices never end";
+  EXPECT_GT(calls, 1) << "a job a slice: the frame's work took several";
+  EXPECT_TRUE(in_slices.t.app->prepare_frame(1e-6)) << "nothing is left to make";
+  EXPECT_EQ(in_slices.painted, 1);
+  const Picture p = screenshot(in_slices.t, "in_slices");
+  EXPECT_EQ(in_slices.painted, 1) << "drawn from what the slices made";
+  const testing_support::Difference d = testing_support::compare(p, expected, 0);
+  ASSERT_TRUE(d.same_size);
+  EXPECT_EQ(d.pixels, 0) << "differing from the frame made at once, the first at " << d.first_x << "," << d.first_y;
+  EXPECT_TRUE(has_ink(p, {{60, 700}, {600, 140}})) << "the title is drawn";
+}

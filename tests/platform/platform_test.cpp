@@ -29,7 +29,8 @@
 #include "engine/core/resources.hpp"
 #include "engine/platform/audio_channels.hpp"
 #include "engine/platform/sdl/renderer_choice.hpp"
-#include "engine/platform/sdl/sdl_parts.hpp"
+#include "engine/platform/sdl/sdl_audio.hpp"
+#include "engine/platform/sdl/sdl_text.hpp"
 #include "engine/platform/sdl/soft_blend.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sound_player.hpp"
@@ -201,11 +202,23 @@ TEST(Font, OnlyAScreensWorthOfFontSizesStaysOpen) {
   EXPECT_EQ(text.open_fonts(), sdl::SdlText::kMaxOpenFonts);
   EXPECT_EQ(text.text_width(kDefaultFont, 30, "Level 12"), first) << "opened again, the same font";
   EXPECT_NE(text.font(kDefaultFont, 12, 0), nullptr);
+
+  // While the renderer holds them (its glyphs are made on other threads), none closes: each
+  // font asked for stays the one handed out, however many there are.
+  {
+    sdl::SdlText::Hold hold(text);
+    std::vector<std::pair<int, TTF_Font*>> held;
+    for (int px = 200; px < 200 + 2 * sdl::SdlText::kMaxOpenFonts; ++px) held.emplace_back(px, text.font(kDefaultFont, px, 0));
+    EXPECT_EQ(text.open_fonts(), sdl::SdlText::kMaxOpenFonts + 2 * sdl::SdlText::kMaxOpenFonts);
+    for (const auto& [px, font] : held) EXPECT_EQ(text.font(kDefaultFont, px, 0), font) << px << " px was closed";
+  }
+  EXPECT_EQ(text.open_fonts(), sdl::SdlText::kMaxOpenFonts) << "when the hold goes, so do the oldest";
 }
 
 // The renderer: accelerated with vsync where there is a graphics device (or the user
 // named a driver, which SDL then takes), SDL's software renderer everywhere else, also
-// for a GL that rasterizes in software; only an accelerated present waits for the display.
+// for a GL that rasterizes in software unless that GL was named; only an accelerated
+// present waits for the display.
 TEST(RendererChoice, AGpuWhereThereIsOneSoftwareEverywhereElse) {
   struct Case {
     const char* what;
@@ -227,6 +240,10 @@ TEST(RendererChoice, AGpuWhereThereIsOneSoftwareEverywhereElse) {
   EXPECT_TRUE(sdl::present_waits_for_display(false, true));
   EXPECT_FALSE(sdl::present_waits_for_display(true, true)) << "SDL's software renderer presents at once";
   EXPECT_FALSE(sdl::present_waits_for_display(false, false));
+  // A GL named by the user is kept even where it rasterizes in software; nothing else is.
+  for (const char* gl : {"opengl", "opengles2", "opengles"}) EXPECT_TRUE(sdl::gl_asked_for_by_name(gl)) << gl;
+  for (const char* other : {"software", "", "OpenGL", "opengl "}) EXPECT_FALSE(sdl::gl_asked_for_by_name(other)) << other;
+  EXPECT_FALSE(sdl::gl_asked_for_by_name(nullptr));
 }
 
 // Outlined text fading and growing as a score flies off, frame after frame: at each alpha

@@ -19,7 +19,9 @@ namespace testing_support {
 
 struct GameRun {
   explicit GameRun(const std::filesystem::path& dir, int w = 720, int h = 1280, const game::StartOptions& start = {})
-      : app(make_test_platform(), headless_options(dir, w, h)), d(app) {
+      : GameRun(headless_options(dir, w, h), start) {}
+  explicit GameRun(const engine::AppOptions& options, const game::StartOptions& start = {})
+      : app(make_test_platform(), options), d(app) {
     game::install(app, start);
     game::add_describers(d.describers());
     d.frames(1);

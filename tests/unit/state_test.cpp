@@ -402,9 +402,11 @@ TEST_F(ProgressFile, ASetRatingIsWorkedOutAgainFromItsRowWhenTheFileIsRead) {
   for (int e = 0; e < 25; ++e) stale[kPink][e] = 1 + e % 3;
   stale[kPink][25] = 3;  // pink: bronze at worst, its set rating gold
   write_plain(table_line(stale) + "\n");
-  for (const Global::Read read : {Global::Read::at_once, Global::Read::when_needed}) {
-    SCOPED_TRACE(read == Global::Read::at_once ? "read at once" : "read when needed");
-    Global g(file(), kPass, read);
+  // Read at once, when needed, and when needed with its key made ahead on a thread.
+  for (const int how : {0, 1, 2}) {
+    SCOPED_TRACE(how == 0 ? "read at once" : how == 1 ? "read when needed" : "read when needed, its key made ahead");
+    Global g(file(), kPass, how == 0 ? Global::Read::at_once : Global::Read::when_needed);
+    if (how == 2) g.read_ahead();
     EXPECT_EQ(g.ratings()[3][25], 3);
     EXPECT_EQ(g.ratings()[5][25], 0);
     EXPECT_EQ(g.ratings()[kPink][25], 1);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/faults.hpp"
+#include "engine/platform/workers.hpp"
 
 namespace engine {
 
@@ -15,25 +16,49 @@ namespace engine {
 // one ring of pixels around the shape is all that needs a colour.
 void bleed_into_transparent(Pixels& px, int w, int h) {
   auto at = [w](int x, int y) { return (static_cast<std::size_t>(y) * w + x) * 4; };
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const std::size_t i = at(x, y);
-      if (px[i + 3] != 0) continue;
-      unsigned r = 0, g = 0, b = 0, weight = 0;
-      for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
-        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
-          const std::size_t j = at(nx, ny);
-          const unsigned a = px[j + 3];  // a pixel given a colour here keeps alpha 0, so it never counts
-          r += px[j] * a;
-          g += px[j + 1] * a;
-          b += px[j + 2] * a;
-          weight += a;
-        }
-      if (weight == 0) continue;
-      px[i] = static_cast<std::uint8_t>((r + weight / 2) / weight);
-      px[i + 1] = static_cast<std::uint8_t>((g + weight / 2) / weight);
-      px[i + 2] = static_cast<std::uint8_t>((b + weight / 2) / weight);
-    }
+  // A pixel given a colour here keeps alpha 0, so it never counts for another: the rows
+  // can be taken in any order.
+  for_row_bands(w, h, [&](int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::size_t i = at(x, y);
+        if (px[i + 3] != 0) continue;
+        unsigned r = 0, g = 0, b = 0, weight = 0;
+        for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+          for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+            const std::size_t j = at(nx, ny);
+            const unsigned a = px[j + 3];
+            r += px[j] * a;
+            g += px[j + 1] * a;
+            b += px[j + 2] * a;
+            weight += a;
+          }
+        if (weight == 0) continue;
+        px[i] = static_cast<std::uint8_t>((r + weight / 2) / weight);
+        px[i + 1] = static_cast<std::uint8_t>((g + weight / 2) / weight);
+        px[i + 2] = static_cast<std::uint8_t>((b + weight / 2) / weight);
+      }
+  });
+}
+
+void for_row_bands(int w, int h, const std::function<void(int y0, int y1)>& rows) {
+  // A band of about this many pixels is worth a job of its own.
+  constexpr long long kBandPixels = 16 * 1024;
+  constexpr int kMostBands = 16;
+  Workers* workers = Workers::current();
+  const long long pixels = static_cast<long long>(std::max(0, w)) * std::max(0, h);
+  const int bands = workers ? static_cast<int>(std::clamp<long long>(pixels / kBandPixels, 1, std::min(kMostBands, h))) : 1;
+  if (bands <= 1) {
+    if (h > 0) rows(0, h);
+    return;
+  }
+  std::vector<std::function<void()>> jobs;
+  jobs.reserve(static_cast<std::size_t>(bands));
+  for (int b = 0; b < bands; ++b) {
+    const int y0 = static_cast<int>(static_cast<long long>(h) * b / bands), y1 = static_cast<int>(static_cast<long long>(h) * (b + 1) / bands);
+    jobs.emplace_back([&rows, y0, y1] { rows(y0, y1); });
+  }
+  workers->run(std::move(jobs));
 }
 
 bool in_rounded(float x, float y, float w, float h, float rad) {

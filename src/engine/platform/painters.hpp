@@ -50,92 +50,124 @@ inline constexpr Px kNone{0, 0, 0, 0};
 // never darkens its edge (see painters.cpp).
 void bleed_into_transparent(Pixels& px, int w, int h);
 
+// Runs rows(y0, y1) over bands of rows that together cover 0 to h, each row once: side by
+// side on the painting workers where the picture is painted by one of them and is large
+// enough to pay (see workers.hpp), else all at once on this thread.
+void for_row_bands(int w, int h, const std::function<void(int y0, int y1)>& rows);
+
+namespace shape_painting {
+
+// Where the samples of a picture of w x h go: n x n a pixel where it is supersampled.
+struct Grid {
+  int w, h, n;
+  float inv_n, inv_w, inv_h;
+};
+inline Grid grid_for(int w, int h) {
+  const int n = std::max(w, h) > 160 ? 2 : 4;
+  return {w, h, n, 1.0f / static_cast<float>(n), 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h)};
+}
+
+// A pixel from the sums of `samples` samples, each channel weighted by its coverage.
+inline void put(Pixels& out, const Grid& g, int px, int py, float r, float g_, float b, float a, int samples) {
+  const std::size_t i = (static_cast<std::size_t>(py) * g.w + px) * 4;
+  const float inv = a > 0 ? 1.0f / a : 0.0f;
+  out[i + 0] = static_cast<std::uint8_t>(std::clamp(r * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
+  out[i + 1] = static_cast<std::uint8_t>(std::clamp(g_ * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
+  out[i + 2] = static_cast<std::uint8_t>(std::clamp(b * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
+  out[i + 3] = static_cast<std::uint8_t>(std::clamp(a / static_cast<float>(samples), 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// A pixel from n x n samples of the shape.
+template <class F>
+void supersample(Pixels& out, const Grid& g, const F& shape, int px, int py) {
+  float r = 0, gr = 0, b = 0, a = 0;
+  for (int sy = 0; sy < g.n; ++sy)
+    for (int sx = 0; sx < g.n; ++sx) {
+      const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * g.inv_n) * g.inv_w;
+      const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * g.inv_n) * g.inv_h;
+      const Px p = shape(x, y);
+      r += p.r * p.a;
+      gr += p.g * p.a;
+      b += p.b * p.a;
+      a += p.a;
+    }
+  put(out, g, px, py, r, gr, b, a, g.n * g.n);
+}
+
+// Rows y0 to y1 (not included) of a picture whose pixels are taken where their four corners
+// say they need it: the shape at every pixel's corners, two rows of corners at a time (the
+// pixels' top and bottom corners).
+template <class F>
+void paint_rows_by_corners(Pixels& out, const Grid& g, const F& shape, int y0, int y1) {
+  std::vector<Px> top(static_cast<std::size_t>(g.w) + 1), bottom(top.size());
+  auto corner_row = [&](std::vector<Px>& corners, int cy) {
+    for (int cx = 0; cx <= g.w; ++cx)
+      corners[static_cast<std::size_t>(cx)] = shape(static_cast<float>(cx) * g.inv_w, static_cast<float>(cy) * g.inv_h);
+  };
+  // Corners this close in every channel are one smooth stretch: far less than a step of 8
+  // bits would show over one pixel.
+  constexpr float kSmooth = 0.02f;
+  auto same = [](const Px& p, const Px& q) { return std::memcmp(&p, &q, sizeof(Px)) == 0; };
+  auto near = [](const Px& p, const Px& q) {
+    return std::abs(p.a - q.a) <= kSmooth && std::abs(p.r - q.r) <= kSmooth && std::abs(p.g - q.g) <= kSmooth &&
+           std::abs(p.b - q.b) <= kSmooth;
+  };
+  corner_row(top, y0);
+  for (int py = y0; py < y1; ++py) {
+    corner_row(bottom, py + 1);
+    for (int px = 0; px < g.w; ++px) {
+      const std::size_t x = static_cast<std::size_t>(px);
+      const Px& c00 = top[x];
+      const Px& c10 = top[x + 1];
+      const Px& c01 = bottom[x];
+      const Px& c11 = bottom[x + 1];
+      if (same(c00, c10) && same(c00, c01) && same(c00, c11)) {
+        // Wholly inside or outside (most of any picture): the corners' own colour.
+        const std::size_t i = (static_cast<std::size_t>(py) * g.w + px) * 4;
+        if (c00.a > 0 && !(x > 0 && same(top[x - 1], c00) && same(bottom[x - 1], c00)))
+          put(out, g, px, py, c00.r, c00.g, c00.b, c00.a, 1);
+        else if (c00.a > 0)
+          std::copy_n(&out[i - 4], 4, &out[i]);  // as the pixel before, of the same corners
+        continue;
+      }
+      if (near(c00, c10) && near(c00, c01) && near(c00, c11) && near(c10, c01) && near(c10, c11) && near(c01, c11)) {
+        float r = 0, gr = 0, b = 0, a = 0;
+        for (const Px* p : {&c00, &c10, &c01, &c11}) {
+          r += p->r * p->a;
+          gr += p->g * p->a;
+          b += p->b * p->a;
+          a += p->a;
+        }
+        put(out, g, px, py, r, gr, b, a, 4);
+      } else {
+        supersample(out, g, shape, px, py);
+      }
+    }
+    std::swap(top, bottom);
+  }
+}
+
+}  // namespace shape_painting
+
 // Supersampled rendering of `shape(x, y)`, x and y from 0 to 1 across the picture:
 // several samples a pixel keep every edge smooth. Small pictures get 4 × 4, large ones
 // (whose edges span fewer pixels per feature) 2 × 2. Supersampling shows only where a
 // pixel holds an edge or a step of colour: the shape is first taken at every pixel's
 // corners, and a pixel whose four corners agree (inside, outside, or on a smooth shading)
 // is their mean; only the others are sampled n × n. Pictures too small for that to pay
-// are sampled n × n throughout.
+// are sampled n × n throughout. `shape` may be called from several threads at once.
 template <class F>
 Pixels paint_shape(int w, int h, const F& shape) {
+  using namespace shape_painting;
   w = std::max(1, w);
   h = std::max(1, h);
   Pixels out(static_cast<std::size_t>(w) * h * 4, 0);
-  const int n = std::max(w, h) > 160 ? 2 : 4;
-  const float inv_n = 1.0f / static_cast<float>(n), inv_w = 1.0f / static_cast<float>(w), inv_h = 1.0f / static_cast<float>(h);
-  auto put = [&](int px, int py, float r, float g, float b, float a, int samples) {
-    std::size_t i = (static_cast<std::size_t>(py) * w + px) * 4;
-    float inv = a > 0 ? 1.0f / a : 0.0f;
-    out[i + 0] = static_cast<std::uint8_t>(std::clamp(r * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
-    out[i + 1] = static_cast<std::uint8_t>(std::clamp(g * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
-    out[i + 2] = static_cast<std::uint8_t>(std::clamp(b * inv, 0.0f, 1.0f) * 255.0f + 0.5f);
-    out[i + 3] = static_cast<std::uint8_t>(std::clamp(a / static_cast<float>(samples), 0.0f, 1.0f) * 255.0f + 0.5f);
-  };
-  auto supersample = [&](int px, int py) {
-    float r = 0, g = 0, b = 0, a = 0;
-    for (int sy = 0; sy < n; ++sy)
-      for (int sx = 0; sx < n; ++sx) {
-        float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * inv_n) * inv_w;
-        float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * inv_n) * inv_h;
-        Px p = shape(x, y);
-        r += p.r * p.a;
-        g += p.g * p.a;
-        b += p.b * p.a;
-        a += p.a;
-      }
-    put(px, py, r, g, b, a, n * n);
-  };
+  const Grid g = grid_for(w, h);
   if (std::min(w, h) < 24) {
     for (int py = 0; py < h; ++py)
-      for (int px = 0; px < w; ++px) supersample(px, py);
+      for (int px = 0; px < w; ++px) supersample(out, g, shape, px, py);
   } else {
-    // Two rows of corners at a time: the pixels' top and bottom corners.
-    std::vector<Px> top(static_cast<std::size_t>(w) + 1), bottom(top.size());
-    auto row = [&](std::vector<Px>& corners, int cy) {
-      for (int cx = 0; cx <= w; ++cx) corners[static_cast<std::size_t>(cx)] = shape(static_cast<float>(cx) * inv_w, static_cast<float>(cy) * inv_h);
-    };
-    // Corners this close in every channel are one smooth stretch: far less than a step
-    // of 8 bits would show over one pixel.
-    constexpr float kSmooth = 0.02f;
-    auto same = [](const Px& p, const Px& q) { return std::memcmp(&p, &q, sizeof(Px)) == 0; };
-    auto near = [](const Px& p, const Px& q) {
-      return std::abs(p.a - q.a) <= kSmooth && std::abs(p.r - q.r) <= kSmooth && std::abs(p.g - q.g) <= kSmooth &&
-             std::abs(p.b - q.b) <= kSmooth;
-    };
-    row(top, 0);
-    for (int py = 0; py < h; ++py) {
-      row(bottom, py + 1);
-      for (int px = 0; px < w; ++px) {
-        const std::size_t x = static_cast<std::size_t>(px);
-        const Px& c00 = top[x];
-        const Px& c10 = top[x + 1];
-        const Px& c01 = bottom[x];
-        const Px& c11 = bottom[x + 1];
-        if (same(c00, c10) && same(c00, c01) && same(c00, c11)) {
-          // Wholly inside or outside (most of any picture): the corners' own colour.
-          const std::size_t i = (static_cast<std::size_t>(py) * w + px) * 4;
-          if (c00.a > 0 && !(x > 0 && same(top[x - 1], c00) && same(bottom[x - 1], c00)))
-            put(px, py, c00.r, c00.g, c00.b, c00.a, 1);
-          else if (c00.a > 0)
-            std::copy_n(&out[i - 4], 4, &out[i]);  // as the pixel before, of the same corners
-          continue;
-        }
-        if (near(c00, c10) && near(c00, c01) && near(c00, c11) && near(c10, c01) && near(c10, c11) && near(c01, c11)) {
-          float r = 0, g = 0, b = 0, a = 0;
-          for (const Px* p : {&c00, &c10, &c01, &c11}) {
-            r += p->r * p->a;
-            g += p->g * p->a;
-            b += p->b * p->a;
-            a += p->a;
-          }
-          put(px, py, r, g, b, a, 4);
-        } else {
-          supersample(px, py);
-        }
-      }
-      std::swap(top, bottom);
-    }
+    for_row_bands(w, h, [&](int y0, int y1) { paint_rows_by_corners(out, g, shape, y0, y1); });
   }
   bleed_into_transparent(out, w, h);
   return out;

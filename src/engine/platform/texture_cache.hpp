@@ -15,7 +15,8 @@
 
 namespace engine {
 
-template <class T>
+// Keyed by `Key` (a string, or a struct of what makes one texture another, with its hash).
+template <class T, class Key = std::string, class Hash = std::hash<Key>>
 class TextureCache {
  public:
   using Free = std::function<void(T&)>;
@@ -26,17 +27,18 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   // The value of a key, marked as used by this frame; nullptr when there is none.
-  T* find(const std::string& key) {
+  T* find(const Key& key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return nullptr;
     use(it->second);
     return &it->second.value;
   }
   // Adds (or replaces) a value of `bytes`, used by this frame; older ones may go for it.
-  T& put(const std::string& key, T value, std::size_t bytes) {
+  T& put(const Key& key, T value, std::size_t bytes) {
     auto it = entries_.find(key);
     if (it != entries_.end()) {
       total_ -= it->second.bytes;
+      freed_ += it->second.bytes;
       if (it->second.used == frame_) frame_bytes_ -= it->second.bytes;
       free_(it->second.value);
       entries_.erase(it);
@@ -56,10 +58,13 @@ class TextureCache {
   }
   void clear() {
     for (auto& [k, e] : entries_) free_(e.value);
+    freed_ += total_;
     entries_.clear();
     total_ = frame_bytes_ = last_frame_bytes_ = 0;
   }
   std::size_t bytes() const { return total_; }
+  // Bytes let go of since the cache was made.
+  std::size_t freed() const { return freed_; }
   std::size_t budget() const {
     return std::max(floor_, static_cast<std::size_t>(headroom_) * std::max(frame_bytes_, last_frame_bytes_));
   }
@@ -77,14 +82,15 @@ class TextureCache {
   }
   void trim() {
     if (total_ <= budget()) return;
-    std::vector<std::pair<std::uint64_t, const std::string*>> old;
+    std::vector<std::pair<std::uint64_t, const Key*>> old;
     for (auto& [k, e] : entries_)
       if (e.used != frame_) old.emplace_back(e.used, &k);
-    std::sort(old.begin(), old.end());
+    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [used, key] : old) {
       if (total_ <= budget()) break;
       auto it = entries_.find(*key);
       total_ -= it->second.bytes;
+      freed_ += it->second.bytes;
       free_(it->second.value);
       entries_.erase(it);
     }
@@ -93,8 +99,8 @@ class TextureCache {
   Free free_;
   std::size_t floor_;
   int headroom_;
-  std::unordered_map<std::string, Entry> entries_;
-  std::size_t total_ = 0, frame_bytes_ = 0, last_frame_bytes_ = 0;
+  std::unordered_map<Key, Entry, Hash> entries_;
+  std::size_t total_ = 0, frame_bytes_ = 0, last_frame_bytes_ = 0, freed_ = 0;
   std::uint64_t frame_ = 1;
 };
 

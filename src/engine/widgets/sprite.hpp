@@ -22,26 +22,9 @@ class ColorRect : public Sprite {
   explicit ColorRect(std::string name = "ColorRect", Color c = colors::white) : Sprite(std::move(name), "rect") { set_self_modulate(c); }
 };
 
-// An element that only groups and positions its children.
-class Container : public Element {
- public:
-  explicit Container(std::string name = "Container") : Element(std::move(name)) {}
-};
-
-// A drawing layer: everything inside is drawn above every lower layer (screens are layer 0).
-class Layer : public Element {
- public:
-  explicit Layer(std::string name = "Layer", int index = 10) : Element(std::move(name)) { set_layer(index); }
-};
-
-// A panel that stays hidden until popup(); it shields what lies below from the pointer.
-class Popup : public Element {
- public:
-  explicit Popup(std::string name = "Popup") : Element(std::move(name)) {
-    hide();
-    set_blocks_pointer(true);
-  }
-  void popup() { show(); }
-};
-
 }  // namespace engine
+
+// Still reached through here by files written before these had headers of their own.
+#include "engine/widgets/container.hpp"
+#include "engine/widgets/layer.hpp"
+#include "engine/widgets/popup.hpp"

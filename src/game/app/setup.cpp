@@ -60,6 +60,8 @@ void install(engine::App& app, const StartOptions& start) {
     g->selection.family = start.level->first;
     g->selection.set_row = color_family(start.level->first) ? color_family(start.level->first)->set_row : 0;
     g->selection.level_number = start.level->second;
+    // The level's screen reads the ratings as it is built: their key is made meanwhile.
+    g->read_ahead();
     app.change_scene(layouts::kGame);
   } else if (start.first_screen) {
     app.change_scene(first_screen());

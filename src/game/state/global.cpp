@@ -148,6 +148,12 @@ const StarsTable& Global::ratings() const {
   return stars;
 }
 
+void Global::read_ahead() {
+  if (loaded_ || key_started_) return;
+  key_started_ = true;
+  engine::io::prefetch_key(save_file_path, save_pass);
+}
+
 void Global::load_game() {
   loaded_ = true;
   engine::io::ReadResult r = engine::io::read_encrypted(save_file_path, save_pass);
@@ -392,10 +398,7 @@ void Global::process(double) {
   engine::App* app = engine::app_of(*this);
   if (!app) return;
   // The key of the read to come is made beside the game, once the first frame is up.
-  if (!loaded_ && !key_started_ && app->frame() > 0) {
-    key_started_ = true;
-    engine::io::prefetch_key(save_file_path, save_pass);
-  }
+  if (app->frame() > 0) read_ahead();
   if (!pending_) {
     switched_ = false;
     return;

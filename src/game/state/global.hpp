@@ -68,6 +68,11 @@ class Global : public engine::Element {
   // its row. When the file is missing or cannot be read as progress, the files kept aside
   // that this build can read are taken in the same way.
   void load_game();
+  // Starts making the key of the read to come on a thread of its own (once; never after the
+  // read). The game does so once its first frame is up, or at once, with the window already
+  // there, for a first screen that reads the file as it is built: its key is then made while
+  // the rest of that screen is.
+  void read_ahead();
   // A better rating n (0..3) for the selected level: stored, set rating recomputed, file written.
   void save_game(int n);
   // The same, but the file is written on the next frame (or at exit, if none comes): the

@@ -13,6 +13,12 @@ bool gl_renderer_is_software(std::string_view name) {
   return false;
 }
 
+bool gl_asked_for_by_name(const char* render_driver) {
+  if (!render_driver) return false;
+  const std::string_view name(render_driver);
+  return name == "opengl" || name == "opengles2" || name == "opengles";
+}
+
 bool present_waits_for_display(bool software_renderer, bool vsync_flag) { return vsync_flag && !software_renderer; }
 
 }  // namespace engine::sdl

@@ -18,6 +18,9 @@ bool want_accelerated(const RendererFacts& f);
 // A GL renderer whose rasterizer is itself software (a virtual display's Mesa): more memory
 // and more CPU than SDL's software renderer for the same pictures, so that is taken instead.
 bool gl_renderer_is_software(std::string_view gl_renderer_name);
+// Whether SDL_RENDER_DRIVER (nullptr: unset) names one of SDL's GL renderers: then that
+// GL is kept even where it rasterizes in software, as the player (or a test) asked.
+bool gl_asked_for_by_name(const char* render_driver);
 // Whether a present waits for the display, from what the renderer made says of itself: SDL's
 // software renderer accepts the vsync flag but presents at once all the same.
 bool present_waits_for_display(bool software_renderer, bool vsync_flag);

@@ -11,7 +11,8 @@
 #include <cstring>
 
 #include "engine/core/resources.hpp"
-#include "engine/platform/sdl/sdl_parts.hpp"
+#include "engine/platform/sdl/sdl_audio.hpp"
+#include "engine/platform/sdl/sdl_helpers.hpp"
 
 namespace engine::sdl {
 
@@ -172,26 +173,25 @@ void SdlAudio::mix_into(std::int16_t* out, int samples) {
   bool any = false;
   for (Voice& v : voices_) {
     if (!v.sound) continue;
-    const std::vector<std::int16_t>& src = v.sound->samples;
+    const Sound& src = *v.sound;
     // Output samples for each sample of the sound: a mono sound goes to every channel.
-    const std::size_t spread = v.sound->channels == 1 ? static_cast<std::size_t>(device_format_.channels) : 1;
+    const std::size_t spread = src.channels == 1 ? static_cast<std::size_t>(device_format_.channels) : 1;
     std::size_t filled = 0;
-    while (filled + spread <= n && v.at < src.size()) {
-      const std::size_t take = std::min((n - filled) / spread, src.size() - v.at);
+    while (filled + spread <= n && v.at < src.count) {
+      const std::size_t take = std::min((n - filled) / spread, src.count - v.at);
       if (spread == 1) {
-        std::memcpy(part_.data() + filled, src.data() + v.at, take * sizeof(std::int16_t));
+        std::memcpy(part_.data() + filled, src.bytes + 2 * v.at, take * sizeof(std::int16_t));
       } else {
-        for (std::size_t i = 0; i < take; ++i)
-          std::fill_n(part_.data() + filled + i * spread, spread, src[v.at + i]);
+        for (std::size_t i = 0; i < take; ++i) std::fill_n(part_.data() + filled + i * spread, spread, src.at(v.at + i));
       }
       filled += take * spread;
       v.at += take;
-      if (v.at >= src.size() && v.loop) v.at = 0;
+      if (v.at >= src.count && v.loop) v.at = 0;
     }
     std::fill(part_.begin() + static_cast<std::ptrdiff_t>(filled), part_.begin() + static_cast<std::ptrdiff_t>(n), 0);
     if (v.fading) v.fade.apply(part_.data(), static_cast<int>(n), device_format_.channels);
     for (std::size_t i = 0; i < n; ++i) sum_[i] += part_[i] * v.volume;
-    if ((v.fading && v.fade.done()) || v.at >= src.size()) {
+    if ((v.fading && v.fade.done()) || v.at >= src.count) {
       v.sound = nullptr;  // ended, or faded to silence
       continue;
     }
@@ -216,38 +216,77 @@ const SdlAudio::Sound& SdlAudio::sound(const std::string& path) {
   Sound& s = sounds_[path];
   auto bytes = resources::find(path);
   std::string why = "not among the game's files";
-  if (bytes) {
-    SDL_AudioSpec wav{};
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, &wav, &buf, &len)) {
-      SDL_AudioCVT cvt;
-      s.channels = wav.channels == 1 ? 1 : device_format_.channels;
-      if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, device_format_.format, static_cast<Uint8>(s.channels), device_format_.freq) >= 0) {
-        std::vector<Uint8> work(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-        std::memcpy(work.data(), buf, len);
-        cvt.buf = work.data();
-        cvt.len = static_cast<int>(len);
-        if (SDL_ConvertAudio(&cvt) == 0) {
-          const std::size_t frame = static_cast<std::size_t>(s.channels);
-          const std::size_t count = static_cast<std::size_t>(cvt.len_cvt) / 2 / frame * frame;
-          s.samples.resize(count);
-          std::memcpy(s.samples.data(), work.data(), count * 2);
-          s.ok = count > 0;
-          if (!s.ok) why = "no samples";
-        } else {
-          why = sdl_error();
-        }
-      } else {
-        why = sdl_error();
-      }
-      SDL_FreeWAV(buf);
-    } else {
-      why = sdl_error();
-    }
-  }
+  if (bytes && !plays_as_it_is(*bytes, s)) convert(*bytes, s, why);
   if (!s.ok) say(program_, "sound '" + path + "' cannot be loaded (" + why + "): it stays silent");
   return s;
+}
+
+bool SdlAudio::plays_as_it_is(std::span<const unsigned char> wav, Sound& s) const {
+  auto u16 = [&](std::size_t at) { return static_cast<unsigned>(wav[at] | wav[at + 1] << 8); };
+  auto u32 = [&](std::size_t at) { return static_cast<std::uint32_t>(u16(at) | u16(at + 2) << 16); };
+  if (device_format_.format != AUDIO_S16LSB || wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 ||
+      std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
+    return false;
+  bool format_fits = false;
+  int channels = 0;
+  for (std::size_t at = 12; at + 8 <= wav.size();) {
+    const std::uint32_t size = u32(at + 4);
+    const std::size_t body = at + 8;
+    if (size > wav.size() - body) return false;
+    if (std::memcmp(wav.data() + at, "fmt ", 4) == 0) {
+      if (size < 16) return false;
+      channels = static_cast<int>(u16(body + 2));
+      format_fits = u16(body) == 1 && u32(body + 4) == static_cast<std::uint32_t>(device_format_.freq) && u16(body + 14) == 16 &&
+                    (channels == 1 || channels == device_format_.channels);
+    } else if (std::memcmp(wav.data() + at, "data", 4) == 0) {
+      if (!format_fits) return false;
+      s.channels = channels;
+      s.bytes = wav.data() + body;
+      s.count = size / 2 / static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels);
+      s.ok = s.count > 0;
+      return s.ok;
+    }
+    at = body + size + (size & 1);
+  }
+  return false;
+}
+
+// Any other sound SDL reads: converted to the device's format and rate once, in place.
+bool SdlAudio::convert(std::span<const unsigned char> wav, Sound& s, std::string& why) {
+  SDL_AudioSpec file_format{};
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &file_format, &buf, &len)) {
+    why = sdl_error();
+    return false;
+  }
+  SDL_AudioCVT cvt;
+  s.channels = file_format.channels == 1 ? 1 : device_format_.channels;
+  if (SDL_BuildAudioCVT(&cvt, file_format.format, file_format.channels, file_format.freq, device_format_.format, static_cast<Uint8>(s.channels),
+                        device_format_.freq) < 0) {
+    why = sdl_error();
+    SDL_FreeWAV(buf);
+    return false;
+  }
+  const std::size_t room = static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(1, cvt.len_mult));
+  s.converted.assign((room + 1) / 2, 0);
+  std::memcpy(s.converted.data(), buf, len);
+  SDL_FreeWAV(buf);
+  cvt.buf = reinterpret_cast<Uint8*>(s.converted.data());
+  cvt.len = static_cast<int>(len);
+  if (SDL_ConvertAudio(&cvt) != 0) {
+    why = sdl_error();
+    s.converted.clear();
+    return false;
+  }
+  const std::size_t frame = static_cast<std::size_t>(s.channels);
+  s.count = static_cast<std::size_t>(cvt.len_cvt) / 2 / frame * frame;
+  s.converted.resize(s.count);
+  if (cvt.len_mult > 1) s.converted.shrink_to_fit();
+  s.bytes = reinterpret_cast<const std::uint8_t*>(s.converted.data());
+  s.ok = s.count > 0;
+  if (!s.ok) why = "no samples";
+  return s.ok;
 }
 
 }  // namespace engine::sdl

@@ -14,7 +14,12 @@
 
 #include "engine/core/text_checks.hpp"
 #include "engine/platform/sdl/renderer_choice.hpp"
-#include "engine/platform/sdl/sdl_parts.hpp"
+#include "engine/platform/sdl/sdl_audio.hpp"
+#include "engine/platform/sdl/sdl_helpers.hpp"
+#include "engine/platform/sdl/sdl_renderer.hpp"
+#include "engine/platform/sdl/sdl_text.hpp"
+#include "engine/platform/sdl/sdl_user_data.hpp"
+#include "engine/platform/sdl/sdl_window.hpp"
 
 namespace engine {
 namespace sdl {
@@ -71,7 +76,9 @@ std::string no_display(const AppOptions& o) {
 // SDL's own handler of those turns them into a quit, and the game saves on its way out.
 // raise() may be called from a handler. A hang-up ignored when the game was started
 // (nohup) stays ignored; and where SDL set no handler, none is put in its place.
+#if !defined(__EMSCRIPTEN__)
 void hang_up_as_terminate(int) { ::raise(SIGTERM); }
+#endif
 
 bool forward_hang_up() {
 #if defined(__EMSCRIPTEN__)

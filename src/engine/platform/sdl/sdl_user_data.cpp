@@ -1,9 +1,11 @@
 // The per-user data folder as SDL finds it (on Linux ~/.local/share/ORG/APP/).
+#include "engine/platform/sdl/sdl_user_data.hpp"
+
+#include <SDL.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
-
-#include "engine/platform/sdl/sdl_parts.hpp"
 
 namespace engine::sdl {
 

@@ -1,9 +1,11 @@
 // The SDL window: its events translated into ours, and the real clock.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
-#include "engine/platform/sdl/sdl_parts.hpp"
+#include "engine/platform/sdl/sdl_helpers.hpp"
+#include "engine/platform/sdl/sdl_window.hpp"
 #include "engine/platform/window_fit.hpp"
 
 namespace engine::sdl {
@@ -93,94 +95,119 @@ double SdlWindow::clock_seconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// The first poll takes only what SDL holds already: asking the display for its news (the
+// window's mapping, exposure and focus, several round trips to an X server) would keep
+// the first frame from the screen, and nothing the player did can be among it yet. The
+// next frame's poll asks.
 void SdlWindow::poll(std::vector<InputEvent>& out, Vec2 logical) {
+  if (polled_) SDL_PumpEvents();
+  polled_ = true;
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  auto to_logical = [&](float x, float y) {
-    return Vec2{x * logical.x / static_cast<float>(std::max(1, ww)), y * logical.y / static_cast<float>(std::max(1, wh))};
-  };
+  const Vec2 points{static_cast<float>(std::max(1, ww)), static_cast<float>(std::max(1, wh))};
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    InputEvent ie;
-    switch (e.type) {
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        // Touches arrive as finger events too: count each touch once.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) continue;
-        ie.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::pointer_press : InputEvent::Type::pointer_release;
-        ie.pos = to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
-        ie.type = InputEvent::Type::pointer_move;
-        ie.pos = to_logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        // One pointer: the first finger down owns it until it lifts.
-        if (e.type == SDL_FINGERDOWN) {
-          if (finger_ != -1) continue;
-          finger_ = e.tfinger.fingerId;
-        } else if (e.tfinger.fingerId != finger_) {
-          continue;
-        }
-        ie.type = e.type == SDL_FINGERDOWN ? InputEvent::Type::pointer_press
-                  : e.type == SDL_FINGERUP ? InputEvent::Type::pointer_release
-                                           : InputEvent::Type::pointer_move;
-        if (e.type == SDL_FINGERUP) finger_ = -1;
-        ie.pos = {e.tfinger.x * logical.x, e.tfinger.y * logical.y};
-        break;
-      }
-      case SDL_KEYDOWN:
-        if (toggles_fullscreen(e.key.keysym)) {
-          if (e.key.repeat) continue;  // held, it toggles once
-          ie.type = InputEvent::Type::toggle_fullscreen;
-          break;
-        }
-        if (Key k = game_key(e.key.keysym.sym); k != Key::none) {
-          // Held arrows and Tab step on; a held Enter or Space acts once.
-          if (e.key.repeat && (k == Key::enter || k == Key::space)) continue;
-          ie.type = InputEvent::Type::key_press;
-          ie.key = k;
-          ie.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-          break;
-        }
-        if (e.key.repeat) continue;
-        if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK) continue;
-        ie.type = InputEvent::Type::back_request;
-        ie.from = e.key.keysym.sym == SDLK_ESCAPE ? BackFrom::escape : BackFrom::back_key;
-        break;
-      case SDL_QUIT:
-        // The system asks the game to end (SDL turns SIGTERM and SIGINT into this): at
-        // once, without the back guard, which is there for the player.
-        ie.type = InputEvent::Type::quit;
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-          // The window's close button is a back request. SDL sends no quit for it (the
-          // game keeps its window open when asked to close), so this is the only notice.
-          ie.type = InputEvent::Type::back_request;
-          ie.from = BackFrom::close_button;
-        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          ie.type = InputEvent::Type::resize;
-          ie.width = e.window.data1;
-          ie.height = e.window.data2;
-        } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
-          ie.type = InputEvent::Type::pointer_leave;
-        } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          ie.type = InputEvent::Type::hidden;
-        } else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                   e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          ie.type = InputEvent::Type::shown;
-        } else {
-          continue;
-        }
-        break;
-      default:
-        continue;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    if (std::optional<InputEvent> ie = translate(e, points, logical)) out.push_back(*ie);
+}
+
+std::optional<InputEvent> SdlWindow::translate(const SDL_Event& e, Vec2 points, Vec2 logical) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: return mouse_event(e, points, logical);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: return finger_event(e.tfinger, logical);
+    case SDL_KEYDOWN: return key_event(e.key);
+    case SDL_QUIT: {
+      // The system asks the game to end (SDL turns SIGTERM and SIGINT into this): at
+      // once, without the back guard, which is there for the player.
+      InputEvent ie;
+      ie.type = InputEvent::Type::quit;
+      return ie;
     }
-    out.push_back(ie);
+    case SDL_WINDOWEVENT: return window_event(e.window);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<InputEvent> SdlWindow::mouse_event(const SDL_Event& e, Vec2 points, Vec2 logical) {
+  auto to_logical = [&](int x, int y) {
+    return Vec2{static_cast<float>(x) * logical.x / points.x, static_cast<float>(y) * logical.y / points.y};
+  };
+  InputEvent ie;
+  if (e.type == SDL_MOUSEMOTION) {
+    if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+    ie.type = InputEvent::Type::pointer_move;
+    ie.pos = to_logical(e.motion.x, e.motion.y);
+    return ie;
+  }
+  // Touches arrive as finger events too: count each touch once.
+  if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+  ie.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::pointer_press : InputEvent::Type::pointer_release;
+  ie.pos = to_logical(e.button.x, e.button.y);
+  return ie;
+}
+
+// One pointer: the first finger down owns it until it lifts.
+std::optional<InputEvent> SdlWindow::finger_event(const SDL_TouchFingerEvent& f, Vec2 logical) {
+  if (f.type == SDL_FINGERDOWN) {
+    if (finger_ != -1) return std::nullopt;
+    finger_ = f.fingerId;
+  } else if (f.fingerId != finger_) {
+    return std::nullopt;
+  }
+  InputEvent ie;
+  ie.type = f.type == SDL_FINGERDOWN ? InputEvent::Type::pointer_press
+            : f.type == SDL_FINGERUP ? InputEvent::Type::pointer_release
+                                     : InputEvent::Type::pointer_move;
+  if (f.type == SDL_FINGERUP) finger_ = -1;
+  ie.pos = {f.x * logical.x, f.y * logical.y};
+  return ie;
+}
+
+std::optional<InputEvent> SdlWindow::key_event(const SDL_KeyboardEvent& k) {
+  InputEvent ie;
+  if (toggles_fullscreen(k.keysym)) {
+    if (k.repeat) return std::nullopt;  // held, it toggles once
+    ie.type = InputEvent::Type::toggle_fullscreen;
+    return ie;
+  }
+  if (Key key = game_key(k.keysym.sym); key != Key::none) {
+    // Held arrows and Tab step on; a held Enter or Space acts once.
+    if (k.repeat && (key == Key::enter || key == Key::space)) return std::nullopt;
+    ie.type = InputEvent::Type::key_press;
+    ie.key = key;
+    ie.shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+    return ie;
+  }
+  if (k.repeat || (k.keysym.sym != SDLK_ESCAPE && k.keysym.sym != SDLK_AC_BACK)) return std::nullopt;
+  ie.type = InputEvent::Type::back_request;
+  ie.from = k.keysym.sym == SDLK_ESCAPE ? BackFrom::escape : BackFrom::back_key;
+  return ie;
+}
+
+std::optional<InputEvent> SdlWindow::window_event(const SDL_WindowEvent& w) {
+  InputEvent ie;
+  switch (w.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      // The window's close button is a back request. SDL sends no quit for it (the game
+      // keeps its window open when asked to close), so this is the only notice.
+      ie.type = InputEvent::Type::back_request;
+      ie.from = BackFrom::close_button;
+      return ie;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      ie.type = InputEvent::Type::resize;
+      ie.width = w.data1;
+      ie.height = w.data2;
+      return ie;
+    case SDL_WINDOWEVENT_LEAVE: ie.type = InputEvent::Type::pointer_leave; return ie;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED: ie.type = InputEvent::Type::hidden; return ie;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_EXPOSED: ie.type = InputEvent::Type::shown; return ie;
+    default: return std::nullopt;
   }
 }
 
