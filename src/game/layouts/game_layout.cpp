@@ -103,148 +103,182 @@ void add_power_up_tip(App& a, Arrangement& arrange, Element& root) {
   tip->hide();
 }
 
+// The board's and the tray's grounds, and the containers the game fills with the squares
+// and the balls.
+void add_board_and_tray(Arrangement& arrange, Element& root) {
+  auto* board_bg = root.add_child(std::make_unique<Sprite>(names::kBoardGround, textures::kBoardPanel));
+  arrange.add(board_bg, Pin::centre, {{28, 288}, {664, 664}}, {{28, 28}, {664, 664}});
+  board_bg->set_self_modulate(Color::hex("efe4f7"));
+  auto* tray_bg = root.add_child(std::make_unique<Sprite>(names::kTrayGround, textures::kTrayPanel));
+  arrange.add(tray_bg, Pin::centre, {{28, 968}, {664, 184}}, {{708, 28}, {184, 664}});
+  tray_bg->set_self_modulate(Color::hex("e6f1f7"));
+
+  auto* board = root.add_child(std::make_unique<Container>(names::kBoardBox));
+  arrange.add(board, Pin::centre, {{40, 300}, {640, 640}}, {{40, 40}, {640, 640}});
+  auto* tray = root.add_child(std::make_unique<Container>(names::kTrayBox));
+  arrange.add(tray, Pin::centre, {{40, 980}, {640, 160}}, {{720, 40}, {160, 640}});
+}
+
+// Where a dragged ball would be judged, and the keyboard's cell: outlines over the
+// squares, under the dragged ball. The game places them.
+void add_outlines_and_hint(Element& root) {
+  auto* target = root.add_child(std::make_unique<Sprite>(names::kDropTarget, textures::kTargetFrame));
+  target->set_self_modulate(Color::hex("4a3a8a").with_alpha(0.8f));
+  target->set_z(5);
+  target->hide();
+  auto* cursor = root.add_child(std::make_unique<Sprite>(names::kCursor, textures::kCursorFrame));
+  cursor->set_self_modulate(Color::hex("3f2f7a"));
+  cursor->set_z(6);
+  cursor->hide();
+  // The first hint's ghost ball, over the tray and the board.
+  auto* hint = root.add_child(std::make_unique<Sprite>(names::kHint, textures::kBall));
+  hint->set_size({66, 66});
+  hint->set_z(15);
+  hint->hide();
+  auto* hint_shine = hint->add_child(std::make_unique<Sprite>("shine", textures::kShine));
+  hint_shine->set_size({66, 66});
+  // A white rim: the ghost stays in sight over the squares of its own colour.
+  auto* hint_rim = hint->add_child(std::make_unique<Sprite>(names::kRim, textures::kHintRing));
+  hint_rim->set_size({66, 66});
+  hint->add_child(std::make_unique<Animator>(names::kAnimator));
+}
+
+// The power-up slot, and what the token costs beside it.
+void add_power_up_slot(App& a, Arrangement& arrange, Element& bar) {
+  auto* slot = bar.add_child(std::make_unique<PowerUpSlot>());
+  arrange.add(slot, Pin::inside, {{0, 10}, {130, 130}}, {{107, 300}, {130, 130}});
+  slot->set_self_modulate(Color::hex("fff1c9"));
+  auto* cost = slot->add_child(std::make_unique<Sprite>(names::kCostPill, textures::kPill));
+  cost->set_position({84, 96});
+  cost->set_size({58, 40});
+  cost->set_self_modulate(Color::hex("6b5b95"));
+  cost->set_z(5);  // over the token at rest, under a dragged one
+  auto* cost_label =
+      cost->add_child(std::make_unique<Label>(names::kText, a.make_font(*cost, 28), "+" + std::to_string(kPowerUpCost)));
+  cost_label->set_size({58, 40});
+  cost_label->set_font_color(Color::hex("ffffff"));
+}
+
+// The scoreboard: the captions and the two counters, which shrink together.
+void add_scoreboard(App& a, Arrangement& arrange, Element& bar) {
+  auto* scoreboard = bar.add_child(std::make_unique<Scoreboard>());
+  arrange.add(scoreboard, Pin::inside, {{250, 0}, {282, 150}}, {{31, 120}, {282, 150}});
+  scoreboard->set_self_modulate(Color::hex("ffffff"));
+  Font* caption = a.make_font(*scoreboard, 26);  // shared: both captions at one size
+  Font* numbers = a.make_font(*scoreboard, 64);  // shared: both counters shrink together
+  // TRANSLATORS: the captions over the game screen's two counters: drops made, points won.
+  const std::string captions[2] = {tr(a, "moves"), tr(a, "score")};
+  const char* names[2] = {names::kMovesLabel, names::kScoreLabel};
+  for (const std::string& c : captions) caption->shrink_to_fit(c, 126, 12);
+  for (int i = 0; i < 2; ++i) {
+    float x = 8.0f + 136.0f * static_cast<float>(i);
+    auto* cap = scoreboard->add_child(std::make_unique<Label>(std::string("caption_") + names[i], caption, captions[i]));
+    cap->set_position({x, 16});
+    cap->set_size({130, 34});
+    cap->set_font_color(kCaption);
+    auto* value = scoreboard->add_child(std::make_unique<Label>(names[i], numbers, "0"));
+    value->set_position({x, 52});
+    value->set_size({130, 84});
+    value->set_font_color(Color::hex("6b5b95"));
+  }
+}
+
+// The top bar: the power-up slot with what it costs, the sound and numbers toggles, the
+// scoreboard, and the way back to the level choice at the left (last in the
+// keyboard's order, after the balls and the token).
+// Landscape: the way back and the two toggles side by side, the scoreboard under them,
+// the slot under it, in the column right of the tray (x 908 to 1252), so that the
+// token's tip has the room under the slot.
+void add_top_bar(App& a, Arrangement& arrange, Element& root) {
+  auto* bar = root.add_child(std::make_unique<Container>(names::kTopBar));
+  arrange.add(bar, Pin::top, {{148, 60}, {532, 150}}, Pin::centre, {{908, 40}, {344, 430}});
+  add_power_up_slot(a, arrange, *bar);
+  // The sound and the numbers toggles, one over the other: the same master mute as the
+  // main menu's, showing the mute as it is (landscape: side by side at the column's top).
+  auto* mute = bar->add_child(std::make_unique<Mute>());
+  arrange.add(mute, Pin::inside, {{155, 1}, {70, 70}}, {{204, 13}, {70, 70}});
+  mute->set_self_modulate(Color::hex("ffffff"));
+  auto* speaker = mute->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconSoundOn));
+  speaker->set_position({12, 12});
+  speaker->set_size({46, 46});
+  speaker->set_self_modulate(kIcon);
+  if (Global* g = global(a); g && g->mute) mute->set_pressed(true);
+  auto* numbers_toggle = bar->add_child(make_numbers_toggle(a, 70));
+  arrange.add(numbers_toggle, Pin::inside, {{155, 79}, {70, 70}}, {{274, 13}, {70, 70}});
+  add_scoreboard(a, arrange, *bar);
+}
+
+// Back to where the board was chosen: its level choice, or the daily screen.
+void add_back_button_and_notice(App& a, Arrangement& arrange, Element& root) {
+  const Global* g = global(a);
+  const char* back_to = g && g->selection.daily_day ? layouts::kDailyScreen : layouts::kLevelChoice;
+  auto* back_button = root.add_child(std::make_unique<game::Button>(names::kBackButton, back_to, textures::kButtonTile));
+  arrange.add(back_button, Pin::top, {{36, 87}, {96, 96}}, Pin::centre, {{908, 40}, {96, 96}});
+  back_button->set_self_modulate(Color::hex("e9e1f5"));
+  auto* back_icon = back_button->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconBack));
+  back_icon->set_position({16, 16});
+  back_icon->set_size({64, 64});
+  back_icon->set_self_modulate(Color::hex("6f58a8"));
+  // The back notice's place, the band under the top bar (landscape: in the column, under
+  // the slot): on a finished board too, where the picture covers the board and its name
+  // stands over the emptied tray.
+  arrange.add(add_notice_spot(&root, {}, {}), Pin::top, {{40, 215}, {640, 66}}, Pin::centre, {{908, 490}, {344, 110}});
+}
+
+// The finished board's picture, and its name.
+void add_reveal_and_name(App& a, Arrangement& arrange, Element& root) {
+  // The finished board as its picture, over the squares, the balls and their pop-ups:
+  // where the board is, on either design.
+  auto* reveal = root.add_child(std::make_unique<Reveal>());
+  arrange.add(reveal, Pin::centre, {{40, 300}, {640, 640}}, {{40, 40}, {640, 640}});
+  reveal->set_z(120);
+  // The picture's name once the board is full (the game writes it; a level without a
+  // record says this instead), large, where the tray was: an empty tray at the end,
+  // clear of the pop-ups over the board and of the back notice. Landscape: across the
+  // foot of the tray and of the column beside it, under the notice's place. The game
+  // lowers its font for a long name.
+  Font* title = a.make_font(root, kPictureNamePx);
+  auto* name_label = root.add_child(std::make_unique<Label>(names::kPictureName, title, tr(a, kNameWithoutLevel)));
+  name_label->set_size({1, 1});
+  name_label->set_pivot_center();
+  arrange.add(name_label, Pin::centre, {{28, 968}, {664, 184}}, {{708, 602}, {544, 98}});
+  name_label->set_font_color(kInk);
+  name_label->set_outline_color(Color::hex("ffffff"));
+  name_label->set_outline_size(6);
+  name_label->set_z(200);
+  name_label->add_child(std::make_unique<Animator>(names::kAnimator));
+}
+
+// The music, and the player of the game's sounds.
+void add_players(Element& root) {
+  auto* music = root.add_child(std::make_unique<SoundPlayer>(names::kMusic));
+  music->set_stream(sounds::kMusic);
+  music->set_loop(true);
+  music->set_volume(0.6f);
+  music->set_autoplay(true);
+  root.add_child(std::make_unique<SoundPlayer>(names::kSound));
+}
+
+// The game screen, part by part.
+std::unique_ptr<Element> build_game(App& a) {
+  auto root = std::make_unique<Game>();
+  root->set_size(kDesignSize);
+  Arrangement& arrange = arrangement(a, *root);
+  add_board_and_tray(arrange, *root);
+  add_outlines_and_hint(*root);
+  add_top_bar(a, arrange, *root);
+  add_back_button_and_notice(a, arrange, *root);
+  add_reveal_and_name(a, arrange, *root);
+  add_numbers_offer(a, arrange, *root);
+  add_power_up_tip(a, arrange, *root);
+  add_players(*root);
+  return root;
+}
+
 }  // namespace
 
 void register_game_layouts(App& app) {
-  app.register_layout(layouts::kGame, [](App& a) {
-    auto root = std::make_unique<Game>();
-    root->set_size(kDesignSize);
-    Arrangement& arrange = arrangement(a, *root);
-
-    auto* board_bg = root->add_child(std::make_unique<Sprite>(names::kBoardGround, textures::kBoardPanel));
-    arrange.add(board_bg, Pin::centre, {{28, 288}, {664, 664}}, {{28, 28}, {664, 664}});
-    board_bg->set_self_modulate(Color::hex("efe4f7"));
-    auto* tray_bg = root->add_child(std::make_unique<Sprite>(names::kTrayGround, textures::kTrayPanel));
-    arrange.add(tray_bg, Pin::centre, {{28, 968}, {664, 184}}, {{708, 28}, {184, 664}});
-    tray_bg->set_self_modulate(Color::hex("e6f1f7"));
-
-    auto* board = root->add_child(std::make_unique<Container>(names::kBoardBox));
-    arrange.add(board, Pin::centre, {{40, 300}, {640, 640}}, {{40, 40}, {640, 640}});
-    auto* tray = root->add_child(std::make_unique<Container>(names::kTrayBox));
-    arrange.add(tray, Pin::centre, {{40, 980}, {640, 160}}, {{720, 40}, {160, 640}});
-
-    // Where a dragged ball would be judged, and the keyboard's cell: outlines over the
-    // squares, under the dragged ball. The game places them.
-    auto* target = root->add_child(std::make_unique<Sprite>(names::kDropTarget, textures::kTargetFrame));
-    target->set_self_modulate(Color::hex("4a3a8a").with_alpha(0.8f));
-    target->set_z(5);
-    target->hide();
-    auto* cursor = root->add_child(std::make_unique<Sprite>(names::kCursor, textures::kCursorFrame));
-    cursor->set_self_modulate(Color::hex("3f2f7a"));
-    cursor->set_z(6);
-    cursor->hide();
-    // The first hint's ghost ball, over the tray and the board.
-    auto* hint = root->add_child(std::make_unique<Sprite>(names::kHint, textures::kBall));
-    hint->set_size({66, 66});
-    hint->set_z(15);
-    hint->hide();
-    auto* hint_shine = hint->add_child(std::make_unique<Sprite>("shine", textures::kShine));
-    hint_shine->set_size({66, 66});
-    // A white rim: the ghost stays in sight over the squares of its own colour.
-    auto* hint_rim = hint->add_child(std::make_unique<Sprite>(names::kRim, textures::kHintRing));
-    hint_rim->set_size({66, 66});
-    hint->add_child(std::make_unique<Animator>(names::kAnimator));
-
-    // The top bar: the power-up slot with what it costs, the sound and numbers toggles, the
-    // scoreboard, and the way back to the level choice at the left (last in the
-    // keyboard's order, after the balls and the token).
-    // Landscape: the way back and the two toggles side by side, the scoreboard under them,
-    // the slot under it, in the column right of the tray (x 908 to 1252), so that the
-    // token's tip has the room under the slot.
-    auto* score = root->add_child(std::make_unique<Container>(names::kTopBar));
-    arrange.add(score, Pin::top, {{148, 60}, {532, 150}}, Pin::centre, {{908, 40}, {344, 430}});
-    auto* slot = score->add_child(std::make_unique<PowerUpSlot>());
-    arrange.add(slot, Pin::inside, {{0, 10}, {130, 130}}, {{107, 300}, {130, 130}});
-    slot->set_self_modulate(Color::hex("fff1c9"));
-    auto* cost = slot->add_child(std::make_unique<Sprite>(names::kCostPill, textures::kPill));
-    cost->set_position({84, 96});
-    cost->set_size({58, 40});
-    cost->set_self_modulate(Color::hex("6b5b95"));
-    cost->set_z(5);  // over the token at rest, under a dragged one
-    auto* cost_label =
-        cost->add_child(std::make_unique<Label>(names::kText, a.make_font(*cost, 28), "+" + std::to_string(kPowerUpCost)));
-    cost_label->set_size({58, 40});
-    cost_label->set_font_color(Color::hex("ffffff"));
-    // The sound and the numbers toggles, one over the other: the same master mute as the
-    // main menu's, showing the mute as it is (landscape: side by side at the column's top).
-    auto* mute = score->add_child(std::make_unique<Mute>());
-    arrange.add(mute, Pin::inside, {{155, 1}, {70, 70}}, {{204, 13}, {70, 70}});
-    mute->set_self_modulate(Color::hex("ffffff"));
-    auto* speaker = mute->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconSoundOn));
-    speaker->set_position({12, 12});
-    speaker->set_size({46, 46});
-    speaker->set_self_modulate(kIcon);
-    if (Global* g = global(a); g && g->mute) mute->set_pressed(true);
-    auto* numbers_toggle = score->add_child(make_numbers_toggle(a, 70));
-    arrange.add(numbers_toggle, Pin::inside, {{155, 79}, {70, 70}}, {{274, 13}, {70, 70}});
-    auto* scoreboard = score->add_child(std::make_unique<Scoreboard>());
-    arrange.add(scoreboard, Pin::inside, {{250, 0}, {282, 150}}, {{31, 120}, {282, 150}});
-    scoreboard->set_self_modulate(Color::hex("ffffff"));
-    Font* caption = a.make_font(*scoreboard, 26);  // shared: both captions at one size
-    Font* numbers = a.make_font(*scoreboard, 64);  // shared: both counters shrink together
-    // TRANSLATORS: the captions over the game screen's two counters: drops made, points won.
-    const std::string captions[2] = {tr(a, "moves"), tr(a, "score")};
-    const char* names[2] = {names::kMovesLabel, names::kScoreLabel};
-    for (const std::string& c : captions) caption->shrink_to_fit(c, 126, 12);
-    for (int i = 0; i < 2; ++i) {
-      float x = 8.0f + 136.0f * static_cast<float>(i);
-      auto* cap = scoreboard->add_child(std::make_unique<Label>(std::string("caption_") + names[i], caption, captions[i]));
-      cap->set_position({x, 16});
-      cap->set_size({130, 34});
-      cap->set_font_color(kCaption);
-      auto* value = scoreboard->add_child(std::make_unique<Label>(names[i], numbers, "0"));
-      value->set_position({x, 52});
-      value->set_size({130, 84});
-      value->set_font_color(Color::hex("6b5b95"));
-    }
-
-    // Back to where the board was chosen: its level choice, or the daily screen.
-    const Global* g = global(a);
-    const char* back_to = g && g->selection.daily_day ? layouts::kDailyScreen : layouts::kLevelChoice;
-    auto* back_button = root->add_child(std::make_unique<game::Button>(names::kBackButton, back_to, textures::kButtonTile));
-    arrange.add(back_button, Pin::top, {{36, 87}, {96, 96}}, Pin::centre, {{908, 40}, {96, 96}});
-    back_button->set_self_modulate(Color::hex("e9e1f5"));
-    auto* back_icon = back_button->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconBack));
-    back_icon->set_position({16, 16});
-    back_icon->set_size({64, 64});
-    back_icon->set_self_modulate(Color::hex("6f58a8"));
-    // The back notice's place, the band under the top bar (landscape: in the column, under
-    // the slot): on a finished board too, where the picture covers the board and its name
-    // stands over the emptied tray.
-    arrange.add(add_notice_spot(root.get(), {}, {}), Pin::top, {{40, 215}, {640, 66}}, Pin::centre, {{908, 490}, {344, 110}});
-
-    // The finished board as its picture, over the squares, the balls and their pop-ups:
-    // where the board is, on either design.
-    auto* reveal = root->add_child(std::make_unique<Reveal>());
-    arrange.add(reveal, Pin::centre, {{40, 300}, {640, 640}}, {{40, 40}, {640, 640}});
-    reveal->set_z(120);
-    // The picture's name once the board is full (the game writes it; a level without a
-    // record says this instead), large, where the tray was: an empty tray at the end,
-    // clear of the pop-ups over the board and of the back notice. Landscape: across the
-    // foot of the tray and of the column beside it, under the notice's place. The game
-    // lowers its font for a long name.
-    Font* title = a.make_font(*root, kPictureNamePx);
-    auto* name_label = root->add_child(std::make_unique<Label>(names::kPictureName, title, tr(a, kNameWithoutLevel)));
-    name_label->set_size({1, 1});
-    name_label->set_pivot_center();
-    arrange.add(name_label, Pin::centre, {{28, 968}, {664, 184}}, {{708, 602}, {544, 98}});
-    name_label->set_font_color(kInk);
-    name_label->set_outline_color(Color::hex("ffffff"));
-    name_label->set_outline_size(6);
-    name_label->set_z(200);
-    name_label->add_child(std::make_unique<Animator>(names::kAnimator));
-
-    add_numbers_offer(a, arrange, *root);
-    add_power_up_tip(a, arrange, *root);
-
-    auto* music = root->add_child(std::make_unique<SoundPlayer>(names::kMusic));
-    music->set_stream(sounds::kMusic);
-    music->set_loop(true);
-    music->set_volume(0.6f);
-    music->set_autoplay(true);
-    root->add_child(std::make_unique<SoundPlayer>(names::kSound));
-    return root;
-  });
+  app.register_layout(layouts::kGame, build_game);
 
   app.register_layout(layouts::kHueSortToken, [](App&) {
     auto token = std::make_unique<PowerUpToken>(PowerUp::hue_sort);
