@@ -1,4 +1,5 @@
 // Velmo Pilvex: start-up, command line, and the scripting interface.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -65,6 +68,178 @@ std::string language_codes() {
   return out;
 }
 
+// What the command line asks for. `exit` is set when the game is to end at once with it:
+// after --help or --version, or on a line it cannot take (said on standard error).
+struct CommandLine {
+  engine::AppOptions app = game::app_options();
+  game::StartOptions start;
+  std::optional<std::string> script;
+  bool real_clock = false;
+  std::optional<int> exit;
+};
+
+// The words after an option, as many as it takes.
+using Values = std::vector<std::string>;
+
+// One option of the command line: its names, how many words it takes after it, what it
+// needs (said when the line ends before them, or when they do not do), and what it does
+// with them (it answers what is wrong with them, or nothing).
+struct Option {
+  const char* name;
+  const char* other_name;
+  int values;
+  std::string needs;
+  std::string (*apply)(CommandLine&, const Values&, const std::string& needs);
+};
+
+// `what`, and the word it was given, for an option whose word does not do.
+std::string given(const std::string& what, const std::string& word) { return what + ": '" + word + "'"; }
+
+std::vector<Option> options() {
+  return {
+      {"--help", "-h", 0, "",
+       [](CommandLine& line, const Values&, const std::string&) {
+         std::cout << kUsage;
+         line.exit = 0;
+         return std::string();
+       }},
+      {"--version", nullptr, 0, "",
+       [](CommandLine& line, const Values&, const std::string&) {
+         std::cout << "velmo-pilvex " VELMO_VERSION "\n";
+         line.exit = 0;
+         return std::string();
+       }},
+      {"--headless", nullptr, 0, "",
+       [](CommandLine& line, const Values&, const std::string&) {
+         line.app.headless = true;
+         return std::string();
+       }},
+      {"--script", nullptr, 1, "--script needs a file name",
+       [](CommandLine& line, const Values& v, const std::string&) {
+         line.script = v[0];
+         return std::string();
+       }},
+      {"--real-clock", nullptr, 0, "",
+       [](CommandLine& line, const Values&, const std::string&) {
+         line.real_clock = true;
+         return std::string();
+       }},
+      {"--data-dir", nullptr, 1, "--data-dir needs a directory",
+       [](CommandLine& line, const Values& v, const std::string& needs) {
+         if (v[0].empty()) return needs;
+         line.app.data_dir = v[0];
+         return std::string();
+       }},
+      {"--level", nullptr, 2, "--level needs a colour set and a level number",
+       [](CommandLine& line, const Values& v, const std::string&) {
+         auto n = engine::plain_whole(v[1]);
+         if (!n || *n < 1 || *n > game::kLevelsPerSet)
+           return "--level: level number must be a whole number from 1 to " + std::to_string(game::kLevelsPerSet) + ": '" + v[1] + "'";
+         if (!game::is_level_family(v[0])) return "--level: unknown colour set '" + v[0] + "'";
+         line.start.level = {v[0], static_cast<int>(*n)};
+         return std::string();
+       }},
+      {"--language", nullptr, 1, "--language needs a language code (" + language_codes() + ")",
+       [](CommandLine& line, const Values& v, const std::string&) {
+         if (!game::find_language(v[0])) return "--language: the game does not speak '" + v[0] + "' (it speaks " + language_codes() + ")";
+         line.start.language = v[0];
+         return std::string();
+       }},
+      {"--seed", nullptr, 1, "--seed needs a whole number from 0",
+       [](CommandLine& line, const Values& v, const std::string& needs) {
+         auto n = engine::plain_whole(v[0]);
+         if (!n) return given(needs, v[0]);
+         line.app.seed = *n;
+         return std::string();
+       }},
+      {"--date", nullptr, 1, "--date needs a day of the calendar like 2027-01-05",
+       [](CommandLine& line, const Values& v, const std::string& needs) {
+         auto d = engine::parse_date(v[0]);
+         if (!d) return given(needs, v[0]);
+         line.start.date = *d;
+         return std::string();
+       }},
+      {"--window", nullptr, 1, "--window needs a size like 540x960",
+       [](CommandLine& line, const Values& v, const std::string& needs) {
+         auto size = window_size(v[0]);
+         if (!size) return given(needs, v[0]);
+         std::tie(line.app.window_w, line.app.window_h) = *size;
+         line.app.fit_window = false;
+         return std::string();
+       }},
+      {"--fullscreen", nullptr, 0, "",
+       [](CommandLine& line, const Values&, const std::string&) {
+         line.app.fullscreen = true;
+         return std::string();
+       }},
+      {"--pixel-density", nullptr, 1, "--pixel-density needs a whole number from 1 to 4",
+       [](CommandLine& line, const Values& v, const std::string& needs) {
+         auto n = engine::plain_whole(v[0]);
+         if (!n || *n < 1 || *n > 4) return given(needs, v[0]);
+         line.app.pixel_density = static_cast<int>(*n);
+         return std::string();
+       }},
+      {"--demo-ads", nullptr, 0, "",
+       [](CommandLine& line, const Values&, const std::string&) {
+         line.start.demo_ads = true;
+         return std::string();
+       }},
+      {"--dump-levels", nullptr, 0, "",
+       [](CommandLine& line, const Values&, const std::string&) {
+         line.start.dump_levels = true;
+         return std::string();
+       }},
+  };
+}
+
+// The options in their order; the first that ends the game (or cannot be taken) stops it.
+CommandLine read_command_line(int argc, char** argv) {
+  CommandLine line;
+  const std::vector<Option> table = options();
+  for (int i = 1; i < argc && !line.exit; ++i) {
+    const std::string word = argv[i];
+    auto o = std::find_if(table.begin(), table.end(),
+                          [&](const Option& o) { return word == o.name || (o.other_name && word == o.other_name); });
+    if (o == table.end()) {
+      line.exit = fail("unknown option '" + word + "'");
+    } else if (i + o->values >= argc) {
+      line.exit = fail(o->needs);
+    } else {
+      const Values values(argv + i + 1, argv + i + 1 + o->values);
+      i += o->values;
+      if (std::string wrong = o->apply(line, values, o->needs); !wrong.empty()) line.exit = fail(wrong);
+    }
+  }
+  return line;
+}
+
+// What the options ask that cannot be done together, or nothing.
+std::string at_odds(const CommandLine& line) {
+  if (line.app.headless && !line.script) return "--headless needs --script (what should it do?)";
+  if (line.real_clock && !line.script) return "--real-clock needs --script (without one the clock is real anyway)";
+  return {};
+}
+
+// Opens the script's file ('-' is standard input, left closed): false if it cannot be read.
+bool open_script(const std::string& script, std::ifstream& file) {
+  if (script == "-") return true;
+  // A directory opens as a stream on Linux and then reads as an empty script, which
+  // would run nothing and exit 0 as if all went well.
+  std::error_code ec;
+  if (!std::filesystem::is_directory(script, ec)) file.open(script);
+  return file.is_open() && file;
+}
+
+// Runs the script's commands on the game, the first screen up before the first of them.
+int run_script(engine::App& app, std::istream& commands) {
+  engine::Driver driver(app);
+  game::add_describers(driver.describers());
+  engine::ScriptRunner runner;
+  game::add_script_commands(runner);
+  driver.frames(1);
+  return runner.run(driver, commands, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,99 +258,19 @@ int main(int argc, char** argv) {
   // Ignored, the write just fails, and the rating stays in memory as for any failed save.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
-  engine::AppOptions options = game::app_options();
-  game::StartOptions start;
-  std::optional<std::string> script;
-  bool real_clock = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* what) -> std::optional<std::string> {
-      if (i + 1 >= argc) return std::nullopt;
-      (void)what;
-      return std::string(argv[++i]);
-    };
-    if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (a == "--version") {
-      std::cout << "velmo-pilvex " VELMO_VERSION "\n";
-      return 0;
-    } else if (a == "--headless") {
-      options.headless = true;
-    } else if (a == "--script") {
-      script = value("FILE");
-      if (!script) return fail("--script needs a file name");
-    } else if (a == "--real-clock") {
-      real_clock = true;
-    } else if (a == "--data-dir") {
-      auto d = value("DIR");
-      if (!d || d->empty()) return fail("--data-dir needs a directory");
-      options.data_dir = *d;
-    } else if (a == "--level") {
-      auto fam = value("FAMILY");
-      auto num = value("N");
-      if (!fam || !num) return fail("--level needs a colour set and a level number");
-      auto n = engine::plain_whole(*num);
-      if (!n || *n < 1 || *n > game::kLevelsPerSet)
-        return fail("--level: level number must be a whole number from 1 to " + std::to_string(game::kLevelsPerSet) + ": '" + *num + "'");
-      if (!game::is_level_family(*fam)) return fail("--level: unknown colour set '" + *fam + "'");
-      start.level = {*fam, static_cast<int>(*n)};
-    } else if (a == "--language") {
-      auto code = value("CODE");
-      if (!code) return fail("--language needs a language code (" + language_codes() + ")");
-      if (!game::find_language(*code)) return fail("--language: the game does not speak '" + *code + "' (it speaks " + language_codes() + ")");
-      start.language = *code;
-    } else if (a == "--seed") {
-      auto s = value("N");
-      if (!s) return fail("--seed needs a whole number from 0");
-      auto n = engine::plain_whole(*s);
-      if (!n) return fail("--seed needs a whole number from 0: '" + *s + "'");
-      options.seed = *n;
-    } else if (a == "--date") {
-      auto s = value("YYYY-MM-DD");
-      auto d = s ? engine::parse_date(*s) : std::nullopt;
-      if (!d) return fail("--date needs a day of the calendar like 2027-01-05" + (s ? ": '" + *s + "'" : std::string()));
-      start.date = *d;
-    } else if (a == "--window") {
-      auto s = value("WxH");
-      if (!s) return fail("--window needs a size like 540x960");
-      auto size = window_size(*s);
-      if (!size) return fail("--window needs a size like 540x960: '" + *s + "'");
-      auto [w, h] = *size;
-      options.window_w = w;
-      options.window_h = h;
-      options.fit_window = false;
-    } else if (a == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (a == "--pixel-density") {
-      auto s = value("N");
-      auto n = s ? engine::plain_whole(*s) : std::nullopt;
-      if (!n || *n < 1 || *n > 4) return fail("--pixel-density needs a whole number from 1 to 4" + (s ? ": '" + *s + "'" : std::string()));
-      options.pixel_density = static_cast<int>(*n);
-    } else if (a == "--demo-ads") {
-      start.demo_ads = true;
-    } else if (a == "--dump-levels") {
-      start.dump_levels = true;
-    } else {
-      return fail("unknown option '" + a + "'");
-    }
-  }
+  CommandLine line = read_command_line(argc, argv);
+  if (line.exit) return *line.exit;
+  engine::AppOptions& options = line.app;
+  game::StartOptions& start = line.start;
   if (start.dump_levels) return game::dump_levels(std::cout);
   start.system_languages = engine::languages_from_environment([](const char* name) { return std::getenv(name); });
-  if (options.headless && !script) return fail("--headless needs --script (what should it do?)");
-  if (real_clock && !script) return fail("--real-clock needs --script (without one the clock is real anyway)");
-
+  if (std::string wrong = at_odds(line); !wrong.empty()) return fail(wrong);
   std::ifstream file;
-  if (script && *script != "-") {
-    // A directory opens as a stream on Linux and then reads as an empty script, which
-    // would run nothing and exit 0 as if all went well.
-    std::error_code ec;
-    if (!std::filesystem::is_directory(*script, ec)) file.open(*script);
-    if (!file.is_open() || !file) return fail("cannot read script '" + *script + "' (missing, a directory, or unreadable)");
-  }
+  if (line.script && !open_script(*line.script, file))
+    return fail("cannot read script '" + *line.script + "' (missing, a directory, or unreadable)");
   // Scripts run on the virtual clock, so what they see does not depend on the machine;
   // on the real one when asked, so that a benchmark can see what play costs.
-  options.virtual_clock = script.has_value() && !real_clock;
+  options.virtual_clock = line.script.has_value() && !line.real_clock;
 
   std::unique_ptr<engine::Platform> platform = engine::make_sdl_platform();
   // The per-user folder is looked up once, here, and the App keeps it. Nothing starts a
@@ -188,12 +283,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   game::install(app, start);
-  if (!script) return app.run();
-
-  engine::Driver driver(app);
-  game::add_describers(driver.describers());
-  engine::ScriptRunner runner;
-  game::add_script_commands(runner);
-  driver.frames(1);  // the first screen is up before the first command
-  return runner.run(driver, *script == "-" ? std::cin : file, std::cout, std::cerr);
+  if (!line.script) return app.run();
+  return run_script(app, *line.script == "-" ? std::cin : file);
 }
