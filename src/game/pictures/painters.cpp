@@ -82,138 +82,180 @@ Pixels icon_shape(int w, int h, const F& shape) {
   return engine::paint_shape(w, h, [=](float x, float y) { return shape((x - ox) * fw / s, (y - oy) * fh / s); });
 }
 
-Pixels icon(std::string_view name, int w, int h) {
-  const float stroke = 0.09f;
-  if (name == "play")
-    return icon_shape(w, h, [](float u, float v) {
-      return in_polygon({{0.3f, 0.2f}, {0.3f, 0.8f}, {0.82f, 0.5f}}, u, v) ? grey(1) : kNone;
-    });
-  if (name == "back")
-    return icon_shape(w, h, [=](float u, float v) {
-      bool head = dist_to_segment(u, v, 0.25f, 0.5f, 0.5f, 0.25f) < stroke || dist_to_segment(u, v, 0.25f, 0.5f, 0.5f, 0.75f) < stroke;
-      bool shaft = dist_to_segment(u, v, 0.27f, 0.5f, 0.78f, 0.5f) < stroke;
-      return head || shaft ? grey(1) : kNone;
-    });
-  if (name == "forward")
-    // The way back's arrow, the other way round.
-    return icon_shape(w, h, [=](float u, float v) {
-      bool head = dist_to_segment(u, v, 0.75f, 0.5f, 0.5f, 0.25f) < stroke || dist_to_segment(u, v, 0.75f, 0.5f, 0.5f, 0.75f) < stroke;
-      bool shaft = dist_to_segment(u, v, 0.22f, 0.5f, 0.73f, 0.5f) < stroke;
-      return head || shaft ? grey(1) : kNone;
-    });
-  if (name == "next")
-    // Onward to the next picture: a play triangle against a bar.
-    return icon_shape(w, h, [](float u, float v) {
-      bool head = in_polygon({{0.24f, 0.22f}, {0.24f, 0.78f}, {0.64f, 0.5f}}, u, v);
-      bool bar = u > 0.66f && u < 0.78f && v > 0.22f && v < 0.78f;
-      return head || bar ? grey(1) : kNone;
-    });
-  if (name == "slash")
-    return icon_shape(w, h, [](float u, float v) {
-      return dist_to_segment(u, v, 0.2f, 0.2f, 0.8f, 0.8f) < 0.055f ? grey(1) : kNone;
-    });
-  if (name == "home")
-    return icon_shape(w, h, [](float u, float v) {
-      bool roof = in_polygon({{0.5f, 0.14f}, {0.88f, 0.5f}, {0.12f, 0.5f}}, u, v);
-      bool body = u > 0.22f && u < 0.78f && v >= 0.46f && v < 0.84f;
-      bool door = u > 0.43f && u < 0.57f && v > 0.6f && v < 0.84f;
-      return (roof || body) && !door ? grey(1) : kNone;
-    });
-  if (name == "retry")
-    return icon_shape(w, h, [=](float u, float v) {
-      float dx = u - 0.5f, dy = v - 0.52f;
-      float r = std::sqrt(dx * dx + dy * dy);
-      float ang = std::atan2(dy, dx);
-      bool arc = std::abs(r - 0.28f) < stroke && !(ang < -0.6f && ang > -1.9f);
-      bool head = in_polygon({{0.53f, 0.1f}, {0.72f, 0.25f}, {0.5f, 0.38f}}, u, v);
-      return arc || head ? grey(1) : kNone;
-    });
-  if (name == "sound_on" || name == "sound_off") {
-    const bool on = name == "sound_on";
-    return icon_shape(w, h, [=](float u, float v) {
-      bool body = in_polygon({{0.14f, 0.38f}, {0.3f, 0.38f}, {0.5f, 0.2f}, {0.5f, 0.8f}, {0.3f, 0.62f}, {0.14f, 0.62f}}, u, v);
-      bool extra = false;
-      if (on) {
-        float dx = u - 0.5f, dy = v - 0.5f;
-        float r = std::sqrt(dx * dx + dy * dy);
-        bool right = dx > 0.05f && std::abs(dy) < dx * 1.1f;
-        extra = right && (std::abs(r - 0.2f) < 0.045f || std::abs(r - 0.34f) < 0.045f);
-      } else {
-        extra = dist_to_segment(u, v, 0.62f, 0.36f, 0.88f, 0.64f) < 0.055f ||
-                dist_to_segment(u, v, 0.62f, 0.64f, 0.88f, 0.36f) < 0.055f;
-      }
-      return body || extra ? grey(1) : kNone;
-    });
+// The icons' lines are this thick, a share of the icon's square.
+constexpr float kStroke = 0.09f;
+
+Px play_icon(float u, float v) {
+  return in_polygon({{0.3f, 0.2f}, {0.3f, 0.8f}, {0.82f, 0.5f}}, u, v) ? grey(1) : kNone;
+}
+
+Px back_icon(float u, float v) {
+  bool head = dist_to_segment(u, v, 0.25f, 0.5f, 0.5f, 0.25f) < kStroke || dist_to_segment(u, v, 0.25f, 0.5f, 0.5f, 0.75f) < kStroke;
+  bool shaft = dist_to_segment(u, v, 0.27f, 0.5f, 0.78f, 0.5f) < kStroke;
+  return head || shaft ? grey(1) : kNone;
+}
+
+// The way back's arrow, the other way round.
+Px forward_icon(float u, float v) {
+  bool head = dist_to_segment(u, v, 0.75f, 0.5f, 0.5f, 0.25f) < kStroke || dist_to_segment(u, v, 0.75f, 0.5f, 0.5f, 0.75f) < kStroke;
+  bool shaft = dist_to_segment(u, v, 0.22f, 0.5f, 0.73f, 0.5f) < kStroke;
+  return head || shaft ? grey(1) : kNone;
+}
+
+// Onward to the next picture: a play triangle against a bar.
+Px next_icon(float u, float v) {
+  bool head = in_polygon({{0.24f, 0.22f}, {0.24f, 0.78f}, {0.64f, 0.5f}}, u, v);
+  bool bar = u > 0.66f && u < 0.78f && v > 0.22f && v < 0.78f;
+  return head || bar ? grey(1) : kNone;
+}
+
+Px slash_icon(float u, float v) {
+  return dist_to_segment(u, v, 0.2f, 0.2f, 0.8f, 0.8f) < 0.055f ? grey(1) : kNone;
+}
+
+Px home_icon(float u, float v) {
+  bool roof = in_polygon({{0.5f, 0.14f}, {0.88f, 0.5f}, {0.12f, 0.5f}}, u, v);
+  bool body = u > 0.22f && u < 0.78f && v >= 0.46f && v < 0.84f;
+  bool door = u > 0.43f && u < 0.57f && v > 0.6f && v < 0.84f;
+  return (roof || body) && !door ? grey(1) : kNone;
+}
+
+Px retry_icon(float u, float v) {
+  float dx = u - 0.5f, dy = v - 0.52f;
+  float r = std::sqrt(dx * dx + dy * dy);
+  float ang = std::atan2(dy, dx);
+  bool arc = std::abs(r - 0.28f) < kStroke && !(ang < -0.6f && ang > -1.9f);
+  bool head = in_polygon({{0.53f, 0.1f}, {0.72f, 0.25f}, {0.5f, 0.38f}}, u, v);
+  return arc || head ? grey(1) : kNone;
+}
+
+// A loudspeaker, with its sound's waves, or crossed out.
+Px speaker(float u, float v, bool on) {
+  bool body = in_polygon({{0.14f, 0.38f}, {0.3f, 0.38f}, {0.5f, 0.2f}, {0.5f, 0.8f}, {0.3f, 0.62f}, {0.14f, 0.62f}}, u, v);
+  bool extra = false;
+  if (on) {
+    float dx = u - 0.5f, dy = v - 0.5f;
+    float r = std::sqrt(dx * dx + dy * dy);
+    bool right = dx > 0.05f && std::abs(dy) < dx * 1.1f;
+    extra = right && (std::abs(r - 0.2f) < 0.045f || std::abs(r - 0.34f) < 0.045f);
+  } else {
+    extra = dist_to_segment(u, v, 0.62f, 0.36f, 0.88f, 0.64f) < 0.055f ||
+            dist_to_segment(u, v, 0.62f, 0.64f, 0.88f, 0.36f) < 0.055f;
   }
-  if (name == "huesort")
-    // Rainbow bars climbing in hue order: the board sorted by colour.
-    return icon_shape(w, h, [](float u, float v) {
-      for (int i = 0; i < 5; ++i) {
-        float x0 = 0.12f + static_cast<float>(i) * 0.155f;
-        float top = 0.68f - static_cast<float>(i) * 0.11f;
-        if (in_rounded((u - x0) * 100, (v - top) * 100, 12, (0.86f - top) * 100, 4)) {
-          engine::Color c = engine::Color::from_hsv(0.83f - static_cast<float>(i) * 0.19f, 0.55f, 1.0f);
-          return Px{c.r, c.g, c.b, 1};
-        }
-      }
-      return kNone;
-    });
-  if (name == "language")
-    // A globe in thin lines: its rim, a meridian's two halves and its axis, the equator
-    // and a parallel either side.
-    return icon_shape(w, h, [](float u, float v) {
-      const float rim = 0.05f, line = 0.034f, dx = u - 0.5f, dy = v - 0.5f, r = std::sqrt(dx * dx + dy * dy);
-      if (r > 0.4f + rim) return kNone;
-      if (std::abs(r - 0.4f) < rim) return grey(1);
-      if (r > 0.4f) return kNone;
-      const float ex = dx / 0.18f, ey = dy / 0.4f;
-      const bool meridian = std::abs(std::sqrt(ex * ex + ey * ey) - 1.0f) * 0.18f < line || std::abs(dx) < line;
-      const bool parallel = std::abs(dy) < line || std::abs(std::abs(dy) - 0.2f) < line;
-      return meridian || parallel ? grey(1) : kNone;
-    });
-  if (name == "check")
-    return icon_shape(w, h, [](float u, float v) {
-      return dist_to_segment(u, v, 0.2f, 0.52f, 0.42f, 0.74f) < 0.08f || dist_to_segment(u, v, 0.42f, 0.74f, 0.82f, 0.28f) < 0.08f
-                 ? grey(1)
-                 : kNone;
-    });
-  if (name == "tail")
-    // A speech card's point, upward.
-    return engine::paint_shape(w, h, [](float u, float v) {
-      return in_polygon({{0.5f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}, u, v) ? grey(1) : kNone;
-    });
-  if (name == "gallery")
-    // A framed picture: a frame round a hill under a sun.
-    return icon_shape(w, h, [](float u, float v) {
-      const bool outer = u > 0.12f && u < 0.88f && v > 0.18f && v < 0.82f;
-      const bool inner = u > 0.22f && u < 0.78f && v > 0.28f && v < 0.72f;
-      const float sx = u - 0.62f, sy = v - 0.4f;
-      const bool sun = sx * sx + sy * sy < 0.006f;
-      const bool hill = inner && v > 0.72f - 0.28f * std::max(0.0f, 1.0f - std::abs(u - 0.4f) / 0.22f);
-      return (outer && !inner) || sun || hill ? grey(1) : kNone;
-    });
-  if (name == "calendar")
-    // A calendar's page: its two rings over a band, and the days as dots below.
-    return icon_shape(w, h, [=](float u, float v) {
-      bool page = in_rounded(u - 0.14f, v - 0.22f, 0.72f, 0.64f, 0.1f) && !in_rounded(u - 0.2f, v - 0.42f, 0.6f, 0.38f, 0.05f);
-      bool rings = dist_to_segment(u, v, 0.34f, 0.12f, 0.34f, 0.28f) < 0.05f || dist_to_segment(u, v, 0.66f, 0.12f, 0.66f, 0.28f) < 0.05f;
-      bool day = false;
-      for (int i = 0; i < 3 && !day; ++i)
-        for (int j = 0; j < 2 && !day; ++j) {
-          float du = u - (0.33f + 0.17f * static_cast<float>(i)), dv = v - (0.53f + 0.15f * static_cast<float>(j));
-          day = du * du + dv * dv < 0.045f * 0.045f;
-        }
-      return page || rings || day ? grey(1) : kNone;
-    });
-  if (name == "copy")
-    // Two sheets, one lying over the other: what is copied, and its copy.
-    return icon_shape(w, h, [=](float u, float v) {
-      auto sheet = [&](float x, float y) {
-        return in_rounded(u - x, v - y, 0.46f, 0.54f, 0.08f) && !in_rounded(u - x - stroke, v - y - stroke, 0.46f - 2 * stroke, 0.54f - 2 * stroke, 0.03f);
-      };
-      bool front = in_rounded(u - 0.38f, v - 0.32f, 0.46f, 0.54f, 0.08f);
-      return sheet(0.38f, 0.32f) || (sheet(0.16f, 0.14f) && !front) ? grey(1) : kNone;
-    });
+  return body || extra ? grey(1) : kNone;
+}
+
+Px sound_on_icon(float u, float v) { return speaker(u, v, true); }
+Px sound_off_icon(float u, float v) { return speaker(u, v, false); }
+
+// Rainbow bars climbing in hue order: the board sorted by colour.
+Px huesort_icon(float u, float v) {
+  for (int i = 0; i < 5; ++i) {
+    float x0 = 0.12f + static_cast<float>(i) * 0.155f;
+    float top = 0.68f - static_cast<float>(i) * 0.11f;
+    if (in_rounded((u - x0) * 100, (v - top) * 100, 12, (0.86f - top) * 100, 4)) {
+      engine::Color c = engine::Color::from_hsv(0.83f - static_cast<float>(i) * 0.19f, 0.55f, 1.0f);
+      return Px{c.r, c.g, c.b, 1};
+    }
+  }
+  return kNone;
+}
+
+// A globe in thin lines: its rim, a meridian's two halves and its axis, the equator
+// and a parallel either side.
+Px language_icon(float u, float v) {
+  const float rim = 0.05f, line = 0.034f, dx = u - 0.5f, dy = v - 0.5f, r = std::sqrt(dx * dx + dy * dy);
+  if (r > 0.4f + rim) return kNone;
+  if (std::abs(r - 0.4f) < rim) return grey(1);
+  if (r > 0.4f) return kNone;
+  const float ex = dx / 0.18f, ey = dy / 0.4f;
+  const bool meridian = std::abs(std::sqrt(ex * ex + ey * ey) - 1.0f) * 0.18f < line || std::abs(dx) < line;
+  const bool parallel = std::abs(dy) < line || std::abs(std::abs(dy) - 0.2f) < line;
+  return meridian || parallel ? grey(1) : kNone;
+}
+
+Px check_icon(float u, float v) {
+  return dist_to_segment(u, v, 0.2f, 0.52f, 0.42f, 0.74f) < 0.08f || dist_to_segment(u, v, 0.42f, 0.74f, 0.82f, 0.28f) < 0.08f
+             ? grey(1)
+             : kNone;
+}
+
+// A speech card's point, upward.
+Px tail_icon(float u, float v) {
+  return in_polygon({{0.5f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}, u, v) ? grey(1) : kNone;
+}
+
+// A framed picture: a frame round a hill under a sun.
+Px gallery_icon(float u, float v) {
+  const bool outer = u > 0.12f && u < 0.88f && v > 0.18f && v < 0.82f;
+  const bool inner = u > 0.22f && u < 0.78f && v > 0.28f && v < 0.72f;
+  const float sx = u - 0.62f, sy = v - 0.4f;
+  const bool sun = sx * sx + sy * sy < 0.006f;
+  const bool hill = inner && v > 0.72f - 0.28f * std::max(0.0f, 1.0f - std::abs(u - 0.4f) / 0.22f);
+  return (outer && !inner) || sun || hill ? grey(1) : kNone;
+}
+
+// A calendar's page: its two rings over a band, and the days as dots below.
+Px calendar_icon(float u, float v) {
+  bool page = in_rounded(u - 0.14f, v - 0.22f, 0.72f, 0.64f, 0.1f) && !in_rounded(u - 0.2f, v - 0.42f, 0.6f, 0.38f, 0.05f);
+  bool rings = dist_to_segment(u, v, 0.34f, 0.12f, 0.34f, 0.28f) < 0.05f || dist_to_segment(u, v, 0.66f, 0.12f, 0.66f, 0.28f) < 0.05f;
+  bool day = false;
+  for (int i = 0; i < 3 && !day; ++i)
+    for (int j = 0; j < 2 && !day; ++j) {
+      float du = u - (0.33f + 0.17f * static_cast<float>(i)), dv = v - (0.53f + 0.15f * static_cast<float>(j));
+      day = du * du + dv * dv < 0.045f * 0.045f;
+    }
+  return page || rings || day ? grey(1) : kNone;
+}
+
+// Two sheets, one lying over the other: what is copied, and its copy.
+Px copy_icon(float u, float v) {
+  auto sheet = [&](float x, float y) {
+    return in_rounded(u - x, v - y, 0.46f, 0.54f, 0.08f) && !in_rounded(u - x - kStroke, v - y - kStroke, 0.46f - 2 * kStroke, 0.54f - 2 * kStroke, 0.03f);
+  };
+  bool front = in_rounded(u - 0.38f, v - 0.32f, 0.46f, 0.54f, 0.08f);
+  return sheet(0.38f, 0.32f) || (sheet(0.16f, 0.14f) && !front) ? grey(1) : kNone;
+}
+
+// An icon's shape painted in the square in the middle of its picture, or across the whole
+// picture whatever its shape (the shape known when the game is built, so that it is
+// painted inline).
+template <Px (*Shape)(float u, float v)>
+Pixels in_square(int w, int h) {
+  return icon_shape(w, h, [](float u, float v) { return Shape(u, v); });
+}
+template <Px (*Shape)(float u, float v)>
+Pixels across(int w, int h) {
+  return engine::paint_shape(w, h, [](float u, float v) { return Shape(u, v); });
+}
+
+struct Icon {
+  std::string_view name;
+  Pixels (*paint)(int w, int h);
+};
+
+constexpr Icon kIcons[] = {
+    {"play", in_square<play_icon>},
+    {"back", in_square<back_icon>},
+    {"forward", in_square<forward_icon>},
+    {"next", in_square<next_icon>},
+    {"slash", in_square<slash_icon>},
+    {"home", in_square<home_icon>},
+    {"retry", in_square<retry_icon>},
+    {"sound_on", in_square<sound_on_icon>},
+    {"sound_off", in_square<sound_off_icon>},
+    {"huesort", in_square<huesort_icon>},
+    {"language", in_square<language_icon>},
+    {"check", in_square<check_icon>},
+    {"tail", across<tail_icon>},
+    {"gallery", in_square<gallery_icon>},
+    {"calendar", in_square<calendar_icon>},
+    {"copy", in_square<copy_icon>},
+};
+
+Pixels icon(std::string_view name, int w, int h) {
+  for (const Icon& i : kIcons)
+    if (i.name == name) return i.paint(w, h);
   engine::fault("no icon named '" + std::string(name) + "'");
   return engine::paint_shape(w, h, [](float, float) { return grey(1); });
 }
