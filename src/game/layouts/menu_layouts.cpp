@@ -157,19 +157,12 @@ void add_progress_block(App& a, Arrangement& arrange, Element& panel) {
               {{1112, 136}, {160, 40}});
 }
 
-std::unique_ptr<Element> build_main(App& a) {
-  auto root = std::make_unique<MainMenu>();
-  root->set_size(kDesignSize);
-  Arrangement& arrange = arrangement(a, *root);
-  add_blobs(*root, {"efe8ff", "dff4ea", "ffe9ef"});
-  Element* panel = content_panel(arrange, *root, Panel::centred);
-
-  // Portrait: one column. Landscape: the title and the balls over one row of the play
-  // button, the daily picture and the three tiles.
+// The game's name, with a pale copy behind it, and the line under it.
+void add_title(App& a, Arrangement& arrange, Element& screen, Element& panel) {
   const std::string title_text = "Velmo Pilvex";
-  Font* title_font = a.make_font(*root, 104);
+  Font* title_font = a.make_font(screen, 104);
   fit(title_font, title_text, 640);
-  auto* title = add_label(panel, names::kTitle, title_font, title_text, {}, {}, Color::hex("7a62dc"));
+  auto* title = add_label(&panel, names::kTitle, title_font, title_text, {}, {}, Color::hex("7a62dc"));
   arrange.add(title, Pin::inside, {{40, 190}, {640, 150}}, {{320, 40}, {640, 150}});
   title->set_outline_color(colors::white);
   title->set_outline_size(8);
@@ -179,20 +172,22 @@ std::unique_ptr<Element> build_main(App& a) {
   shadow->set_outline_size(8);
   shadow->set_z(-1);
 
-  Font* small = a.make_font(*root, 32);
+  Font* small = a.make_font(screen, 32);
   // TRANSLATORS: the main menu's line under the game's name: what the game asks of the player.
   const std::string motto = tr(a, "fill every square with its colour");
   fit(small, motto, 640);
-  arrange.add(add_label(panel, names::kMotto, small, motto, {}, {}, kCaption), Pin::inside, {{40, 350}, {640, 50}},
+  arrange.add(add_label(&panel, names::kMotto, small, motto, {}, {}, kCaption), Pin::inside, {{40, 350}, {640, 50}},
               {{320, 196}, {640, 50}});
+}
 
-  // A string of pastel balls pops up one after another when the menu opens.
-  auto* anim = root->add_child(std::make_unique<Animator>(names::kAnimator));
+// A string of pastel balls pops up one after another when the menu opens.
+void add_menu_balls(Arrangement& arrange, Element& screen, Element& panel) {
+  auto* anim = screen.add_child(std::make_unique<Animator>(names::kAnimator));
   for (int i = 0; i < 7; ++i) {
     const ColorFamily* fam = color_family(family_of_set_row(i + 1));
     float x = 92.0f + 80.0f * static_cast<float>(i);
     float y = i % 2 == 0 ? 0.0f : 26.0f;
-    auto* ball = panel->add_child(std::make_unique<Sprite>(names::kMenuBall + std::to_string(i + 1), textures::kBall));
+    auto* ball = panel.add_child(std::make_unique<Sprite>(names::kMenuBall + std::to_string(i + 1), textures::kBall));
     arrange.add(ball, Pin::inside, {{x, 470 + y}, {64, 64}}, {{x + 280, 272 + y}, {64, 64}});
     ball->set_pivot_center();
     if (fam) ball->set_self_modulate(pastel(*fam, 0.55f));
@@ -211,42 +206,60 @@ std::unique_ptr<Element> build_main(App& a) {
     ball->set_scale({0, 0});
   }
   anim->start();
+}
 
-  // Mint, with its sign and word in a deep tone of the mint.
+// The big button to the colour sets: mint, with its sign and word in a deep tone of the mint.
+void add_play_button(App& a, Arrangement& arrange, Element& screen, Element& panel) {
   const Color mint = Color::hex("b9ead3");
   const Color mint_ink = ink_on(mint, Color::hex("2fb07a"));
-  auto* play_button = panel->add_child(std::make_unique<game::Button>(names::kPlayButton, layouts::kSetChoice, textures::kPlayTile));
+  auto* play_button = panel.add_child(std::make_unique<game::Button>(names::kPlayButton, layouts::kSetChoice, textures::kPlayTile));
   arrange.add(play_button, Pin::inside, {{200, 600}, {320, 150}}, {{96, 410}, {320, 150}});
   play_button->set_self_modulate(mint);
   auto* play = play_button->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconPlay));
   play->set_position({34, 33});
   play->set_size({84, 84});
   play->set_self_modulate(mint_ink);
-  Font* big = a.make_font(*root, 60);
+  Font* big = a.make_font(screen, 60);
   // TRANSLATORS: the main menu's big button, to the colour sets.
   const std::string play_text = tr(a, "play");
   fit(big, play_text, 180);
   add_label(play_button, "Label", big, play_text, {112, 0}, {180, 150}, mint_ink);
+}
 
-  add_daily_entry(a, arrange, panel);
-
-  // Three tiles side by side: sound, the numbers assist, and the way to the languages.
-  auto* mute = panel->add_child(std::make_unique<Mute>());
+// Three tiles side by side: sound, the numbers assist, and the way to the languages.
+void add_tiles(App& a, Arrangement& arrange, Element& panel) {
+  auto* mute = panel.add_child(std::make_unique<Mute>());
   arrange.add(mute, Pin::inside, {{160, 984}, {112, 112}}, {{800, 429}, {112, 112}});
   mute->set_self_modulate(kTileWhite);
   auto* speaker = mute->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconSoundOn));
   speaker->set_position({20, 20});
   speaker->set_size({72, 72});
   speaker->set_self_modulate(kIcon);
-  auto* numbers_toggle = panel->add_child(make_numbers_toggle(a, 112));
+  auto* numbers_toggle = panel.add_child(make_numbers_toggle(a, 112));
   arrange.add(numbers_toggle, Pin::inside, {{304, 984}, {112, 112}}, {{936, 429}, {112, 112}});
-  auto* language = panel->add_child(std::make_unique<game::Button>("language", layouts::kLanguages, textures::kButtonTile));
+  auto* language = panel.add_child(std::make_unique<game::Button>("language", layouts::kLanguages, textures::kButtonTile));
   arrange.add(language, Pin::inside, {{448, 984}, {112, 112}}, {{1072, 429}, {112, 112}});
   language->set_self_modulate(kTileWhite);
   auto* globe = language->add_child(std::make_unique<Sprite>(names::kIcon, textures::kIconLanguage));
   globe->set_position({16, 16});
   globe->set_size({80, 80});
   globe->set_self_modulate(kIcon);
+}
+
+// The main menu.
+std::unique_ptr<Element> build_main(App& a) {
+  auto root = std::make_unique<MainMenu>();
+  root->set_size(kDesignSize);
+  Arrangement& arrange = arrangement(a, *root);
+  add_blobs(*root, {"efe8ff", "dff4ea", "ffe9ef"});
+  Element* panel = content_panel(arrange, *root, Panel::centred);
+  // Portrait: one column. Landscape: the title and the balls over one row of the play
+  // button, the daily picture and the three tiles.
+  add_title(a, arrange, *root, *panel);
+  add_menu_balls(arrange, *root, *panel);
+  add_play_button(a, arrange, *root, *panel);
+  add_daily_entry(a, arrange, panel);
+  add_tiles(a, arrange, *panel);
   arrange.add(add_notice_spot(panel, {}), Pin::inside, {{40, 1104}, {640, 72}}, {{320, 624}, {640, 72}});
   add_progress_block(a, arrange, *panel);
   return root;
