@@ -129,74 +129,88 @@ void add_set_celebration(App& a, Arrangement& arrange, Element& root) {
   card->add_child(std::make_unique<SoundPlayer>(names::kSound));
 }
 
+// The level's name, over the stars.
+void add_level_title(App& a, Arrangement& arrange, Element& screen, Element& box) {
+  Font* title = a.make_font(screen, 84);
+  auto* level_label = box.add_child(std::make_unique<Label>(names::kLevelTitle, title, ""));
+  arrange.add(level_label, Pin::inside, {{0, 34}, {620, 112}}, {{0, 20}, {620, 112}});
+  level_label->set_font_color(Color::hex("ffffff"));
+  level_label->set_outline_color(Color::hex("8a6fb8"));
+  level_label->set_outline_size(6);
+}
+
+// The efficiency: its caption, the bar and the percentage under it.
+void add_efficiency(App& a, Arrangement& arrange, Element& screen, Element& box) {
+  auto* efficiency_box = box.add_child(std::make_unique<Container>(names::kEfficiencyBox));
+  // Landscape: the stars a little higher, so that the next star's line fits under the
+  // percentage in the shorter box.
+  arrange.add(efficiency_box, Pin::inside, {{60, 476}, {500, 186}}, {{60, 400}, {500, 186}});
+  Font* caption = a.make_font(screen, 30);
+  // TRANSLATORS: the caption over the results' bar: squares ÷ moves, in percent.
+  const std::string caption_text = tr(a, "efficiency");
+  caption->shrink_to_fit(caption_text, 500, 12);
+  auto* cap = efficiency_box->add_child(std::make_unique<Label>("caption", caption, caption_text));
+  cap->set_size({500, 40});
+  cap->set_font_color(kCaption);
+  auto* bar = efficiency_box->add_child(std::make_unique<ProgressBar>("progress_bar"));
+  bar->set_position({0, 48});
+  bar->set_size({500, 64});
+  bar->set_background(Color::hex("efe8f6"));
+  bar->set_fill(Color::hex("b9a6e8"));
+  Font* pct_font = a.make_font(screen, 48);
+  auto* pct = efficiency_box->add_child(std::make_unique<Label>(names::kPercent, pct_font, "0%"));
+  pct->set_position({0, 118});
+  pct->set_size({500, 68});
+  pct->set_font_color(Color::hex("6b5b95"));
+}
+
+// The way home, the same level again and the next one; the back notice's place.
+void add_buttons(Arrangement& arrange, Element& screen) {
+  auto* buttons = screen.add_child(std::make_unique<Container>(names::kButtons));
+  arrange.add(buttons, Pin::centre, {{65, 980}, {590, 170}}, {{690, 300}, {550, 170}});
+  add_nav_button(buttons, std::make_unique<Button>(names::kHomeButton, layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome,
+                 "3f64a0");
+  auto* retry = add_nav_button(buttons, std::make_unique<Button>(names::kRetryButton, layouts::kGame), {210, 0}, "cdefd9",
+                               textures::kIconRetry, "2f7352");
+  auto* next = add_nav_button(buttons, std::make_unique<NextButton>(), {420, 0}, "fde2c8", textures::kIconNext, "8f5420");
+  arrange.add(retry, Pin::inside, {{210, 0}, retry->size()}, {{190, 0}, retry->size()});
+  arrange.add(next, Pin::inside, {{420, 0}, next->size()}, {{380, 0}, next->size()});
+  // The back notice's place: above the box, where nothing is tapped (landscape: above the buttons).
+  arrange.add(add_notice_spot(&screen, {}, {}), Pin::centre, {{40, 84}, {640, 72}}, {{690, 120}, {550, 110}});
+}
+
+// The box: the level's name, the stars, the efficiency, and what the next star needs.
+void add_box(App& a, Arrangement& arrange, Element& screen) {
+  auto& box = *screen.add_child(std::make_unique<Sprite>(names::kLevelBox, textures::kBoxPanel));
+  arrange.add(&box, Pin::centre, {{50, 190}, {620, 740}}, {{40, 30}, {620, 660}});
+  box.set_self_modulate(Color::hex("ffffff"));
+  add_level_title(a, arrange, screen, box);
+  auto* stars = box.add_child(std::make_unique<Container>(names::kStars));
+  arrange.add(stars, Pin::inside, {{0, 160}, {620, 300}}, {{0, 112}, {620, 300}});
+  for (const StarSlot& s : kSlots) add_star(stars, s);
+  add_efficiency(a, arrange, screen, box);
+  // What the next star needs, under the percentage, across the box.
+  auto* next_star = box.add_child(std::make_unique<Label>(names::kNextStar, a.make_font(screen, 32), ""));
+  arrange.add(next_star, Pin::inside, {{20, 670}, {580, 50}}, {{20, 598}, {580, 50}});
+  next_star->set_font_color(kInk);
+  next_star->hide();
+}
+
+// The results screen. Portrait: the box over the row of buttons. Landscape: the box at
+// the left, the buttons at the right with the back notice's place above them.
+std::unique_ptr<Element> build_results(App& a) {
+  auto root = std::make_unique<ResultsScreen>();
+  root->set_size(kDesignSize);
+  Arrangement& arrange = arrangement(a, *root);
+  add_box(a, arrange, *root);
+  add_buttons(arrange, *root);
+  root->add_child(std::make_unique<SoundPlayer>(names::kResultsPlayer));
+  add_set_celebration(a, arrange, *root);
+  return root;
+}
+
 }  // namespace
 
-void register_results_layout(App& app) {
-  app.register_layout(layouts::kResultsScreen, [](App& a) {
-    auto root = std::make_unique<ResultsScreen>();
-    root->set_size(kDesignSize);
-    Arrangement& arrange = arrangement(a, *root);
-
-    // Portrait: the box over the row of buttons. Landscape: the box at the left, the
-    // buttons at the right with the back notice's place above them.
-    auto* box = root->add_child(std::make_unique<Sprite>(names::kLevelBox, textures::kBoxPanel));
-    arrange.add(box, Pin::centre, {{50, 190}, {620, 740}}, {{40, 30}, {620, 660}});
-    box->set_self_modulate(Color::hex("ffffff"));
-
-    Font* title = a.make_font(*root, 84);
-    auto* level_label = box->add_child(std::make_unique<Label>(names::kLevelTitle, title, ""));
-    arrange.add(level_label, Pin::inside, {{0, 34}, {620, 112}}, {{0, 20}, {620, 112}});
-    level_label->set_font_color(Color::hex("ffffff"));
-    level_label->set_outline_color(Color::hex("8a6fb8"));
-    level_label->set_outline_size(6);
-
-    auto* stars = box->add_child(std::make_unique<Container>(names::kStars));
-    arrange.add(stars, Pin::inside, {{0, 160}, {620, 300}}, {{0, 112}, {620, 300}});
-    for (const StarSlot& s : kSlots) add_star(stars, s);
-
-    auto* efficiency_box = box->add_child(std::make_unique<Container>(names::kEfficiencyBox));
-    // Landscape: the stars a little higher, so that the next star's line fits under the
-    // percentage in the shorter box.
-    arrange.add(efficiency_box, Pin::inside, {{60, 476}, {500, 186}}, {{60, 400}, {500, 186}});
-    Font* caption = a.make_font(*root, 30);
-    // TRANSLATORS: the caption over the results' bar: squares ÷ moves, in percent.
-    const std::string caption_text = tr(a, "efficiency");
-    caption->shrink_to_fit(caption_text, 500, 12);
-    auto* cap = efficiency_box->add_child(std::make_unique<Label>("caption", caption, caption_text));
-    cap->set_size({500, 40});
-    cap->set_font_color(kCaption);
-    auto* bar = efficiency_box->add_child(std::make_unique<ProgressBar>("progress_bar"));
-    bar->set_position({0, 48});
-    bar->set_size({500, 64});
-    bar->set_background(Color::hex("efe8f6"));
-    bar->set_fill(Color::hex("b9a6e8"));
-    Font* pct_font = a.make_font(*root, 48);
-    auto* pct = efficiency_box->add_child(std::make_unique<Label>(names::kPercent, pct_font, "0%"));
-    pct->set_position({0, 118});
-    pct->set_size({500, 68});
-    pct->set_font_color(Color::hex("6b5b95"));
-    // What the next star needs, under the percentage, across the box.
-    auto* next_star = box->add_child(std::make_unique<Label>(names::kNextStar, a.make_font(*root, 32), ""));
-    arrange.add(next_star, Pin::inside, {{20, 670}, {580, 50}}, {{20, 598}, {580, 50}});
-    next_star->set_font_color(kInk);
-    next_star->hide();
-
-    auto* buttons = root->add_child(std::make_unique<Container>(names::kButtons));
-    arrange.add(buttons, Pin::centre, {{65, 980}, {590, 170}}, {{690, 300}, {550, 170}});
-    add_nav_button(buttons, std::make_unique<Button>(names::kHomeButton, layouts::kMain), {0, 0}, "cfe3fb", textures::kIconHome,
-                   "3f64a0");
-    auto* retry = add_nav_button(buttons, std::make_unique<Button>(names::kRetryButton, layouts::kGame), {210, 0}, "cdefd9",
-                                 textures::kIconRetry, "2f7352");
-    auto* next = add_nav_button(buttons, std::make_unique<NextButton>(), {420, 0}, "fde2c8", textures::kIconNext, "8f5420");
-    arrange.add(retry, Pin::inside, {{210, 0}, retry->size()}, {{190, 0}, retry->size()});
-    arrange.add(next, Pin::inside, {{420, 0}, next->size()}, {{380, 0}, next->size()});
-    // The back notice's place: above the box, where nothing is tapped (landscape: above the buttons).
-    arrange.add(add_notice_spot(root.get(), {}, {}), Pin::centre, {{40, 84}, {640, 72}}, {{690, 120}, {550, 110}});
-
-    root->add_child(std::make_unique<SoundPlayer>(names::kResultsPlayer));
-    add_set_celebration(a, arrange, *root);
-    return root;
-  });
-}
+void register_results_layout(App& app) { app.register_layout(layouts::kResultsScreen, build_results); }
 
 }  // namespace game::layouts
