@@ -319,26 +319,81 @@ void add_set_tally(App& a, Arrangement& arrange, Element& tile, Vec2 size, Vec2 
   frame->hide();
 }
 
+// Places a part of a colour set's tile on both designs: across the tile, each part keeps
+// its place from the middle (at `y_wide` from the top on the wide one).
+struct AcrossTile {
+  Arrangement& arrange;
+  Vec2 tile, wide_tile;
+  void operator()(Element* e, Vec2 pos, Vec2 size, float y_wide) const {
+    arrange.add(e, Pin::inside, {pos, size}, {{pos.x + (wide_tile.x - tile.x) / 2, y_wide}, size});
+  }
+};
+
+// The fonts of the colour sets' tiles, and the rainbow's caption.
+struct SetTileFonts {
+  Font* number;
+  Font* letters;
+  Font* caption;  // shared: every tile's caption at one size
+  std::string every_colour;
+};
+
+// The rainbow's tile: its name in white letters, and "every colour" under them.
+void add_rainbow_face(App& a, SetButton& b, const SetTileFonts& fonts, const AcrossTile& across) {
+  Font* letters = fonts.letters;
+  const Color ground = Color::hex("fffdf7");
+  b.set_self_modulate(ground);
+  auto* labels = b.add_child(std::make_unique<Container>(names::kLetters));
+  across(labels, {20, 12}, {270, 100}, 8);
+  // The letters sit side by side at their own widths, centred on the tile (a space
+  // keeps its width and shows nothing).
+  const std::string word = colour_set_name(a, "rainbow");
+  fit(letters, word, 250);
+  float x0 = (270 - letters->text_width(word)) / 2;
+  int n = 0;
+  for (std::string_view letter : engine::utf8_characters(word)) {
+    float w = letters->text_width(letter);
+    if (letter != " ") {
+      auto* l = add_label(labels, "Label" + std::to_string(++n), letters, std::string(letter), {x0 - 4, 0}, {w + 8, 100},
+                          colors::white);
+      l->set_outline_size(4);
+    }
+    x0 += w;
+  }
+  across(add_label(&b, names::kSetName, fonts.caption, fonts.every_colour, {}, {}, ink_on(ground, kCaption)), {0, 110}, {310, 44},
+         104);
+}
+
+// Another set's tile: its number over its colour's name, on a tile of its colour.
+void add_colour_face(App& a, SetButton& b, const std::string& key, const ColorFamily* fam, const SetTileFonts& fonts,
+                     const AcrossTile& across) {
+  const Color ground = fam ? set_tile(*fam) : kTileWhite;
+  b.set_self_modulate(ground);
+  auto* l = add_label(&b, names::kLabel, fonts.number, "", {}, {}, colors::white);
+  l->set_outline_size(4);
+  across(l, {0, 4}, {310, 104}, 0);
+  across(add_label(&b, names::kSetName, fonts.caption, colour_set_name(a, key), {}, {},
+                   ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption)),
+         {0, 110}, {310, 44}, 104);
+}
+
 std::unique_ptr<Element> build_set_choice(App& a) {
   auto root = std::make_unique<SetChoice>();
   Arrangement& arrange = arrangement(a, *root);
   // TRANSLATORS: the title of the screen of the eight sets of levels, each of its own colours.
   Element* panel = titled_panel(a, arrange, *root, {"f1ebff", "e3f3fb", "fff0e6"}, tr(a, "colour sets"));
 
-  Font* number = a.make_font(*root, 96);
-  Font* letters = a.make_font(*root, 72);
   // The tiles' captions share one size: the rainbow's, and every other set's name.
-  Font* caption = a.make_font(*root, 32);
   // TRANSLATORS: the caption of the rainbow set's button, where the other sets show their colour's name.
-  const std::string every_colour = tr(a, "every colour");
-  std::vector<std::string> captions{every_colour};
+  const SetTileFonts fonts{a.make_font(*root, 96), a.make_font(*root, 72), a.make_font(*root, 32), tr(a, "every colour")};
+  std::vector<std::string> captions{fonts.every_colour};
   for (std::string_view key : kFamilies)
     if (key != "rainbow") captions.push_back(colour_set_name(a, key));
-  fit_all(caption, captions, 310);
+  fit_all(fonts.caption, captions, 310);
 
   // Portrait: four rows of two that leave a band at the bottom for the back notice, above
   // a banner. Landscape: two rows of four, a little smaller, their contents kept centred.
   const Vec2 tile{310, 204}, wide_tile{288, 196};
+  const AcrossTile across{arrange, tile, wide_tile};
   for (std::size_t i = 0; i < kFamilies.size(); ++i) {
     const std::string key(kFamilies[i]);
     const ColorFamily* fam = color_family(key);
@@ -346,42 +401,11 @@ std::unique_ptr<Element> build_set_choice(App& a) {
     const Vec2 wide_at{28.0f + 312.0f * static_cast<float>(i % 4), 160.0f + 220.0f * static_cast<float>(i / 4)};
     auto* b = panel->add_child(std::make_unique<SetButton>(key));
     arrange.add(b, Pin::inside, {at, tile}, {wide_at, wide_tile});
-    // Across the tile, the same in both: each of its parts keeps its place from the middle.
-    auto across = [&](Element* e, Vec2 pos, Vec2 size, float y_wide) {
-      arrange.add(e, Pin::inside, {pos, size}, {{pos.x + (wide_tile.x - tile.x) / 2, y_wide}, size});
-    };
 
-    if (key == "rainbow") {
-      const Color ground = Color::hex("fffdf7");
-      b->set_self_modulate(ground);
-      auto* labels = b->add_child(std::make_unique<Container>(names::kLetters));
-      across(labels, {20, 12}, {270, 100}, 8);
-      // The letters sit side by side at their own widths, centred on the tile (a space
-      // keeps its width and shows nothing).
-      const std::string word = colour_set_name(a, key);
-      fit(letters, word, 250);
-      float x0 = (270 - letters->text_width(word)) / 2;
-      int n = 0;
-      for (std::string_view letter : engine::utf8_characters(word)) {
-        float w = letters->text_width(letter);
-        if (letter != " ") {
-          auto* l = add_label(labels, "Label" + std::to_string(++n), letters, std::string(letter), {x0 - 4, 0}, {w + 8, 100},
-                              colors::white);
-          l->set_outline_size(4);
-        }
-        x0 += w;
-      }
-      across(add_label(b, names::kSetName, caption, every_colour, {}, {}, ink_on(ground, kCaption)), {0, 110}, {310, 44}, 104);
-    } else {
-      const Color ground = fam ? set_tile(*fam) : kTileWhite;
-      b->set_self_modulate(ground);
-      auto* l = add_label(b, names::kLabel, number, "", {}, {}, colors::white);
-      l->set_outline_size(4);
-      across(l, {0, 4}, {310, 104}, 0);
-      across(add_label(b, names::kSetName, caption, colour_set_name(a, key), {}, {},
-                       ink_on(ground, fam ? Color::hex(fam->font_color) : kCaption)),
-             {0, 110}, {310, 44}, 104);
-    }
+    if (key == "rainbow")
+      add_rainbow_face(a, *b, fonts, across);
+    else
+      add_colour_face(a, *b, key, fam, fonts, across);
     // The set rating's row of star places in the tile's top corner, clear of the number.
     auto* star = b->add_child(make_star_badge(36));
     arrange.add(star, Pin::inside, {{tile.x - 3 * 36 - 8, 10}, star->size()}, {{wide_tile.x - 3 * 36 - 4, 6}, star->size()});
